@@ -1,0 +1,57 @@
+#pragma once
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace mendra {
+
+// The user's preferences as typed values. A stored object is one of: Boolean (bool), integer (qlonglong),
+// double, string (QString), array (QVariantList) or dictionary (QVariantMap), nested arrays and dictionaries
+// holding the same kinds. An absent key reads as an invalid QVariant. Every write emits changed(key).
+class PreferenceStore : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual QVariant object(const QString& key) const = 0;
+    // Stores `value` after bringing it to the kinds above (int -> qlonglong, QStringList -> array, ...).
+    // An invalid QVariant removes the key. Returns false, storing nothing, for a value of another kind.
+    virtual bool setObject(const QString& key, const QVariant& value) = 0;
+    virtual void remove(const QString& key) = 0;
+    virtual QStringList keys() const = 0;
+
+    bool contains(const QString& key) const { return object(key).isValid(); }
+
+    // Typed reads: nothing when the key is absent or holds another kind.
+    std::optional<bool> boolean(const QString& key) const;
+    std::optional<qint64> integer(const QString& key) const;
+    std::optional<double> number(const QString& key) const; // a double or an integer
+    std::optional<QString> string(const QString& key) const;
+    std::optional<QStringList> stringArray(const QString& key) const; // every element a string
+    std::optional<QVariantMap> dictionary(const QString& key) const;
+
+    // The store's Boolean reading: a Boolean as it is; a number is true when not zero; a string is true when it
+    // is "yes" or "true" in any case, or starts with a non-zero integer; anything else, or nothing, is false.
+    bool boolValue(const QString& key) const;
+
+    void setBool(const QString& key, bool value) { setObject(key, QVariant(value)); }
+    void setInteger(const QString& key, qint64 value) { setObject(key, QVariant(qlonglong(value))); }
+    void setDouble(const QString& key, double value) { setObject(key, QVariant(value)); }
+    void setString(const QString& key, const QString& value) { setObject(key, QVariant(value)); }
+    void setStringArray(const QString& key, const QStringList& value) { setObject(key, QVariant(value)); }
+    void setDictionary(const QString& key, const QVariantMap& value) { setObject(key, QVariant(value)); }
+
+signals:
+    void changed(const QString& key);
+};
+
+// Brings a value to the stored kinds; nothing when it holds another kind anywhere inside.
+std::optional<QVariant> normalisedPreference(const QVariant& value);
+
+// The Boolean reading of any stored object (see PreferenceStore::boolValue).
+bool preferenceBool(const QVariant& object);
+
+} // namespace mendra
