@@ -7,6 +7,19 @@
 
 namespace mendra {
 
+namespace {
+
+template <typename Enum, size_t N>
+std::optional<Enum> caseWithRawValue(const std::array<Enum, N>& cases, const QString& raw)
+{
+    for (const Enum value : cases)
+        if (rawValue(value) == raw)
+            return value;
+    return std::nullopt;
+}
+
+} // namespace
+
 QString rawValue(TriggerMode mode)
 {
     switch (mode) {
@@ -22,10 +35,7 @@ QString rawValue(TriggerMode mode)
 
 std::optional<TriggerMode> triggerModeFromRaw(const QString& raw)
 {
-    for (const TriggerMode mode : allTriggerModes)
-        if (rawValue(mode) == raw)
-            return mode;
-    return std::nullopt;
+    return caseWithRawValue(allTriggerModes, raw);
 }
 
 QString rawValue(TapModifier modifier)
@@ -41,10 +51,7 @@ QString rawValue(TapModifier modifier)
 
 std::optional<TapModifier> tapModifierFromRaw(const QString& raw)
 {
-    for (const TapModifier modifier : allTapModifiers)
-        if (rawValue(modifier) == raw)
-            return modifier;
-    return std::nullopt;
+    return caseWithRawValue(allTapModifiers, raw);
 }
 
 KeyboardKind classifyKeyboard(qint16 kbdType)
