@@ -26,9 +26,9 @@ Choice storedChoice(const PreferenceStore& defaults, const QString& key, Choice 
 
 std::optional<TapTrigger> TapTrigger::fromRaw(const QString& raw)
 {
-    for (const Value value : allCases())
-        if (TapTrigger(value).rawValue() == raw)
-            return TapTrigger(value);
+    for (const TapTrigger trigger : allCases())
+        if (trigger.rawValue() == raw)
+            return trigger;
     return std::nullopt;
 }
 

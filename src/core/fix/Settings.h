@@ -24,7 +24,7 @@ public:
     constexpr TapTrigger(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
-    static constexpr std::array<Value, 5> allCases() { return {section, option, command, off, key}; }
+    static constexpr std::array<TapTrigger, 5> allCases() { return {section, option, command, off, key}; }
     static std::optional<TapTrigger> fromRaw(const QString& raw);
     QString rawValue() const;
 
