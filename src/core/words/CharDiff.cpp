@@ -104,18 +104,19 @@ QList<Hunk> hunks(std::span<const int> a, std::span<const int> b)
     return out;
 }
 
+std::vector<int> ids(const QList<QStringView>& chars, CharacterIds& interner)
+{
+    std::vector<int> out;
+    out.reserve(size_t(chars.size()));
+    for (QStringView c : chars)
+        out.push_back(interner.id(c));
+    return out;
+}
+
 QList<Hunk> hunks(const QList<QStringView>& a, const QList<QStringView>& b)
 {
-    CharacterIds ids;
-    std::vector<int> idsA;
-    std::vector<int> idsB;
-    idsA.reserve(size_t(a.size()));
-    idsB.reserve(size_t(b.size()));
-    for (QStringView c : a)
-        idsA.push_back(ids.id(c));
-    for (QStringView c : b)
-        idsB.push_back(ids.id(c));
-    return hunks(idsA, idsB);
+    CharacterIds interner;
+    return hunks(ids(a, interner), ids(b, interner));
 }
 
 } // namespace mendra::CharDiff

@@ -10,6 +10,8 @@
 
 namespace mendra {
 
+class CharacterIds;
+
 // A half-open range of character positions (user-perceived characters from the start of a text).
 struct CharRange {
     qint64 lower = 0;
@@ -40,6 +42,9 @@ using Match = std::pair<qint64, qint64>;
 // The kept pairs of a shortest edit script in increasing order, or nothing when it needs more
 // than maxSteps steps. Ids must come from one CharacterIds instance.
 std::optional<std::vector<Match>> matches(std::span<const int> a, std::span<const int> b);
+
+// The ids of characters already cut from a text.
+std::vector<int> ids(const QList<QStringView>& chars, CharacterIds& interner);
 
 // The changed regions in increasing order; one hunk over the whole changed middle when the
 // search gives up.

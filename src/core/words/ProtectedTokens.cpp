@@ -62,15 +62,6 @@ Cut cut(QStringView text, CharacterIds& ids)
     return c;
 }
 
-std::vector<int> idsOf(const QList<QStringView>& chars, CharacterIds& ids)
-{
-    std::vector<int> out;
-    out.reserve(size_t(chars.size()));
-    for (QStringView c : chars)
-        out.push_back(ids.id(c));
-    return out;
-}
-
 // A UTF-16 range widened to the characters it touches, so both ends sit on character boundaries.
 CharRange toCharacters(const std::vector<qsizetype>& starts, qsizetype from, qsizetype to)
 {
@@ -247,7 +238,7 @@ QString keep(const QString& original, const QString& fixed, const QStringList& l
 QString keep(const QList<QStringView>& original, const QList<QStringView>& fixed, const QList<CharRange>& tokens)
 {
     CharacterIds ids;
-    return keepCut(original, idsOf(original, ids), fixed, idsOf(fixed, ids), tokens).text;
+    return keepCut(original, CharDiff::ids(original, ids), fixed, CharDiff::ids(fixed, ids), tokens).text;
 }
 
 QList<QStringView> resolve(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,
