@@ -1,6 +1,7 @@
 #include "fakes/FakeAccessibilityTrust.h"
 #include "fakes/ManualPollScheduler.h"
 #include "fakes/TestSleepers.h"
+#include "support/MemoryPreferenceStore.h"
 #include "triggers/KeyTapHealth.h"
 #include "triggers/TapInstallCache.h"
 #include "triggers/TrustPoller.h"
@@ -249,6 +250,33 @@ TEST(TrustPoller, ATimerOutlivingItsPollerDoesNothing)
     EXPECT_TRUE(scheduler.timers[0]->cancelled) << "the poller cancels its timer when it goes";
     scheduler.timers[0]->action();
     EXPECT_EQ(applies, 1);
+}
+
+TEST(TrustPoller, FollowsThePauseSwitchThroughTheActiveTrigger)
+{
+    MemoryPreferenceStore defaults;
+    defaults.setString(MendraSettings::tapTriggerKey, QStringLiteral("section"));
+    fakes::ManualPollScheduler scheduler;
+    fakes::FakeAccessibilityTrust trust;
+    trust.trusted = true;
+    std::vector<QString> applied;
+    TrustPoller poller(
+        scheduler, [&] { return MendraSettings::activeTapTrigger(defaults); }, trust, [&](bool) {
+            applied.push_back(MendraSettings::activeTapTrigger(defaults).rawValue());
+            return true;
+        });
+    poller.sync();
+    EXPECT_EQ(poller.interval(), 10.0);
+
+    defaults.setBool(MendraSettings::pausedKey, true);
+    poller.sync();
+    EXPECT_EQ(poller.interval(), std::nullopt);
+
+    defaults.setBool(MendraSettings::pausedKey, false);
+    poller.sync();
+    EXPECT_EQ(poller.interval(), 10.0);
+    EXPECT_EQ(applied, (std::vector<QString>{QStringLiteral("section"), QStringLiteral("off"),
+                                             QStringLiteral("section")}));
 }
 
 TEST(QtPollScheduler, RepeatsUntilCancelledEvenFromItsOwnAction)
