@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+namespace mendra {
+
+// The general clipboard, for a fix that is copied instead of written. Held by pointer; GUI thread only.
+class Clipboard {
+public:
+    Clipboard() = default;
+    virtual ~Clipboard() = default;
+    Clipboard(const Clipboard&) = delete;
+    Clipboard& operator=(const Clipboard&) = delete;
+
+    // Puts `text` on the clipboard as plain text; true on success.
+    virtual bool copyPlain(const QString& text) = 0;
+};
+
+} // namespace mendra
