@@ -365,4 +365,24 @@ std::vector<int> CharacterIds::ids(QStringView text, std::vector<qsizetype>* sta
     return out;
 }
 
+std::vector<int> CharacterIds::ids(const QList<QStringView>& characters)
+{
+    std::vector<int> out;
+    out.reserve(size_t(characters.size()));
+    for (QStringView c : characters)
+        out.push_back(id(c));
+    return out;
+}
+
+int TextIds::id(const QString& text)
+{
+    const QString key = Characters::nfc(text);
+    const auto found = ids_.constFind(key);
+    if (found != ids_.constEnd())
+        return found.value();
+    const int next = int(ids_.size());
+    ids_.insert(key, next);
+    return next;
+}
+
 } // namespace mendra

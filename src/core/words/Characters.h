@@ -65,9 +65,22 @@ public:
     int id(QStringView character);
     // The ids of the characters of `text`; when `starts` is given it receives Characters::boundaries.
     std::vector<int> ids(QStringView text, std::vector<qsizetype>* starts = nullptr);
+    // The ids of characters already cut from a text (Characters::split).
+    std::vector<int> ids(const QList<QStringView>& characters);
 
 private:
     QHash<QString, int> clusters_;
+};
+
+// Gives every distinct string (up to canonical equivalence) a number, 0, 1, 2, ... in order of
+// first sight, so that word diffs compare integers.
+class TextIds {
+public:
+    int id(const QString& text);
+    int size() const { return int(ids_.size()); }
+
+private:
+    QHash<QString, int> ids_;
 };
 
 } // namespace mendra

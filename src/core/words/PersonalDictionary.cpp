@@ -146,11 +146,9 @@ public:
     int tokenId(const QString& written)
     {
         const QString key = Characters::nfc(Characters::lowercased(Characters::nfc(written)));
-        const auto found = ids_.constFind(key);
-        if (found != ids_.constEnd())
-            return found.value();
-        const int id = int(normalised_.size());
-        ids_.insert(key, id);
+        const int id = ids_.id(key);
+        if (id < int(normalised_.size()))
+            return id;
         Token token{key, characters_.ids(key), true};
         // A space next to the token stays a character of its own unless the token begins with a
         // mark that attaches to what precedes it, or ends with a prefix that attaches to what follows.
@@ -217,7 +215,7 @@ public:
 
 private:
     std::vector<int> sequence_;
-    QHash<QString, int> ids_;
+    TextIds ids_;
     struct Token {
         QString text;
         std::vector<int> characters;
