@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
 #include <vector>
 
 namespace mendra {
@@ -23,6 +24,13 @@ bool isTrimmable(char32_t c);           // general categories Z*, U+0009..U+000D
 
 char32_t firstCodePoint(QStringView s); // 0 for an empty string
 qsizetype codePointCount(QStringView s);
+// The code point starting at `i`, or ending just before `end`; `units` receives its UTF-16 length.
+// A lone surrogate counts as a code point of its own.
+char32_t codePointAt(QStringView s, qsizetype i, qsizetype& units);
+char32_t codePointBefore(QStringView s, qsizetype end, qsizetype& units);
+// The range [first, second) of `s` left after dropping leading and then trailing code points for
+// which `strip` holds.
+std::pair<qsizetype, qsizetype> inner(QStringView s, bool (*strip)(char32_t));
 
 // --- characters ----------------------------------------------------------------------------------
 bool isLetter(QStringView character);

@@ -30,26 +30,6 @@ namespace {
 
 bool isStripped(char32_t c) { return c != U'@' && c != U'#' && Characters::isPunctuationOrSymbol(c); }
 
-char32_t codePointAt(const QString& s, qsizetype i, qsizetype& units)
-{
-    if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-        units = 2;
-        return QChar::surrogateToUcs4(s[i], s[i + 1]);
-    }
-    units = 1;
-    return s[i].unicode();
-}
-
-char32_t codePointBefore(const QString& s, qsizetype end, qsizetype& units)
-{
-    if (s[end - 1].isLowSurrogate() && end >= 2 && s[end - 2].isHighSurrogate()) {
-        units = 2;
-        return QChar::surrogateToUcs4(s[end - 2], s[end - 1]);
-    }
-    units = 1;
-    return s[end - 1].unicode();
-}
-
 class Walk {
 public:
     explicit Walk(QList<WordEdit>& out) : out_(out) {}
@@ -105,15 +85,10 @@ QList<Token> tokens(const QString& text)
 
 std::pair<QString, qint64> core(const QString& token)
 {
-    qsizetype begin = 0;
-    qsizetype end = token.size();
+    const auto [begin, end] = Characters::inner(token, &isStripped);
     qsizetype units = 0;
-    while (begin < end && isStripped(codePointAt(token, begin, units)))
-        begin += units;
-    while (end > begin && isStripped(codePointBefore(token, end, units)))
-        end -= units;
     for (qsizetype i = begin; i < end; i += units) {
-        if (Characters::isLetterOrMark(codePointAt(token, i, units)))
+        if (Characters::isLetterOrMark(Characters::codePointAt(token, i, units)))
             return {token.sliced(begin, end - begin), begin};
     }
     return {QString(), 0};
