@@ -8,33 +8,31 @@
 namespace mendra::fakes {
 
 // A paste route that answers every write with `result` and keeps the (original, fixed) pairs it was given.
-class FakePasteTarget final : public PasteTarget {
+template <typename Route, typename WriteResult>
+class ScriptedPasteRoute : public Route {
 public:
+    explicit ScriptedPasteRoute(WriteResult result) : result(std::move(result)) {}
+
     QStringList protectedLiterals() const override { return literals; }
-    QCoro::Task<PasteWriteResult> replace(QString original, QString fixed) override
+    QCoro::Task<WriteResult> replace(QString original, QString fixed) override
     {
         calls.emplace_back(std::move(original), std::move(fixed));
         co_return result;
     }
 
     QStringList literals;
-    PasteWriteResult result = PasteWriteResult::verified();
+    WriteResult result;
     std::vector<std::pair<QString, QString>> calls;
 };
 
-// The same for the whole-box paste route.
-class FakeBoxPasteTarget final : public BoxPasteTarget {
+class FakePasteTarget final : public ScriptedPasteRoute<PasteTarget, PasteWriteResult> {
 public:
-    QStringList protectedLiterals() const override { return literals; }
-    QCoro::Task<BoxWriteResult> replace(QString original, QString fixed) override
-    {
-        calls.emplace_back(std::move(original), std::move(fixed));
-        co_return result;
-    }
+    FakePasteTarget() : ScriptedPasteRoute(PasteWriteResult::verified()) {}
+};
 
-    QStringList literals;
-    BoxWriteResult result = BoxWriteResult::verified;
-    std::vector<std::pair<QString, QString>> calls;
+class FakeBoxPasteTarget final : public ScriptedPasteRoute<BoxPasteTarget, BoxWriteResult> {
+public:
+    FakeBoxPasteTarget() : ScriptedPasteRoute(BoxWriteResult::verified) {}
 };
 
 } // namespace mendra::fakes

@@ -52,6 +52,9 @@ TEST(ElementKey, TargetsOverOneBoxShareAKeyOfTheirOwn)
     EXPECT_EQ(qHash(a.elementKey(), 7), qHash(b.elementKey(), 7));
 }
 
+static_assert(!ElementKeyValue<const char*>, "a C string key would compare by address");
+static_assert(ElementKeyValue<QString> && ElementKeyValue<qint64>);
+
 TEST(ElementKey, EqualOnlyForTheSameTypeAndValue)
 {
     const ElementKey app = ElementKey::of(QStringLiteral("app:42"));

@@ -11,8 +11,7 @@ class BoxPasteTarget {
 public:
     BoxPasteTarget() = default;
     virtual ~BoxPasteTarget() = default;
-    BoxPasteTarget(const BoxPasteTarget&) = delete;
-    BoxPasteTarget& operator=(const BoxPasteTarget&) = delete;
+    Q_DISABLE_COPY_MOVE(BoxPasteTarget)
 
     // Texts of the box that the fix must leave exactly as they are; read before the request.
     virtual QStringList protectedLiterals() const = 0;

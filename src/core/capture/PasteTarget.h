@@ -11,8 +11,7 @@ class PasteTarget {
 public:
     PasteTarget() = default;
     virtual ~PasteTarget() = default;
-    PasteTarget(const PasteTarget&) = delete;
-    PasteTarget& operator=(const PasteTarget&) = delete;
+    Q_DISABLE_COPY_MOVE(PasteTarget)
 
     // Pieces of the selection that the fix must leave exactly as they are; read before the request.
     virtual QStringList protectedLiterals() const = 0;

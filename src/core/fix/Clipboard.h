@@ -8,8 +8,7 @@ class Clipboard {
 public:
     Clipboard() = default;
     virtual ~Clipboard() = default;
-    Clipboard(const Clipboard&) = delete;
-    Clipboard& operator=(const Clipboard&) = delete;
+    Q_DISABLE_COPY_MOVE(Clipboard)
 
     // Puts `text` on the clipboard as plain text; true on success.
     virtual bool copyPlain(const QString& text) = 0;

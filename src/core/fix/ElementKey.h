@@ -4,6 +4,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 
 namespace mendra {
@@ -22,9 +23,10 @@ size_t hash(const T& value, size_t seed)
 }
 } // namespace element_key_detail
 
+// Raw pointers are refused: a C string would compare by address, and a freed object's address comes back.
 template <typename T>
-concept ElementKeyValue =
-    std::copy_constructible<T> && std::equality_comparable<T> && element_key_detail::Hashable<T>;
+concept ElementKeyValue = std::copy_constructible<T> && std::equality_comparable<T> && !std::is_pointer_v<T>
+    && element_key_detail::Hashable<T>;
 
 // Identifies a text box, whatever kind of value the box's owner identifies it with: an object identity, an
 // accessible's bus name and path, "app:<pid>". Keys of different value types are never equal. Immutable and

@@ -2,6 +2,8 @@
 #include "fix/AppIdentity.h"
 #include "fix/ElementKey.h"
 
+#include <QtGlobal>
+
 #include <optional>
 
 namespace mendra {
@@ -11,8 +13,7 @@ class InputEnvironment {
 public:
     InputEnvironment() = default;
     virtual ~InputEnvironment() = default;
-    InputEnvironment(const InputEnvironment&) = delete;
-    InputEnvironment& operator=(const InputEnvironment&) = delete;
+    Q_DISABLE_COPY_MOVE(InputEnvironment)
 
     // True while any of Shift, Control, Option (Alt) or Command (Super) is held.
     virtual bool hotkeyModifiersHeld() = 0;

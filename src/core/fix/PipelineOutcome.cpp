@@ -4,55 +4,31 @@
 
 namespace mendra {
 
-PipelineOutcome PipelineOutcome::selectionFailed(QString description)
+PipelineOutcome PipelineOutcome::withMessage(Kind kind, QString message)
 {
-    PipelineOutcome o(Kind::selectionFailed);
-    o.message_ = std::move(description);
-    return o;
-}
-
-PipelineOutcome PipelineOutcome::requestFailed(QString description)
-{
-    PipelineOutcome o(Kind::requestFailed);
-    o.message_ = std::move(description);
-    return o;
-}
-
-PipelineOutcome PipelineOutcome::copiedInstead(qint64 changedWords)
-{
-    PipelineOutcome o(Kind::copiedInstead);
-    o.changedWords_ = changedWords;
+    PipelineOutcome o(kind);
+    o.message_ = std::move(message);
     return o;
 }
 
 PipelineOutcome PipelineOutcome::replaced(qint64 changedWords, ReplaceOutcome outcome)
 {
-    PipelineOutcome o(Kind::replaced);
-    o.changedWords_ = changedWords;
+    PipelineOutcome o(Kind::replaced, changedWords);
     o.replace_ = outcome;
     return o;
 }
 
 PipelineOutcome PipelineOutcome::pasted(qint64 changedWords, bool verified)
 {
-    PipelineOutcome o(Kind::pasted);
-    o.changedWords_ = changedWords;
+    PipelineOutcome o(Kind::pasted, changedWords);
     o.verified_ = verified;
     return o;
 }
 
 PipelineOutcome PipelineOutcome::copiedBecause(qint64 changedWords, CopyReason reason)
 {
-    PipelineOutcome o(Kind::copiedBecause);
-    o.changedWords_ = changedWords;
+    PipelineOutcome o(Kind::copiedBecause, changedWords);
     o.reason_ = reason;
-    return o;
-}
-
-PipelineOutcome PipelineOutcome::replaceFailed(QString reason)
-{
-    PipelineOutcome o(Kind::replaceFailed);
-    o.message_ = std::move(reason);
     return o;
 }
 

@@ -40,13 +40,25 @@ public:
         clipboardRestoreFailed,
     };
 
-    static PipelineOutcome selectionFailed(QString description);
-    static PipelineOutcome requestFailed(QString description);
-    static PipelineOutcome copiedInstead(qint64 changedWords);
+    static PipelineOutcome selectionFailed(QString description)
+    {
+        return withMessage(Kind::selectionFailed, std::move(description));
+    }
+    static PipelineOutcome requestFailed(QString description)
+    {
+        return withMessage(Kind::requestFailed, std::move(description));
+    }
+    static PipelineOutcome copiedInstead(qint64 changedWords)
+    {
+        return PipelineOutcome(Kind::copiedInstead, changedWords);
+    }
     static PipelineOutcome replaced(qint64 changedWords, ReplaceOutcome outcome);
     static PipelineOutcome pasted(qint64 changedWords, bool verified);
     static PipelineOutcome copiedBecause(qint64 changedWords, CopyReason reason);
-    static PipelineOutcome replaceFailed(QString reason);
+    static PipelineOutcome replaceFailed(QString reason)
+    {
+        return withMessage(Kind::replaceFailed, std::move(reason));
+    }
     static PipelineOutcome busy() { return PipelineOutcome(Kind::busy); }
     static PipelineOutcome deepest() { return PipelineOutcome(Kind::deepest); }
     static PipelineOutcome notFixedTryAgain() { return PipelineOutcome(Kind::notFixedTryAgain); }
@@ -81,7 +93,8 @@ public:
     bool operator==(const PipelineOutcome&) const = default;
 
 private:
-    explicit PipelineOutcome(Kind kind) : kind_(kind) {}
+    explicit PipelineOutcome(Kind kind, qint64 changedWords = 0) : kind_(kind), changedWords_(changedWords) {}
+    static PipelineOutcome withMessage(Kind kind, QString message);
     Kind kind_;
     QString message_;
     qint64 changedWords_ = 0;

@@ -18,8 +18,7 @@ class SelectionReader {
 public:
     SelectionReader() = default;
     virtual ~SelectionReader() = default;
-    SelectionReader(const SelectionReader&) = delete;
-    SelectionReader& operator=(const SelectionReader&) = delete;
+    Q_DISABLE_COPY_MOVE(SelectionReader)
 
     // The selection of the application in front.
     virtual QCoro::Task<SelectionRead> readSelection() = 0;

@@ -14,8 +14,7 @@ class TextTarget {
 public:
     TextTarget();
     virtual ~TextTarget() = default;
-    TextTarget(const TextTarget&) = delete;
-    TextTarget& operator=(const TextTarget&) = delete;
+    Q_DISABLE_COPY_MOVE(TextTarget)
 
     virtual std::optional<QString> selectedText() = 0;
     virtual std::optional<TextSpan> selectedRange() = 0;

@@ -1,6 +1,8 @@
 #pragma once
 #include "shell/PillState.h"
 
+#include <QtGlobal>
+
 namespace mendra {
 
 // Puts a pill state on screen, replacing what is shown; hidden takes the pill down. GUI thread only.
@@ -8,8 +10,7 @@ class PillPresenter {
 public:
     PillPresenter() = default;
     virtual ~PillPresenter() = default;
-    PillPresenter(const PillPresenter&) = delete;
-    PillPresenter& operator=(const PillPresenter&) = delete;
+    Q_DISABLE_COPY_MOVE(PillPresenter)
 
     virtual void show(const PillState& state) = 0;
 };
