@@ -1,23 +1,13 @@
 #include "fakes/FakeKeyStore.h"
 
-#include "support/TimerAwait.h"
+#include <QCoroTimer>
 
 namespace mendra::fakes {
-
-namespace {
-QCoro::Task<void> nextTurn()
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(0);
-    co_await TimerFired(timer);
-}
-} // namespace
 
 QCoro::Task<Result<std::optional<QString>, KeychainError>> FakeKeyStore::load()
 {
     ++loads;
-    co_await nextTurn();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // answer on a later turn of the loop
     if (loadError)
         co_return Result<std::optional<QString>, KeychainError>::failure(*loadError);
     co_return Result<std::optional<QString>, KeychainError>(key);
@@ -26,9 +16,9 @@ QCoro::Task<Result<std::optional<QString>, KeychainError>> FakeKeyStore::load()
 QCoro::Task<std::optional<KeychainError>> FakeKeyStore::save(QString newKey)
 {
     saves.push_back(newKey);
-    co_await nextTurn();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // answer on a later turn of the loop
     if (saveError)
-        co_return saveError;
+        co_return std::optional<KeychainError>(saveError); // a copy: co_return moves from lvalues
     key = std::move(newKey);
     co_return std::nullopt;
 }

@@ -24,7 +24,9 @@ public:
 
     QStringList operations() const;
 
-    std::map<KeychainQuery, QByteArray> items;
+    std::vector<std::pair<KeychainQuery, QByteArray>> items;
+    // The data of the item named by `query`, if there is one.
+    QByteArray* find(const KeychainQuery& query);
     std::vector<Call> calls;
     // When set, the operation answers with this status and changes nothing.
     std::optional<qint32> copyStatus, updateStatus, addStatus;
