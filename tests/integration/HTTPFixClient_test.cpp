@@ -105,6 +105,40 @@ TEST_F(HTTPFixClientTest, ConcurrentFirstFixesRegisterOnceAndShareTheKey)
         EXPECT_EQ(request.header(QStringLiteral("user-agent")), QStringLiteral("Mendra-mac"));
 }
 
+TEST_F(HTTPFixClientTest, LevelAndExtraFieldsAreAskedForEachFix)
+{
+    start();
+    MemoryKeyStore keys(QStringLiteral("k"));
+    int levelAsked = 0;
+    int extrasAsked = 0;
+    HTTPFixClient client(
+        service->baseURL(), keys, 8000ms, TestCertificates::get().trustingTestCA(),
+        [&] { return ++levelAsked == 1 ? FixLevel(FixLevel::light) : FixLevel(FixLevel::medium); },
+        [&] {
+            ++extrasAsked;
+            return QJsonObject{{QStringLiteral("endMarks"), true}, {QStringLiteral("text"), QStringLiteral("other")},
+                               {QStringLiteral("tone"), QStringLiteral("x")}};
+        });
+
+    const FixOptions options{2, QStringLiteral("0123456789abcdef0123456789abcdef"), false};
+    ASSERT_TRUE(waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::de, {}, options)).ok());
+    ASSERT_TRUE(waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::de, {}, options)).ok());
+    EXPECT_EQ(levelAsked, 2);
+    EXPECT_EQ(extrasAsked, 2);
+
+    const auto fixes = service->requests(QStringLiteral("/v1/fix"));
+    ASSERT_EQ(fixes.size(), 2u);
+    const QJsonObject light = QJsonDocument::fromJson(fixes[0].body()).object();
+    EXPECT_EQ(light, (QJsonObject{{QStringLiteral("text"), QStringLiteral("teh")},
+                                  {QStringLiteral("lang"), QStringLiteral("de")},
+                                  {QStringLiteral("pass"), 2},
+                                  {QStringLiteral("fix_id"), options.fixID},
+                                  {QStringLiteral("endMarks"), true},
+                                  {QStringLiteral("level"), QStringLiteral("light")},
+                                  {QStringLiteral("tone"), QStringLiteral("x")}}));
+    EXPECT_FALSE(QJsonDocument::fromJson(fixes[1].body()).object().contains(QStringLiteral("level")));
+}
+
 TEST_F(HTTPFixClientTest, UnauthorizedKeepsTheKeyAndNeverRegistersAgain)
 {
     start({rule("/v1/fix", 401, QJsonObject{{QStringLiteral("error"), QStringLiteral("unknown_device")}})});

@@ -132,6 +132,8 @@ QCoro::Task<HTTPFixClient::Exchange> HTTPFixClient::exchange(QNetworkRequest req
 QCoro::Task<HTTPFixClient::Bytes> HTTPFixClient::send(const char* path, QByteArray method,
                                                       std::optional<QByteArray> body, bool auth, CancelToken cancel)
 {
+    if (cancel.isCancelled())
+        co_return Bytes::failure(cancelledError());
     QNetworkRequest req = request(path);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     if (body)
