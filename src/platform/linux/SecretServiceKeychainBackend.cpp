@@ -29,12 +29,18 @@ const SecretSchema* schema()
     return &s;
 }
 
+// The schema knows "service" and "account" only; libsecret refuses other attributes.
 bool fitsSchema(const KeychainQuery& query)
 {
     for (auto it = query.cbegin(); it != query.cend(); ++it)
         if (it.key() != QLatin1String("service") && it.key() != QLatin1String("account"))
             return false;
     return !query.isEmpty();
+}
+
+Outcome outsideSchema()
+{
+    return {keychain_status::internalComponent, std::nullopt, QStringLiteral("attributes outside the schema")};
 }
 
 struct HashTableUnref {
@@ -100,25 +106,41 @@ std::optional<Outcome> reach(Service& service)
     return std::nullopt;
 }
 
+// The first matching item's secret. An item that exists but stays locked (its unlock prompt failed or was
+// dismissed) is a failure, never "not found": the caller would register a new key it could not store either.
 Outcome lookup(const KeychainQuery& query)
 {
+    if (!fitsSchema(query))
+        return outsideSchema();
     Service service;
     if (auto failed = reach(service))
         return *failed;
     GError* error = nullptr;
-    Value value(secret_service_lookup_sync(service.get(), schema(), attributesOf(query).get(), nullptr, &error));
+    GList* items = secret_service_search_sync(service.get(), schema(), attributesOf(query).get(),
+                                              SecretSearchFlags(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
+                                              nullptr, &error);
     if (error)
         return failure(error);
-    if (!value)
+    if (!items)
         return {keychain_status::itemNotFound, std::nullopt, {}};
-    gsize length = 0;
-    const gchar* bytes = secret_value_get(value.get(), &length);
-    return {keychain_status::success, QByteArray(bytes, qsizetype(length)), {}};
+    SecretItem* item = SECRET_ITEM(items->data);
+    Outcome outcome;
+    if (secret_item_get_locked(item)) {
+        outcome = {keychain_status::interactionNotAllowed, std::nullopt, QStringLiteral("the item stays locked")};
+    } else if (const Value value{secret_item_get_secret(item)}) {
+        gsize length = 0;
+        const gchar* bytes = secret_value_get(value.get(), &length);
+        outcome.data = QByteArray(bytes, qsizetype(length));
+    } // else: success without data
+    g_list_free_full(items, g_object_unref);
+    return outcome;
 }
 
 // Replaces the secret of every matching item; an item keeps its collection and other attributes.
 Outcome updateItems(const KeychainQuery& query, const QByteArray& data)
 {
+    if (!fitsSchema(query))
+        return outsideSchema();
     Service service;
     if (auto failed = reach(service))
         return *failed;
@@ -144,6 +166,8 @@ Outcome updateItems(const KeychainQuery& query, const QByteArray& data)
 
 Outcome store(const KeychainQuery& query, const QByteArray& data)
 {
+    if (!fitsSchema(query))
+        return outsideSchema();
     Service service;
     if (auto failed = reach(service))
         return *failed;
@@ -157,6 +181,8 @@ Outcome store(const KeychainQuery& query, const QByteArray& data)
 
 Outcome clear(const KeychainQuery& query)
 {
+    if (!fitsSchema(query))
+        return outsideSchema();
     Service service;
     if (auto failed = reach(service))
         return *failed;
@@ -164,6 +190,18 @@ Outcome clear(const KeychainQuery& query)
     if (!secret_service_clear_sync(service.get(), schema(), attributesOf(query).get(), nullptr, &error))
         return error ? failure(error) : Outcome{keychain_status::itemNotFound, std::nullopt, {}};
     return {};
+}
+
+QCoro::Task<KeychainCopyResult> asCopyResult(QCoro::Task<Outcome> call)
+{
+    const Outcome outcome = co_await std::move(call);
+    co_return KeychainCopyResult{outcome.status, outcome.data};
+}
+
+QCoro::Task<qint32> statusOnly(QCoro::Task<Outcome> call)
+{
+    const Outcome outcome = co_await std::move(call);
+    co_return outcome.status;
 }
 
 } // namespace
@@ -196,33 +234,26 @@ QCoro::Task<Outcome> SecretServiceKeychainBackend::run(const char* operation, st
     co_return outcome;
 }
 
+// The public calls are plain functions: a lambda made inside a co_await expression is destroyed twice by
+// GCC 12's coroutines.
 QCoro::Task<KeychainCopyResult> SecretServiceKeychainBackend::copy(KeychainQuery query)
 {
-    if (!fitsSchema(query))
-        co_return KeychainCopyResult{keychain_status::internalComponent, std::nullopt};
-    const Outcome outcome = co_await run("lookup", [query] { return lookup(query); });
-    co_return KeychainCopyResult{outcome.status, outcome.data};
+    return asCopyResult(run("lookup", [query] { return lookup(query); }));
 }
 
 QCoro::Task<qint32> SecretServiceKeychainBackend::update(KeychainQuery query, QByteArray data)
 {
-    if (!fitsSchema(query))
-        co_return keychain_status::internalComponent;
-    co_return (co_await run("update", [query, data] { return updateItems(query, data); })).status;
+    return statusOnly(run("update", [query, data] { return updateItems(query, data); }));
 }
 
 QCoro::Task<qint32> SecretServiceKeychainBackend::add(KeychainQuery query, QByteArray data)
 {
-    if (!fitsSchema(query))
-        co_return keychain_status::internalComponent;
-    co_return (co_await run("store", [query, data] { return store(query, data); })).status;
+    return statusOnly(run("store", [query, data] { return store(query, data); }));
 }
 
 QCoro::Task<qint32> SecretServiceKeychainBackend::delete_(KeychainQuery query)
 {
-    if (!fitsSchema(query))
-        co_return keychain_status::internalComponent;
-    co_return (co_await run("clear", [query] { return clear(query); })).status;
+    return statusOnly(run("clear", [query] { return clear(query); }));
 }
 
 } // namespace mendra
