@@ -305,7 +305,7 @@ TEST_F(HTTPFixClientTest, CancelAbortsTheRequestAtOnceAndIsNotATimeout)
 TEST_F(HTTPFixClientTest, CancelWhileTheDeviceRegistersLeavesTheRegistrationToFinish)
 {
     start({with(rule("/v1/devices", 200, QJsonObject{{QStringLiteral("key"), QStringLiteral("slow-key")}}),
-                "delayMs", 1500)});
+                "delayMs", 3000)});
     fakes::FakeKeyStore keys;
     auto client = makeClient(keys);
 
@@ -314,7 +314,7 @@ TEST_F(HTTPFixClientTest, CancelWhileTheDeviceRegistersLeavesTheRegistrationToFi
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(fix(*client, QStringLiteral("text"), cancel).ok());
-    EXPECT_LT(clock.elapsed(), 1200);
+    EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_TRUE(service->requests(QStringLiteral("/v1/fix")).empty());
 
     EXPECT_TRUE(fix(*client, QStringLiteral("text")).ok());

@@ -37,7 +37,7 @@ bool LocalFixService::Record::hasHeader(const QString& lowerName) const
     return json.value(QStringLiteral("headers")).toObject().contains(lowerName);
 }
 
-LocalFixService::LocalFixService(const QJsonArray& script)
+LocalFixService::LocalFixService(const QJsonArray& script, const QStringList& arguments)
 {
     const TestCertificates& certificates = TestCertificates::get();
     if (!certificates.ok() || !dir_.isValid()) {
@@ -54,10 +54,11 @@ LocalFixService::LocalFixService(const QJsonArray& script)
 
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(QStringLiteral(MENDRA_TOOLS_BINARY_DIR "/mendra-fixd"),
-                   {QStringLiteral("--cert"), certificates.certPath(), QStringLiteral("--key"), certificates.keyPath(),
+                   QStringList{QStringLiteral("--cert"), certificates.certPath(), QStringLiteral("--key"), certificates.keyPath(),
                     QStringLiteral("--script"), scriptFile.fileName(), QStringLiteral("--record"),
                     dir_.filePath(QStringLiteral("record.jsonl")), QStringLiteral("--max-seconds"),
-                    QStringLiteral("120"), QStringLiteral("--max-requests"), QStringLiteral("200")});
+                    QStringLiteral("120"), QStringLiteral("--max-requests"), QStringLiteral("200")} +
+                       arguments);
     QByteArray out;
     while (!out.contains('\n') && process_.waitForReadyRead(10000))
         out += process_.readAllStandardOutput();
@@ -75,6 +76,11 @@ LocalFixService::~LocalFixService()
         process_.kill();
         process_.waitForFinished(5000);
     }
+}
+
+bool LocalFixService::waitForExit(int ms)
+{
+    return process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
 }
 
 std::vector<QJsonObject> LocalFixService::lines() const

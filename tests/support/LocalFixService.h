@@ -42,8 +42,9 @@ public:
         QByteArray body() const { return json.value(QStringLiteral("body")).toString().toUtf8(); }
     };
 
-    // Starts the service with the given rules (see the service's --script); empty `error` on success.
-    explicit LocalFixService(const QJsonArray& script = {});
+    // Starts the service with the given rules (see the service's --script) and extra command-line
+    // arguments (the later of two equal options wins); ok() tells whether it runs.
+    explicit LocalFixService(const QJsonArray& script = {}, const QStringList& arguments = {});
     ~LocalFixService();
     LocalFixService(const LocalFixService&) = delete;
     LocalFixService& operator=(const LocalFixService&) = delete;
@@ -52,6 +53,9 @@ public:
     const QString& error() const { return error_; }
     // "https://127.0.0.1:PORT/"
     QUrl baseURL() const { return baseURL_; }
+
+    // True when the service ends by itself within `ms`.
+    bool waitForExit(int ms);
 
     // Every request received so far, in order; with a path, only those.
     std::vector<Record> requests(const QString& path = {}) const;
