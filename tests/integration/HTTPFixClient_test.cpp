@@ -324,6 +324,27 @@ TEST_F(HTTPFixClientTest, CancelWhileTheDeviceRegistersLeavesTheRegistrationToFi
     EXPECT_EQ(fixes[0].header(QStringLiteral("authorization")), QStringLiteral("Bearer slow-key"));
 }
 
+TEST_F(HTTPFixClientTest, DestroyingTheClientEndsWhatItHasInFlight)
+{
+    start({with(rule("/v1/devices", 200, QJsonObject{{QStringLiteral("key"), QStringLiteral("k")}}), "delayMs", 3000),
+           with(rule("/v1/fix", 200), "delayMs", 3000)});
+    fakes::FakeKeyStore empty;
+    MemoryKeyStore stored(QStringLiteral("k"));
+    auto registering = makeClient(empty);
+    auto fixing = makeClient(stored);
+    auto waitingForKey = registering->fix(QStringLiteral("a"), FixLanguage::en);
+    auto sending = fixing->fix(QStringLiteral("b"), FixLanguage::en);
+    ASSERT_TRUE(fakes::spinUntil([&] { return service->requests().size() == 2; }, 3000));
+
+    QElapsedTimer clock;
+    clock.start();
+    registering.reset();
+    fixing.reset();
+    EXPECT_FALSE(waitForFix(std::move(waitingForKey)).ok());
+    EXPECT_FALSE(waitForFix(std::move(sending)).ok());
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
 TEST_F(HTTPFixClientTest, WarmUpIsSkippedWithinTwentySecondsOfASuccess)
 {
     start();

@@ -96,9 +96,11 @@ Outcome failure(GError* error)
     return outcome;
 }
 
-// The service, or the failure to reach it. libsecret keeps one shared connection per process.
-std::optional<Outcome> reach(Service& service)
+// The service for a query it can serve, or the failure. libsecret keeps one shared connection per process.
+std::optional<Outcome> open(const KeychainQuery& query, Service& service)
 {
+    if (!fitsSchema(query))
+        return outsideSchema();
     GError* error = nullptr;
     service.reset(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error));
     if (!service)
@@ -106,70 +108,60 @@ std::optional<Outcome> reach(Service& service)
     return std::nullopt;
 }
 
-// The first matching item's secret. An item that exists but stays locked (its unlock prompt failed or was
-// dismissed) is a failure, never "not found": the caller would register a new key it could not store either.
-Outcome lookup(const KeychainQuery& query)
+// Runs `act` on the list of items that match `query` (never empty); "not found" when there are none.
+Outcome withItems(const KeychainQuery& query, SecretSearchFlags flags, const std::function<Outcome(GList*)>& act)
 {
-    if (!fitsSchema(query))
-        return outsideSchema();
     Service service;
-    if (auto failed = reach(service))
+    if (auto failed = open(query, service))
         return *failed;
     GError* error = nullptr;
-    GList* items = secret_service_search_sync(service.get(), schema(), attributesOf(query).get(),
-                                              SecretSearchFlags(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
-                                              nullptr, &error);
+    GList* items =
+        secret_service_search_sync(service.get(), schema(), attributesOf(query).get(), flags, nullptr, &error);
     if (error)
         return failure(error);
     if (!items)
         return {keychain_status::itemNotFound, std::nullopt, {}};
-    SecretItem* item = SECRET_ITEM(items->data);
-    Outcome outcome;
-    if (secret_item_get_locked(item)) {
-        outcome = {keychain_status::interactionNotAllowed, std::nullopt, QStringLiteral("the item stays locked")};
-    } else if (const Value value{secret_item_get_secret(item)}) {
-        gsize length = 0;
-        const gchar* bytes = secret_value_get(value.get(), &length);
-        outcome.data = QByteArray(bytes, qsizetype(length));
-    } // else: success without data
+    Outcome outcome = act(items);
     g_list_free_full(items, g_object_unref);
     return outcome;
+}
+
+// The first matching item's secret. An item that exists but stays locked (its unlock prompt failed or was
+// dismissed) is a failure, never "not found": the caller would register a new key it could not store either.
+Outcome lookup(const KeychainQuery& query)
+{
+    return withItems(query, SecretSearchFlags(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), [](GList* items) {
+        SecretItem* item = SECRET_ITEM(items->data);
+        if (secret_item_get_locked(item))
+            return Outcome{keychain_status::interactionNotAllowed, std::nullopt, QStringLiteral("the item stays locked")};
+        Outcome outcome; // success, without data unless the item hands its secret over
+        if (const Value value{secret_item_get_secret(item)}) {
+            gsize length = 0;
+            const gchar* bytes = secret_value_get(value.get(), &length);
+            outcome.data = QByteArray(bytes, qsizetype(length));
+        }
+        return outcome;
+    });
 }
 
 // Replaces the secret of every matching item; an item keeps its collection and other attributes.
 Outcome updateItems(const KeychainQuery& query, const QByteArray& data)
 {
-    if (!fitsSchema(query))
-        return outsideSchema();
-    Service service;
-    if (auto failed = reach(service))
-        return *failed;
-    GError* error = nullptr;
-    GList* items = secret_service_search_sync(service.get(), schema(), attributesOf(query).get(),
-                                              SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK),
-                                              nullptr, &error);
-    if (error)
-        return failure(error);
-    if (!items)
-        return {keychain_status::itemNotFound, std::nullopt, {}};
-    Outcome outcome;
-    const Value value = valueOf(data);
-    for (GList* it = items; it; it = it->next) {
-        if (!secret_item_set_secret_sync(SECRET_ITEM(it->data), value.get(), nullptr, &error)) {
-            outcome = error ? failure(error) : Outcome{keychain_status::internalComponent, std::nullopt, {}};
-            break;
+    return withItems(query, SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), [&data](GList* items) {
+        const Value value = valueOf(data);
+        for (GList* it = items; it; it = it->next) {
+            GError* error = nullptr;
+            if (!secret_item_set_secret_sync(SECRET_ITEM(it->data), value.get(), nullptr, &error))
+                return error ? failure(error) : Outcome{keychain_status::internalComponent, std::nullopt, {}};
         }
-    }
-    g_list_free_full(items, g_object_unref);
-    return outcome;
+        return Outcome{};
+    });
 }
 
 Outcome store(const KeychainQuery& query, const QByteArray& data)
 {
-    if (!fitsSchema(query))
-        return outsideSchema();
     Service service;
-    if (auto failed = reach(service))
+    if (auto failed = open(query, service))
         return *failed;
     GError* error = nullptr;
     const QByteArray label = SecretServiceKeychainBackend::itemLabel().toUtf8();
@@ -181,10 +173,8 @@ Outcome store(const KeychainQuery& query, const QByteArray& data)
 
 Outcome clear(const KeychainQuery& query)
 {
-    if (!fitsSchema(query))
-        return outsideSchema();
     Service service;
-    if (auto failed = reach(service))
+    if (auto failed = open(query, service))
         return *failed;
     GError* error = nullptr;
     if (!secret_service_clear_sync(service.get(), schema(), attributesOf(query).get(), nullptr, &error))
