@@ -41,6 +41,19 @@ TEST(FixServiceTest, DemoAnswersFixCommonMisspellingsAndKeepTheUsersWords)
     }
 }
 
+TEST(FixServiceTest, ServesPlainHttpOnLoopbackWhenAsked)
+{
+    LocalFixService service({}, {QStringLiteral("--plain-http")});
+    ASSERT_TRUE(service.ok()) << service.error().toStdString();
+    EXPECT_EQ(service.baseURL().scheme(), QStringLiteral("http"));
+    EXPECT_EQ(service.baseURL().host(), QStringLiteral("127.0.0.1"));
+    MemoryKeyStore keys;
+    HTTPFixClient client(service.baseURL(), keys, 8000ms);
+    const FixClientResult result = fakes::waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::en));
+    ASSERT_TRUE(result.ok()) << result.error().shortDescription().toStdString();
+    EXPECT_EQ(result->fixed, QStringLiteral("the"));
+}
+
 TEST(FixServiceTest, StopsByItselfAfterItsRequestsOrItsTime)
 {
     LocalFixService counted({}, {QStringLiteral("--max-requests"), QStringLiteral("2")});

@@ -62,7 +62,7 @@ LocalFixService::LocalFixService(const QJsonArray& script, const QStringList& ar
     QByteArray out;
     while (!out.contains('\n') && process_.waitForReadyRead(10000))
         out += process_.readAllStandardOutput();
-    const qsizetype at = out.indexOf("https://");
+    const qsizetype at = out.indexOf("http");
     if (at < 0) {
         error_ = QStringLiteral("mendra-fixd did not start: ") + QString::fromUtf8(process_.readAllStandardError());
         return;

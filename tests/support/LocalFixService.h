@@ -51,7 +51,7 @@ public:
 
     bool ok() const { return error_.isEmpty(); }
     const QString& error() const { return error_; }
-    // "https://127.0.0.1:PORT/"
+    // "https://127.0.0.1:PORT/" ("http://…" with --plain-http)
     QUrl baseURL() const { return baseURL_; }
 
     // True when the service ends by itself within `ms`.

@@ -32,28 +32,37 @@ QByteArray newDeviceKey()
 FixService::FixService(Options options, RequestLog& log, QObject* parent)
     : QObject(parent), options_(std::move(options)), log_(log)
 {
-    server_.setSslConfiguration(options_.tls);
-    connect(&server_, &QSslServer::pendingConnectionAvailable, this, &FixService::accept);
-    connect(&server_, &QSslServer::errorOccurred, this, [this](QSslSocket*, QAbstractSocket::SocketError e) {
-        log_.event(QStringLiteral("tlsError"), 0, 0, QString::number(int(e)));
-    });
+    if (options_.tls) {
+        auto tlsServer = std::make_unique<QSslServer>();
+        tlsServer->setSslConfiguration(*options_.tls);
+        connect(tlsServer.get(), &QSslServer::errorOccurred, this, [this](QSslSocket*, QAbstractSocket::SocketError e) {
+            log_.event(QStringLiteral("tlsError"), 0, 0, QString::number(int(e)));
+        });
+        server_ = std::move(tlsServer);
+    } else {
+        server_ = std::make_unique<QTcpServer>();
+    }
+    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, &FixService::accept);
 }
 
 bool FixService::listen(quint16 port, QString* error)
 {
-    if (!server_.listen(QHostAddress::LocalHost, port)) {
-        *error = server_.errorString();
+    if (!server_->listen(QHostAddress::LocalHost, port)) {
+        *error = server_->errorString();
         return false;
     }
     return true;
 }
 
-QByteArray FixService::origin() const { return "https://127.0.0.1:" + QByteArray::number(port()); }
+QByteArray FixService::origin() const
+{
+    return (options_.tls ? "https" : "http") + QByteArrayLiteral("://127.0.0.1:") + QByteArray::number(port());
+}
 
 void FixService::accept()
 {
-    while (server_.hasPendingConnections()) {
-        auto* socket = qobject_cast<QSslSocket*>(server_.nextPendingConnection());
+    while (server_->hasPendingConnections()) {
+        QTcpSocket* socket = server_->nextPendingConnection();
         if (!socket)
             continue;
         auto* connection = new HttpConnection(socket, ++connections_, this);
@@ -72,7 +81,7 @@ void FixService::handle(HttpConnection* connection, const HttpRequest& request)
     auto scripted = options_.script.take(request.method, request.path, origin());
     connection->respond(scripted ? *scripted : defaultAnswer(request));
     if (++requests_ >= options_.maxRequests) {
-        server_.close();
+        server_->close();
         // Let the last answers leave before the process ends.
         QTimer::singleShot(200, this, &FixService::finished);
     }

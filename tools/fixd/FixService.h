@@ -7,16 +7,20 @@
 #include <QSslConfiguration>
 #include <QSslServer>
 
+#include <memory>
+#include <optional>
+
 namespace mendra::fixd {
 
-// The local fixing service: HTTPS on 127.0.0.1 only. Scripted answers come first; otherwise it registers
+// The local fixing service: HTTPS on 127.0.0.1 only (plain HTTP there when asked, for the loopback base URL an
+// end-to-end build accepts). Scripted answers come first; otherwise it registers
 // devices (a fresh key each time), fixes text with the demo table for any bearer key, and answers health.
 // It stops taking requests after `maxRequests` and reports `finished`.
 class FixService : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        QSslConfiguration tls; // certificate and private key of the server
+        std::optional<QSslConfiguration> tls; // certificate and private key of the server; none: plain HTTP
         ServiceScript script;
         int maxRequests = 200;
     };
@@ -24,7 +28,7 @@ public:
     FixService(Options options, RequestLog& log, QObject* parent = nullptr);
 
     bool listen(quint16 port, QString* error);
-    quint16 port() const { return server_.serverPort(); }
+    quint16 port() const { return server_->serverPort(); }
     QByteArray origin() const;
 
 signals:
@@ -37,7 +41,7 @@ private:
 
     Options options_;
     RequestLog& log_;
-    QSslServer server_;
+    std::unique_ptr<QTcpServer> server_;
     int connections_ = 0;
     int requests_ = 0;
 };

@@ -45,12 +45,12 @@ QByteArray HttpRequest::header(const QByteArray& lowerName) const
     return {};
 }
 
-HttpConnection::HttpConnection(QSslSocket* socket, int id, QObject* parent)
+HttpConnection::HttpConnection(QTcpSocket* socket, int id, QObject* parent)
     : QObject(parent), socket_(socket), id_(id)
 {
     socket->setParent(this);
-    connect(socket, &QSslSocket::readyRead, this, &HttpConnection::readMore);
-    connect(socket, &QSslSocket::disconnected, this, [this] {
+    connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::readMore);
+    connect(socket, &QTcpSocket::disconnected, this, [this] {
         if (!answered_)
             emit abandoned(pendingSeq_);
         answered_ = true;

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
-#include <QSslSocket>
+#include <QTcpSocket>
 
 namespace mendra::fixd {
 
@@ -22,7 +22,7 @@ struct HttpRequest {
     QByteArray header(const QByteArray& lowerName) const;
 };
 
-// Reads requests off one TLS connection, one at a time (keep-alive, Content-Length bodies, no pipelining
+// Reads requests off one connection (TLS, or plain on loopback), one at a time (keep-alive, Content-Length bodies, no pipelining
 // ahead of an answer), and writes the answers it is given.
 class HttpConnection : public QObject {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     static constexpr qsizetype maxHeaderBytes = 64 * 1024;
     static constexpr qsizetype maxBodyBytes = 1024 * 1024;
 
-    HttpConnection(QSslSocket* socket, int id, QObject* parent = nullptr);
+    HttpConnection(QTcpSocket* socket, int id, QObject* parent = nullptr);
 
     int id() const { return id_; }
     // Answers the request in hand (after its delay) and goes on with the next one.
@@ -46,7 +46,7 @@ private:
     void readMore();
     void send(const ScriptedAnswer& answer);
 
-    QPointer<QSslSocket> socket_;
+    QPointer<QTcpSocket> socket_;
     int id_;
     QByteArray buffer_;
     int pendingSeq_ = 0; // the request awaiting its answer; 0 when none

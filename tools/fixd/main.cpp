@@ -1,5 +1,6 @@
 // mendra-fixd: a local fixing service for tests and demos. HTTPS on 127.0.0.1 only, with a certificate from
-// a throw-away test CA (tools/make-test-ca). It stops by itself after --max-seconds or --max-requests.
+// a throw-away test CA (tools/make-test-ca); --plain-http serves plain HTTP on 127.0.0.1 instead, for the
+// loopback base URL of an end-to-end build. It stops by itself after --max-seconds or --max-requests.
 #include "FixService.h"
 
 #include <QCommandLineParser>
@@ -45,30 +46,32 @@ int main(int argc, char** argv)
     const QCommandLineOption scriptOpt(QStringLiteral("script"), QStringLiteral("JSON array of scripted answers."), QStringLiteral("file"));
     const QCommandLineOption recordOpt(QStringLiteral("record"), QStringLiteral("Append what arrives, as JSON lines."), QStringLiteral("file"));
     const QCommandLineOption maxRequestsOpt(QStringLiteral("max-requests"), QStringLiteral("Stop after this many requests."), QStringLiteral("n"), QStringLiteral("200"));
+    const QCommandLineOption plainOpt(QStringLiteral("plain-http"), QStringLiteral("Serve plain HTTP on 127.0.0.1 (end-to-end builds only accept it there)."));
     const QCommandLineOption maxSecondsOpt(QStringLiteral("max-seconds"), QStringLiteral("Stop after this many seconds."), QStringLiteral("n"), QStringLiteral("300"));
-    cli.addOptions({certOpt, keyOpt, portOpt, scriptOpt, recordOpt, maxRequestsOpt, maxSecondsOpt});
+    cli.addOptions({certOpt, keyOpt, plainOpt, portOpt, scriptOpt, recordOpt, maxRequestsOpt, maxSecondsOpt});
     cli.process(app);
 
-    if (!cli.isSet(certOpt) || !cli.isSet(keyOpt))
-        return fail(QStringLiteral("--cert and --key are required"));
     QString error;
-    const QByteArray certPem = readAll(cli.value(certOpt), &error);
-    const QByteArray keyPem = readAll(cli.value(keyOpt), &error);
-    if (!error.isEmpty())
-        return fail(error);
-    const QList<QSslCertificate> chain = QSslCertificate::fromData(certPem, QSsl::Pem);
-    const QSslKey key(keyPem, QSsl::Ec, QSsl::Pem);
-    const QSslKey rsaKey(keyPem, QSsl::Rsa, QSsl::Pem);
-    if (chain.isEmpty() || (key.isNull() && rsaKey.isNull()))
-        return fail(QStringLiteral("unreadable certificate or key"));
-
     FixService::Options options;
-    options.tls = QSslConfiguration::defaultConfiguration();
-    options.tls.setLocalCertificateChain(chain);
-    options.tls.setPrivateKey(key.isNull() ? rsaKey : key);
-    options.tls.setProtocol(QSsl::TlsV1_2OrLater);
-    options.tls.setPeerVerifyMode(QSslSocket::VerifyNone); // clients are not asked for certificates
-    options.tls.setAllowedNextProtocols({QByteArrayLiteral("http/1.1")});
+    if (!cli.isSet(plainOpt)) {
+        if (!cli.isSet(certOpt) || !cli.isSet(keyOpt))
+            return fail(QStringLiteral("--cert and --key are required (or --plain-http)"));
+        const QByteArray certPem = readAll(cli.value(certOpt), &error);
+        const QByteArray keyPem = readAll(cli.value(keyOpt), &error);
+        if (!error.isEmpty())
+            return fail(error);
+        const QList<QSslCertificate> chain = QSslCertificate::fromData(certPem, QSsl::Pem);
+        const QSslKey ecKey(keyPem, QSsl::Ec, QSsl::Pem);
+        const QSslKey key = ecKey.isNull() ? QSslKey(keyPem, QSsl::Rsa, QSsl::Pem) : ecKey;
+        if (chain.isEmpty() || key.isNull())
+            return fail(QStringLiteral("unreadable certificate or key"));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificateChain(chain);
+        tls.setPrivateKey(key);
+        tls.setProtocol(QSsl::TlsV1_2OrLater);
+        tls.setAllowedNextProtocols({QByteArrayLiteral("http/1.1")});
+        options.tls = tls;
+    }
     options.maxRequests = qMax(1, cli.value(maxRequestsOpt).toInt());
     if (cli.isSet(scriptOpt)) {
         const QByteArray text = readAll(cli.value(scriptOpt), &error);
