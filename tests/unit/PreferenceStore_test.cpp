@@ -1,0 +1,230 @@
+#include "fakes/RecordingLogSink.h"
+#include "support/JsonFilePreferenceStore.h"
+#include "support/MemoryPreferenceStore.h"
+#include "support/TypedJson.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QSize>
+#include <QTemporaryDir>
+
+using namespace mendra;
+
+namespace {
+
+struct BoolCase {
+    const char* name;
+    QVariant stored;
+    bool expected;
+};
+
+} // namespace
+
+TEST(PreferenceStore, BooleanReadingCoercesLikeThePreferenceSystem)
+{
+    const BoolCase cases[] = {
+        {"absent", QVariant(), false},
+        {"true", QVariant(true), true},
+        {"false", QVariant(false), false},
+        {"integer one", QVariant(1), true},
+        {"integer zero", QVariant(0), false},
+        {"negative integer", QVariant(-3), true},
+        {"double", QVariant(0.5), true},
+        {"string YES", QVariant(QStringLiteral("YES")), true},
+        {"string true", QVariant(QStringLiteral("True")), true},
+        {"string no", QVariant(QStringLiteral("no")), false},
+        {"string 1", QVariant(QStringLiteral("1")), true},
+        {"string 0", QVariant(QStringLiteral("0")), false},
+        {"string 007x", QVariant(QStringLiteral("007x")), true},
+        {"string garbage", QVariant(QStringLiteral("maybe")), false},
+        {"array", QVariant(QStringList{QStringLiteral("yes")}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPreferenceStore store;
+        if (c.stored.isValid()) {
+            ASSERT_TRUE(store.setObject(QStringLiteral("k"), c.stored));
+        }
+        EXPECT_EQ(store.boolValue(QStringLiteral("k")), c.expected);
+    }
+}
+
+TEST(PreferenceStore, TypedReadsRefuseOtherKinds)
+{
+    MemoryPreferenceStore store;
+    store.setObject(QStringLiteral("int"), 7);
+    store.setObject(QStringLiteral("bool"), true);
+    store.setObject(QStringLiteral("str"), QStringLiteral("7"));
+    store.setObject(QStringLiteral("mixed"), QVariantList{QStringLiteral("a"), 1});
+    store.setStringArray(QStringLiteral("words"), {QStringLiteral("a"), QStringLiteral("b")});
+
+    EXPECT_EQ(store.integer(QStringLiteral("int")), 7);
+    EXPECT_FALSE(store.integer(QStringLiteral("bool")).has_value()) << "a Boolean is not an integer";
+    EXPECT_FALSE(store.integer(QStringLiteral("str")).has_value());
+    EXPECT_FALSE(store.boolean(QStringLiteral("int")).has_value());
+    EXPECT_EQ(store.number(QStringLiteral("int")), 7.0);
+    EXPECT_FALSE(store.stringArray(QStringLiteral("mixed")).has_value());
+    EXPECT_EQ(store.stringArray(QStringLiteral("words")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_FALSE(store.string(QStringLiteral("absent")).has_value());
+}
+
+TEST(PreferenceStore, RefusesValuesWithoutAStoredForm)
+{
+    MemoryPreferenceStore store;
+    EXPECT_FALSE(store.setObject(QStringLiteral("k"), QVariant::fromValue(QSize(1, 2))));
+    EXPECT_FALSE(store.setObject(QStringLiteral("k"), std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(store.setObject(QStringLiteral("k"), QVariantMap{{QStringLiteral("x"), QVariant::fromValue(QSize(0, 0))}}));
+    EXPECT_FALSE(store.contains(QStringLiteral("k")));
+}
+
+TEST(PreferenceStore, ChangeSignalNamesTheKey)
+{
+    MemoryPreferenceStore store;
+    QSignalSpy spy(&store, &PreferenceStore::changed);
+    store.setBool(QStringLiteral("MendraPaused"), true);
+    store.remove(QStringLiteral("MendraPaused"));
+    store.remove(QStringLiteral("MendraPaused")); // nothing there: no signal
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("MendraPaused"));
+}
+
+class JsonFileStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    fakes::RecordingLogSink sink;
+    Logger log{sink, LogCategory::app};
+    QString path() const { return dir.filePath(QStringLiteral("mendra/preferences.json")); }
+};
+
+TEST_F(JsonFileStoreTest, RoundTripKeepsEveryKind)
+{
+    {
+        JsonFilePreferenceStore store(path(), log);
+        store.setBool(QStringLiteral("bool"), false);
+        store.setInteger(QStringLiteral("int"), 2);
+        store.setInteger(QStringLiteral("big"), 9007199254740993LL); // beyond a double's exact range
+        store.setDouble(QStringLiteral("whole double"), 2.0);
+        store.setDouble(QStringLiteral("double"), 0.1);
+        store.setString(QStringLiteral("str"), QStringLiteral("naïve \"quoted\" \\ ✓ 𝔘"));
+        store.setStringArray(QStringLiteral("empty"), {});
+        store.setDictionary(QStringLiteral("dict"), {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 1.5}});
+    }
+    JsonFilePreferenceStore again(path(), log);
+    EXPECT_EQ(again.boolean(QStringLiteral("bool")), false);
+    EXPECT_EQ(again.integer(QStringLiteral("int")), 2);
+    EXPECT_EQ(again.integer(QStringLiteral("big")), 9007199254740993LL);
+    EXPECT_FALSE(again.integer(QStringLiteral("whole double")).has_value()) << "2.0 must stay a double";
+    EXPECT_EQ(again.number(QStringLiteral("whole double")), 2.0);
+    EXPECT_EQ(again.number(QStringLiteral("double")), 0.1);
+    EXPECT_EQ(again.string(QStringLiteral("str")), QStringLiteral("naïve \"quoted\" \\ ✓ 𝔘"));
+    EXPECT_EQ(again.stringArray(QStringLiteral("empty")), QStringList());
+    const auto dict = again.dictionary(QStringLiteral("dict"));
+    ASSERT_TRUE(dict.has_value());
+    EXPECT_EQ(dict->value(QStringLiteral("a")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(dict->value(QStringLiteral("b")).typeId(), QMetaType::Double);
+    EXPECT_TRUE(sink.lines.empty());
+}
+
+TEST_F(JsonFileStoreTest, FileIsPrivateToTheUser)
+{
+    JsonFilePreferenceStore store(path(), log);
+    store.setBool(QStringLiteral("MendraOnboarded"), true);
+    const QFileInfo info(path());
+    ASSERT_TRUE(info.exists());
+    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                    | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(store.lastSaveSucceeded());
+}
+
+TEST_F(JsonFileStoreTest, UnparseableFileIsMovedAsideNeverOverwritten)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    const QByteArray broken = "{\"MendraOnboarded\": tru";
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(broken);
+    }
+    JsonFilePreferenceStore store(path(), log);
+    EXPECT_TRUE(store.keys().isEmpty()) << "starts with defaults";
+    ASSERT_FALSE(store.movedAsidePath().isEmpty());
+    QFile aside(store.movedAsidePath());
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), broken);
+    EXPECT_TRUE(sink.contains(QStringLiteral("unreadable")));
+    EXPECT_EQ(sink.lines.front().level, LogLevel::error);
+
+    store.setBool(QStringLiteral("MendraOnboarded"), true);
+    JsonFilePreferenceStore again(path(), log);
+    EXPECT_EQ(again.boolean(QStringLiteral("MendraOnboarded")), true);
+}
+
+TEST_F(JsonFileStoreTest, NonObjectTopLevelCountsAsUnreadable)
+{
+    EXPECT_FALSE(JsonFilePreferenceStore::parse("[1, 2]").has_value());
+    EXPECT_FALSE(JsonFilePreferenceStore::parse("").has_value());
+    EXPECT_TRUE(JsonFilePreferenceStore::parse("{}").has_value());
+}
+
+TEST_F(JsonFileStoreTest, NullsAreAbsent)
+{
+    const auto parsed = JsonFilePreferenceStore::parse(R"({"a": null, "b": [1, null, "x"]})");
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_FALSE(parsed->contains(QStringLiteral("a")));
+    EXPECT_EQ(parsed->value(QStringLiteral("b")).toList().size(), 2);
+}
+
+TEST(TypedJson, ParsesStrictJsonOnly)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"a": 1})", true},
+        {R"({"a": 1,})", false},         // trailing comma
+        {R"({"a": 01})", false},         // leading zero
+        {R"({"a": 1.})", false},
+        {R"({"a": .5})", false},
+        {R"({"a": "tab	in"})", false}, // raw control character
+        {R"({"a": "\x"})", false},
+        {R"({"a": 1} x)", false},
+        {R"({'a': 1})", false},
+        {R"({"a": 1e400})", false},      // not finite
+        {"  {\"a\" : [ true , false , null ] }  ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TypedJson::parse(c.text).has_value(), c.ok);
+    }
+    std::string deep(200, '[');
+    deep += std::string(200, ']');
+    EXPECT_FALSE(TypedJson::parse(QByteArray::fromStdString(deep)).has_value()) << "nesting is bounded";
+}
+
+TEST(TypedJson, EscapesDecodeToUtf16)
+{
+    const auto v = TypedJson::parse(R"(["\u00e9\ud835\udd18\n\"", "é𝔘"])");
+    ASSERT_TRUE(v.has_value());
+    const QVariantList list = v->toList();
+    EXPECT_EQ(list.at(0).toString(), QString::fromUtf8("é𝔘\n\""));
+    EXPECT_EQ(list.at(1).toString(), QString::fromUtf8("é𝔘"));
+}
+
+TEST(TypedJson, NumbersKeepTheirKind)
+{
+    const auto v = TypedJson::parse(R"([2, 2.0, -0, 1e2, 9223372036854775807, 9223372036854775808])");
+    ASSERT_TRUE(v.has_value());
+    const QVariantList l = v->toList();
+    EXPECT_EQ(l[0].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(l[1].typeId(), QMetaType::Double);
+    EXPECT_EQ(l[2].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(l[3].typeId(), QMetaType::Double);
+    EXPECT_EQ(l[4].toLongLong(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(l[5].typeId(), QMetaType::Double) << "past 64 bits it can only be a double";
+    EXPECT_EQ(TypedJson::write(QVariant(2.0)), QByteArray("2.0"));
+}
