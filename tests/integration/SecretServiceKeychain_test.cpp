@@ -218,7 +218,8 @@ protected:
     QMap<QString, QString> attributes() const { return store.query(); }
 
     SecretServiceKeychainBackend backend;
-    KeychainKeyStore store{QStringLiteral("app.mendra.mac"), QStringLiteral("device-key"), backend};
+    KeychainKeyStore store{QString::fromLatin1(KeychainKeyStore::deviceKeyService),
+                           QString::fromLatin1(KeychainKeyStore::deviceKeyAccount), backend};
 };
 
 // Runs first, while nothing serves secrets on the bus.
@@ -254,9 +255,14 @@ TEST_F(SecretServiceKeychainTest, SaveUpdatesOneItemThatLoadReadsBack)
     EXPECT_EQ(QCoro::waitFor(store.save(QStringLiteral("dk-sécond"))), std::nullopt);
     EXPECT_EQ(loadFrom(store).value(), QStringLiteral("dk-sécond"));
     EXPECT_EQ(PrivateSecretService::get().items(attributes()).size(), 1);
+    EXPECT_EQ(PrivateSecretService::get()
+                  .items({{QStringLiteral("service"), QStringLiteral("app.mendra.mac")},
+                          {QStringLiteral("account"), QStringLiteral("device-key")}})
+                  .size(),
+              1);
 
     // Another account is another item.
-    KeychainKeyStore other(QStringLiteral("app.mendra.mac"), QStringLiteral("other"), backend);
+    KeychainKeyStore other(store.service(), QStringLiteral("other"), backend);
     EXPECT_EQ(loadFrom(other).value(), std::nullopt);
 
     EXPECT_EQ(QCoro::waitFor(backend.delete_(store.query())), keychain_status::success);

@@ -65,6 +65,10 @@ public:
 // The device key as one item of the secret store, named by service and account.
 class KeychainKeyStore final : public KeyStore {
 public:
+    // The item the application keeps its device key in.
+    static constexpr char deviceKeyService[] = "app.mendra.mac";
+    static constexpr char deviceKeyAccount[] = "device-key";
+
     KeychainKeyStore(QString service, QString account, KeychainBackend& backend);
 
     const QString& service() const { return service_; }

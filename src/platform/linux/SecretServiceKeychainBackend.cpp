@@ -2,6 +2,7 @@
 #include <libsecret/secret.h>
 
 #include "SecretServiceKeychainBackend.h"
+#include "shell/Brand.h"
 
 #include <QCoroFuture>
 #include <QPromise>
@@ -204,7 +205,7 @@ SecretServiceKeychainBackend::SecretServiceKeychainBackend(const Logger* log) : 
 
 SecretServiceKeychainBackend::~SecretServiceKeychainBackend() { worker_.waitForDone(); }
 
-QString SecretServiceKeychainBackend::itemLabel() { return QStringLiteral("Corvane device key"); }
+QString SecretServiceKeychainBackend::itemLabel() { return Brand::name + QStringLiteral(" device key"); }
 
 QCoro::Task<Outcome> SecretServiceKeychainBackend::run(const char* operation, std::function<Outcome()> call)
 {
