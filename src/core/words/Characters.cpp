@@ -22,6 +22,29 @@ bool isPlain(QStringView s)
     return true;
 }
 
+// A run of code units that are all BMP code points of the grapheme break classes Other, Control,
+// CR or LF breaks between every two of them but CR LF: no rule joins such code points.
+bool breaksEverywhere(QStringView s)
+{
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < plainLimit)
+            continue;
+        if (QChar::isSurrogate(u))
+            return false;
+        switch (u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+        case U_GCB_OTHER:
+        case U_GCB_CONTROL:
+        case U_GCB_CR:
+        case U_GCB_LF:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 const UChar* icuChars(QStringView s) { return reinterpret_cast<const UChar*>(s.utf16()); }
 
 struct BreakIteratorHolder {
@@ -184,7 +207,7 @@ std::vector<qsizetype> boundaries(QStringView text)
 {
     std::vector<qsizetype> out;
     out.reserve(size_t(text.size()) + 1);
-    UBreakIterator* breaker = isPlain(text) ? nullptr : characterBreaker();
+    UBreakIterator* breaker = breaksEverywhere(text) ? nullptr : characterBreaker();
     if (breaker) {
         UErrorCode status = U_ZERO_ERROR;
         ubrk_setText(breaker, icuChars(text), int32_t(text.size()), &status);
@@ -196,7 +219,7 @@ std::vector<qsizetype> boundaries(QStringView text)
             return out;
         }
     }
-    // Plain text (or no ICU data): one unit per character but CR LF; lone code points otherwise.
+    // Simple text (or no ICU data): one code point per character but CR LF.
     qsizetype i = 0;
     while (i < text.size()) {
         out.push_back(i);
@@ -313,10 +336,13 @@ int CharacterIds::id(QStringView character)
 {
     if (character.isEmpty())
         return -1;
-    if (character.size() == 1 && character[0].unicode() < plainLimit)
-        return character[0].unicode();
-    const QString composed = Characters::nfc(character);
     char32_t c = 0;
+    if (singleCodePoint(character, c)) {
+        // A code point alone is its own NFC unless it has a canonical singleton mapping.
+        if (c < plainLimit || u_getIntPropertyValue(UChar32(c), UCHAR_NFC_QUICK_CHECK) != UNORM_NO)
+            return int(c);
+    }
+    const QString composed = Characters::nfc(character);
     if (singleCodePoint(composed, c))
         return int(c);
     const auto found = clusters_.constFind(composed);
