@@ -92,30 +92,6 @@ bool singleCodePoint(QStringView s, char32_t& out)
     return false;
 }
 
-// Code point starting at `i`, with its length in code units.
-char32_t codePointAt(QStringView s, qsizetype i, qsizetype& units)
-{
-    const QChar c = s[i];
-    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-        units = 2;
-        return QChar::surrogateToUcs4(c, s[i + 1]);
-    }
-    units = 1;
-    return c.unicode();
-}
-
-// Code point ending just before `end`, with its length in code units.
-char32_t codePointBefore(QStringView s, qsizetype end, qsizetype& units)
-{
-    const QChar c = s[end - 1];
-    if (c.isLowSurrogate() && end >= 2 && s[end - 2].isHighSurrogate()) {
-        units = 2;
-        return QChar::surrogateToUcs4(s[end - 2], c);
-    }
-    units = 1;
-    return c.unicode();
-}
-
 using CaseMapping = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
 
 QString mapCase(QStringView s, CaseMapping mapping)
@@ -153,6 +129,40 @@ bool isPunctuationOrSymbol(char32_t c) { return hasGeneralCategory(c, U_GC_P_MAS
 bool isTrimmable(char32_t c)
 {
     return (c >= 0x9 && c <= 0xD) || c == 0x85 || hasGeneralCategory(c, U_GC_Z_MASK);
+}
+
+char32_t codePointAt(QStringView s, qsizetype i, qsizetype& units)
+{
+    const QChar c = s[i];
+    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, s[i + 1]);
+    }
+    units = 1;
+    return c.unicode();
+}
+
+char32_t codePointBefore(QStringView s, qsizetype end, qsizetype& units)
+{
+    const QChar c = s[end - 1];
+    if (c.isLowSurrogate() && end >= 2 && s[end - 2].isHighSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(s[end - 2], c);
+    }
+    units = 1;
+    return c.unicode();
+}
+
+std::pair<qsizetype, qsizetype> inner(QStringView s, bool (*strip)(char32_t))
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    qsizetype units = 0;
+    while (begin < end && strip(codePointAt(s, begin, units)))
+        begin += units;
+    while (end > begin && strip(codePointBefore(s, end, units)))
+        end -= units;
+    return {begin, end};
 }
 
 char32_t firstCodePoint(QStringView s)
@@ -228,7 +238,7 @@ std::vector<qsizetype> boundaries(QStringView text)
             continue;
         }
         qsizetype units = 1;
-        codePointAt(text, i, units);
+        Characters::codePointAt(text, i, units);
         i += units;
     }
     out.push_back(text.size());
@@ -317,17 +327,10 @@ QString uppercased(QStringView s) { return mapCase(s, &u_strToUpper); }
 
 QString trimmed(const QString& s)
 {
-    const QStringView v(s);
-    qsizetype begin = 0;
-    qsizetype end = v.size();
-    qsizetype units = 0;
-    while (begin < end && isTrimmable(codePointAt(v, begin, units)))
-        begin += units;
-    while (end > begin && isTrimmable(codePointBefore(v, end, units)))
-        end -= units;
-    if (begin == 0 && end == v.size())
+    const auto [begin, end] = inner(s, &isTrimmable);
+    if (begin == 0 && end == s.size())
         return s;
-    return v.sliced(begin, end - begin).toString();
+    return s.sliced(begin, end - begin);
 }
 
 } // namespace Characters
@@ -363,6 +366,26 @@ std::vector<int> CharacterIds::ids(QStringView text, std::vector<qsizetype>* sta
     for (size_t k = 0; k + 1 < b.size(); ++k)
         out.push_back(id(text.sliced(b[k], b[k + 1] - b[k])));
     return out;
+}
+
+std::vector<int> CharacterIds::ids(const QList<QStringView>& characters)
+{
+    std::vector<int> out;
+    out.reserve(size_t(characters.size()));
+    for (QStringView c : characters)
+        out.push_back(id(c));
+    return out;
+}
+
+int TextIds::id(const QString& text)
+{
+    const QString key = Characters::nfc(text);
+    const auto found = ids_.constFind(key);
+    if (found != ids_.constEnd())
+        return found.value();
+    const int next = int(ids_.size());
+    ids_.insert(key, next);
+    return next;
 }
 
 } // namespace mendra

@@ -24,15 +24,10 @@ bool isValidTrimmed(const QString& trimmed)
 {
     if (trimmed.isEmpty() || Characters::codePointCount(trimmed) > maxChars)
         return false;
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        char32_t c = trimmed[i].unicode();
-        if (trimmed[i].isHighSurrogate() && i + 1 < trimmed.size() && trimmed[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(trimmed[i], trimmed[i + 1]);
-            ++i;
-        }
-        if (Characters::isAlphanumeric(c))
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < trimmed.size(); i += units)
+        if (Characters::isAlphanumeric(Characters::codePointAt(trimmed, i, units)))
             return true;
-    }
     return false;
 }
 
@@ -114,17 +109,6 @@ bool attachesBackward(char32_t c)
 
 bool attachesForward(char32_t c) { return u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_PREPEND; }
 
-char32_t lastCodePoint(const QString& s, qsizetype& units)
-{
-    const QChar c = s.back();
-    if (c.isLowSurrogate() && s.size() >= 2 && s[s.size() - 2].isHighSurrogate()) {
-        units = 2;
-        return QChar::surrogateToUcs4(s[s.size() - 2], c);
-    }
-    units = 1;
-    return c.unicode();
-}
-
 int capFor(int length) { return length <= 3 ? 0 : length <= 6 ? 1 : 2; }
 
 // The text's tokens, normalised and interned once for all entries. Windows of k consecutive tokens
@@ -146,17 +130,15 @@ public:
     int tokenId(const QString& written)
     {
         const QString key = Characters::nfc(Characters::lowercased(Characters::nfc(written)));
-        const auto found = ids_.constFind(key);
-        if (found != ids_.constEnd())
-            return found.value();
-        const int id = int(normalised_.size());
-        ids_.insert(key, id);
+        const int id = ids_.id(key);
+        if (id < int(normalised_.size()))
+            return id;
         Token token{key, characters_.ids(key), true};
         // A space next to the token stays a character of its own unless the token begins with a
         // mark that attaches to what precedes it, or ends with a prefix that attaches to what follows.
         const char32_t first = Characters::firstCodePoint(key);
         qsizetype units = 0;
-        const char32_t last = key.isEmpty() ? 0 : lastCodePoint(key, units);
+        const char32_t last = key.isEmpty() ? 0 : Characters::codePointBefore(key, key.size(), units);
         token.separable = !attachesBackward(first) && !attachesForward(last);
         normalised_.push_back(std::move(token));
         return id;
@@ -217,7 +199,7 @@ public:
 
 private:
     std::vector<int> sequence_;
-    QHash<QString, int> ids_;
+    TextIds ids_;
     struct Token {
         QString text;
         std::vector<int> characters;
