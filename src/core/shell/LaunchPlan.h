@@ -1,0 +1,17 @@
+#pragma once
+#include "setup/SetupFacts.h"
+
+namespace mendra {
+
+// The end of start-up, once the setup facts are measured: whether to make sure of the login item, and whether
+// the setup window opens. A copy that does not run from an applications folder always opens setup.
+struct LaunchPlan {
+    bool ensureLoginItem = false;
+    bool openSetup = true;
+
+    static LaunchPlan after(const SetupFacts& facts, bool onboarded, bool noOnboarding);
+
+    bool operator==(const LaunchPlan&) const = default;
+};
+
+} // namespace mendra
