@@ -1,0 +1,27 @@
+#pragma once
+#include <QHashFunctions>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace mendra {
+
+// A range of a text box's value in UTF-16 code units, the unit QString and AT-SPI's Qt bridge count in.
+struct TextSpan {
+    qint64 location = 0;
+    qint64 length = 0; // 0 is a caret
+
+    bool operator==(const TextSpan&) const = default;
+};
+
+inline size_t qHash(const TextSpan& span, size_t seed = 0)
+{
+    return qHashMulti(seed, span.location, span.length);
+}
+
+} // namespace mendra
+
+template <>
+struct std::hash<mendra::TextSpan> {
+    size_t operator()(const mendra::TextSpan& span) const noexcept { return mendra::qHash(span); }
+};
