@@ -116,4 +116,36 @@ LevelExample FirstPass::example() const
     Q_UNREACHABLE();
 }
 
+// ---- Escalation
+
+namespace Escalation {
+
+namespace {
+bool continues(const LastFix& last, const ElementKey& element, const QString& text, double now)
+{
+    if (!(last.element == element))
+        return false;
+    // A clock that went backwards, or a NaN, fails.
+    const double elapsed = now - last.at;
+    if (!(elapsed >= 0 && elapsed <= window))
+        return false;
+    // Unit for unit: canonically equivalent texts written differently count as different.
+    return last.result == text;
+}
+} // namespace
+
+EscalationDecision decide(const std::optional<LastFix>& last, const ElementKey& element, const QString& text,
+                          double now, qint64 startPass, qint64 deepestPass, const std::function<QString()>& newID)
+{
+    if (last && continues(*last, element, text, now)) {
+        const qint64 cap = deepestPass < 4 ? deepestPass : deepest;
+        if (last->pass >= cap)
+            return EscalationDecision::deepest();
+        return EscalationDecision::pass(last->pass + 1, last->fixID, true);
+    }
+    return EscalationDecision::pass(std::clamp<qint64>(startPass, 1, deepest), newID(), false);
+}
+
+} // namespace Escalation
+
 } // namespace mendra

@@ -122,52 +122,66 @@ LevelExample FixLevel::example() const
 // ---- FixResult
 
 namespace {
-// One key of a strict decode: absent or null gives nothing; a value of another JSON type fails.
-enum class Read { absent, ok, wrongType };
-
-Read readString(const QJsonObject& o, const QString& key, QString& out)
+// A body that parses as a JSON object.
+std::optional<QJsonObject> jsonObject(const QByteArray& body)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return Read::absent;
-    if (!v.isString())
-        return Read::wrongType;
-    out = v.toString();
-    return Read::ok;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
 }
 
-Read readBool(const QJsonObject& o, const QString& key, bool& out)
+// A present, non-null JSON value as T; nothing when it has another JSON type.
+template <typename T>
+std::optional<T> convert(const QJsonValue& v);
+
+template <>
+std::optional<QString> convert(const QJsonValue& v)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return Read::absent;
-    if (!v.isBool())
-        return Read::wrongType;
-    out = v.toBool();
-    return Read::ok;
+    return v.isString() ? std::optional(v.toString()) : std::nullopt;
+}
+
+template <>
+std::optional<bool> convert(const QJsonValue& v)
+{
+    return v.isBool() ? std::optional(v.toBool()) : std::nullopt;
 }
 
 // JSON numbers are doubles here: an integer must be whole and fit in 64 bits.
-Read readInteger(const QJsonObject& o, const QString& key, qint64& out)
+template <>
+std::optional<qint64> convert(const QJsonValue& v)
+{
+    constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
+    if (!v.isDouble())
+        return std::nullopt;
+    const qint64 i = v.toInteger(sentinel);
+    if (i == sentinel && v.toDouble() != double(sentinel))
+        return std::nullopt;
+    return i;
+}
+
+// One key of a strict decode: absent or null gives nothing; a value of another JSON type fails.
+enum class Read { absent, ok, wrongType };
+
+template <typename T>
+Read read(const QJsonObject& o, const QString& key, T& out)
 {
     const QJsonValue v = o.value(key);
     if (v.isUndefined() || v.isNull())
         return Read::absent;
-    if (!v.isDouble())
+    const std::optional<T> value = convert<T>(v);
+    if (!value)
         return Read::wrongType;
-    constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
-    const qint64 i = v.toInteger(sentinel);
-    if (i == sentinel && v.toDouble() != double(sentinel))
-        return Read::wrongType;
-    out = i;
+    out = *value;
     return Read::ok;
 }
 
-template <typename T, typename Reader>
-bool readOptional(const QJsonObject& o, const QString& key, std::optional<T>& out, Reader reader)
+template <typename T>
+bool readOptional(const QJsonObject& o, const QString& key, std::optional<T>& out)
 {
     T value{};
-    switch (reader(o, key, value)) {
+    switch (read(o, key, value)) {
     case Read::absent: out.reset(); return true;
     case Read::ok: out = value; return true;
     case Read::wrongType: return false;
@@ -179,29 +193,23 @@ bool readOptional(const QJsonObject& o, const QString& key, std::optional<T>& ou
 std::optional<FixResult> FixResult::fromJson(const QJsonObject& o)
 {
     FixResult r;
-    if (readString(o, QStringLiteral("fixed"), r.fixed) != Read::ok)
-        return std::nullopt;
-    if (!readOptional(o, QStringLiteral("lang"), r.lang, readString))
-        return std::nullopt;
-    if (readBool(o, QStringLiteral("changed"), r.changed) != Read::ok)
-        return std::nullopt;
-    if (readBool(o, QStringLiteral("guarded"), r.guarded) == Read::wrongType)
-        return std::nullopt;
-    if (!readOptional(o, QStringLiteral("source"), r.source, readString)
-        || !readOptional(o, QStringLiteral("pass_applied"), r.passApplied, readInteger)
-        || !readOptional(o, QStringLiteral("edits"), r.edits, readInteger)
-        || !readOptional(o, QStringLiteral("reverted"), r.reverted, readInteger))
+    if (read(o, QStringLiteral("fixed"), r.fixed) != Read::ok || !readOptional(o, QStringLiteral("lang"), r.lang)
+        || read(o, QStringLiteral("changed"), r.changed) != Read::ok
+        || read(o, QStringLiteral("guarded"), r.guarded) == Read::wrongType
+        || !readOptional(o, QStringLiteral("source"), r.source)
+        || !readOptional(o, QStringLiteral("pass_applied"), r.passApplied)
+        || !readOptional(o, QStringLiteral("edits"), r.edits)
+        || !readOptional(o, QStringLiteral("reverted"), r.reverted))
         return std::nullopt;
     return r;
 }
 
 std::optional<FixResult> FixResult::decode(const QByteArray& json)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    const std::optional<QJsonObject> object = jsonObject(json);
+    if (!object)
         return std::nullopt;
-    return fromJson(doc.object());
+    return fromJson(*object);
 }
 
 QJsonObject FixResult::toJson() const
@@ -312,11 +320,10 @@ QByteArray serialise(const QJsonObject& body)
 
 std::optional<QString> errorCode(const QByteArray& body)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    const std::optional<QJsonObject> object = jsonObject(body);
+    if (!object)
         return std::nullopt;
-    const QJsonValue code = doc.object().value(QStringLiteral("error"));
+    const QJsonValue code = object->value(QStringLiteral("error"));
     if (!code.isString())
         return std::nullopt;
     return code.toString();
@@ -347,11 +354,10 @@ FixClientError transportError(bool timedOut, std::optional<int> errorCode)
 
 std::optional<QString> registrationKey(const QByteArray& body)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    const std::optional<QJsonObject> object = jsonObject(body);
+    if (!object)
         return std::nullopt;
-    const QJsonObject answer = doc.object();
+    const QJsonObject& answer = *object;
     for (const char* name : {"key", "device_key", "api_key"}) {
         const QString key = QString::fromLatin1(name);
         if (!answer.contains(key))

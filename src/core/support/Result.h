@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <utility>
 #include <variant>
 
@@ -9,6 +10,12 @@ template <typename T, typename E>
 class Result {
 public:
     Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+    // Default-constructible so coroutine helpers (QCoro::waitFor) can hold one; it is a success with T's default.
+    Result()
+        requires std::default_initializable<T>
+        : v_(std::in_place_index<0>)
+    {
+    }
     static Result failure(E error) { return Result(std::in_place_index<1>, std::move(error)); }
 
     bool ok() const { return v_.index() == 0; }
