@@ -1,3 +1,4 @@
+#include "shell/Brand.h"
 #include "shell/BrandTokens.h"
 
 #include <gtest/gtest.h>
@@ -10,4 +11,14 @@ TEST(BrandTokens, ColourComponentsComeFromTheLowThreeBytes)
     EXPECT_EQ(brandRgb(0xFFFFFF, 1), (BrandRgb{1, 1, 1, 1}));
     EXPECT_EQ(brandRgb(0xFF123456, 1), brandRgb(0x123456, 1));
     EXPECT_EQ(brandRgb(0x000000, 0.5).alpha, 0.5);
+}
+
+TEST(Brand, LinksAreValidAndBuiltOnce)
+{
+    EXPECT_EQ(Brand::name, "Corvane");
+    EXPECT_TRUE(Brand::helpURL().isValid());
+    EXPECT_EQ(Brand::helpURL().fragment(), "faq");
+    EXPECT_EQ(Brand::privacyURL().path(), "/privacy/");
+    EXPECT_EQ(Brand::helpURL().host(), Brand::privacyURL().host());
+    EXPECT_EQ(&Brand::helpURL(), &Brand::helpURL());
 }

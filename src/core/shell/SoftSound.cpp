@@ -1,17 +1,14 @@
 #include "shell/SoftSound.h"
 
+#include "fix/Settings.h"
 #include "shell/SoundPlayer.h"
 #include "support/PreferenceStore.h"
 
 namespace mendra::SoftSound {
 
-namespace {
-const QString soundKey = QStringLiteral("MendraSoundOnDone");
-}
-
 void playIfOn(const PreferenceStore& defaults, SoundPlayer& player)
 {
-    if (defaults.boolValue(soundKey))
+    if (defaults.boolValue(QString(MendraSettings::soundKey)))
         player.play(doneSoundName, doneVolume);
 }
 
