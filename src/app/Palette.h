@@ -8,10 +8,11 @@ namespace mendra {
 // A colour token as a Qt colour in sRGB; the token's top byte plays no part.
 QColor brandColor(quint32 token, qreal alpha = 1);
 
-// The palette every view draws with, each colour built from its brand token at full opacity.
+// The palette every view draws with, each colour built from its brand token at full opacity. Views know it as
+// BrandPalette: Qt Quick has a Palette type of its own.
 class Palette : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(BrandPalette)
     QML_SINGLETON
     Q_PROPERTY(QColor paper READ paper CONSTANT)
     Q_PROPERTY(QColor paperDeep READ paperDeep CONSTANT)

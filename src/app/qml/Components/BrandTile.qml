@@ -14,7 +14,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 0.24 * root.size
-        color: Palette.accent
+        color: BrandPalette.accent
         antialiasing: true
     }
 
@@ -23,6 +23,6 @@ Item {
         width: 0.8 * root.size
         height: 0.8 * root.size
         size: 0.8 * root.size
-        color: Palette.paper
+        color: BrandPalette.paper
     }
 }

@@ -6,7 +6,7 @@ Item {
     id: root
 
     property string text
-    property color color: Palette.inkSoft
+    property color color: BrandPalette.inkSoft
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight

@@ -20,7 +20,7 @@ Text {
     font.family: "Instrument Serif"
     font.pixelSize: root.size
     font.letterSpacing: root.size * -0.01
-    color: Palette.ink
+    color: BrandPalette.ink
     horizontalAlignment: root.alignment
     wrapMode: Text.WordWrap
     Accessible.role: Accessible.Heading
