@@ -1,9 +1,9 @@
 #include "PillPanel.h"
 
+#include "CapsuleShape.h"
 #include "PillModel.h"
 
 #include <QGuiApplication>
-#include <QPainterPath>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegion>
@@ -51,6 +51,8 @@ QString PillPanel::loadErrors() const
 void PillPanel::orderFront()
 {
     shaped_ = !(options_.compositing && options_.compositing());
+    if (QQuickItem* root = rootObject())
+        root->setProperty("shaped", shaped_);
     if (!shaped_)
         setMask(QRegion());
     updateMask();
@@ -63,12 +65,11 @@ void PillPanel::updateMask()
 {
     if (!shaped_ || !rootObject())
         return;
-    const QRectF bounds = rootObject()->property("capsuleBounds").toRectF();
+    const QRect bounds = rootObject()->property("capsuleBounds").toRectF().toRect();
     if (bounds.isEmpty())
         return; // an empty mask would unshape the whole window
-    QPainterPath capsule;
-    capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
-    setMask(QRegion(capsule.toFillPolygon().toPolygon()));
+    // The capsule draws without antialiasing here, so the cut takes exactly its pixels.
+    setMask(CapsuleShape::region(bounds));
 }
 
 } // namespace mendra

@@ -86,7 +86,8 @@ Snapshot render(QQmlEngine& engine, const PillState& state, const Pins& pins)
     PillModel model;
     model.setReduceMotion(pins.reduceMotion);
     model.setState(state);
-    PillPanel panel(engine, model, {pins.settle, pins.dotsTime, {}});
+    const bool composited = pins.composited;
+    PillPanel panel(engine, model, {pins.settle, pins.dotsTime, [composited] { return composited; }});
     Snapshot snapshot;
     snapshot.errors = panel.loadErrors();
     if (!panel.rootObject())

@@ -18,6 +18,8 @@ struct Pins {
     // The working dots' clock in seconds; nothing shows them standing still.
     std::optional<double> dotsTime;
     bool reduceMotion = false;
+    // As a compositor shows it (with its shadow), or cut to the capsule as on a display without one.
+    bool composited = true;
 };
 
 struct Snapshot {

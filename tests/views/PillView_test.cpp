@@ -128,6 +128,18 @@ TEST_F(PillViewTest, CapsuleTakesItsColoursFromThePalette)
     EXPECT_EQ(qAlpha(image.pixel(443, 43)), 0);
 }
 
+TEST_F(PillViewTest, WithoutACompositorNothingIsDrawnOutsideTheCapsule)
+{
+    PillSnapshot::Pins pins;
+    pins.composited = false;
+    const auto snapshot = render(PillState::done(3), pins);
+    const QRect capsule = boundsWithAlphaAtLeast(snapshot.image, 250);
+    EXPECT_EQ(capsule.height(), 34);
+    // No shadow, and edges without partly transparent pixels, which would show black on such a display.
+    EXPECT_EQ(boundsWithAlphaAtLeast(snapshot.image, 1), capsule);
+    EXPECT_EQ(snapshot.label, "3 fixes");
+}
+
 TEST_F(PillViewTest, DoneThreeReadsThreeFixesOnceTheRollEnds)
 {
     struct Row {

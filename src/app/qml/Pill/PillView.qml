@@ -11,6 +11,9 @@ Item {
     property var settle: undefined
     // Pins the working dots' clock (seconds).
     property var dotsTime: undefined
+    // Set while no compositor blends the window and the panel is cut to the capsule: no shadow (it would show as
+    // black), and crisp edges that the cut follows exactly.
+    property bool shaped: false
 
     readonly property bool reduceMotion: root.model.reduceMotion
     readonly property bool counting: root.model.count > 0
@@ -28,24 +31,27 @@ Item {
         id: capsule
 
         anchors.centerIn: parent
-        width: content.implicitWidth + 28
+        // Whole, even pixels keep the centred capsule on the pixel grid (crisp edges when cut to its shape).
+        width: 2 * Math.ceil((content.implicitWidth + 28) / 2)
         height: 34
-        opacity: root.model.shown ? 1 : 0
-        scale: root.model.shown || root.reduceMotion ? 1 : 0.9
+        // Cut to its shape the capsule stays whole until the panel is taken down: its cut-out would show black.
+        opacity: root.model.shown || root.shaped ? 1 : 0
+        scale: root.model.shown || root.reduceMotion || root.shaped ? 1 : 0.9
         visible: opacity > 0
 
         Behavior on opacity {
+            enabled: !root.shaped
             NumberAnimation {
                 duration: root.reduceMotion ? 150 : Motion.pillDuration
                 easing: root.reduceMotion ? Motion.curveEasing : Motion.pillEasing
             }
         }
         Behavior on scale {
-            enabled: !root.reduceMotion
+            enabled: !root.reduceMotion && !root.shaped
             NumberAnimation { duration: Motion.pillDuration; easing: Motion.pillEasing }
         }
         Behavior on width {
-            enabled: !root.reduceMotion && capsule.visible
+            enabled: !root.reduceMotion && !root.shaped && capsule.visible
             NumberAnimation { duration: Motion.pillDuration; easing: Motion.pillEasing }
         }
 
@@ -53,6 +59,7 @@ Item {
         Accessible.name: root.model.title
 
         SoftShadow {
+            visible: !root.shaped
             anchors.centerIn: parent
             shapeWidth: capsule.width
             shapeHeight: capsule.height
@@ -61,18 +68,12 @@ Item {
             offsetY: 2
             color: Qt.rgba(BrandPalette.scrim.r, BrandPalette.scrim.g, BrandPalette.scrim.b, 0.14)
         }
-        Rectangle {
+        CapsuleShape {
             anchors.fill: parent
-            radius: height / 2
-            color: BrandPalette.line
-            antialiasing: true
-        }
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: 1
-            radius: height / 2
             color: BrandPalette.sheet
-            antialiasing: true
+            lineColor: BrandPalette.line
+            lineWidth: 1
+            smooth: !root.shaped
         }
 
         Row {
