@@ -47,5 +47,4 @@ TEST(CanberraSoundPlayer, PlaysNothingQuietlyWhereThereIsNoSound)
     player.play(QStringLiteral("complete"), 0.25);
     player.play(QStringLiteral("no-such-sound-in-any-theme"), 0.25);
     player.play(QStringLiteral("complete"), 0);
-    SUCCEED();
 }
