@@ -66,36 +66,22 @@ public:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return QStringLiteral("no Xvfb");
-        for (int n = 140; n < 200 && display.isEmpty(); ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            const QString name = QStringLiteral(":%1").arg(n);
-            xvfb_ = std::make_unique<QProcess>();
-            xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            xvfb_->start(xvfb, {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!xvfb_->waitForStarted(5000)) {
-                xvfb_.reset();
-                break;
-            }
-            const bool up = waitFor(
-                [&] {
-                    if (xvfb_->state() == QProcess::NotRunning)
-                        return true;
-                    Display* d = XOpenDisplay(name.toLatin1().constData());
-                    if (d)
-                        XCloseDisplay(d);
-                    return d != nullptr;
-                },
-                5000);
-            if (up && xvfb_->state() == QProcess::Running) {
-                display = name;
-            } else {
-                stop(xvfb_.get());
-                xvfb_.reset();
-            }
-        }
+        // Xvfb picks a free display itself and writes its number to standard output once it accepts clients.
+        xvfb_ = std::make_unique<QProcess>();
+        xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb_->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        if (!xvfb_->waitForStarted(5000))
+            return QStringLiteral("Xvfb did not start");
+        QElapsedTimer timer;
+        timer.start();
+        while (!xvfb_->canReadLine() && xvfb_->state() == QProcess::Running && timer.elapsed() < 10000)
+            xvfb_->waitForReadyRead(200);
+        bool ok = false;
+        const int number = xvfb_->readLine().trimmed().toInt(&ok);
+        if (ok)
+            display = QStringLiteral(":%1").arg(number);
         if (display.isEmpty())
             return QStringLiteral("Xvfb did not start");
         return {};

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 using namespace mendra;
 
@@ -28,8 +29,10 @@ protected:
                           QUrl("qrc:/play-once-test.qml"));
         auto* item = qobject_cast<QQuickItem*>(component.create());
         EXPECT_TRUE(item) << component.errorString().toStdString();
-        if (item)
+        if (item) {
             item->setParentItem(window.contentItem());
+            items.emplace_back(item);
+        }
         return item;
     }
 
@@ -40,6 +43,8 @@ protected:
     FontRegistry fonts;
     QQmlEngine engine;
     QQuickWindow window;
+    // Drawn in the window, owned here (a visual parent does not delete its children).
+    std::vector<std::unique_ptr<QQuickItem>> items;
 };
 
 } // namespace
@@ -68,6 +73,7 @@ TEST_F(PlayOnceTest, APinnedProgressNeverPlays)
     QQuickItem* play = make("fixed: 0.5");
     ASSERT_TRUE(play);
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(300);
     EXPECT_EQ(shown(play), 0.5);
     EXPECT_FALSE(played(play));
@@ -92,9 +98,12 @@ TEST_F(PlayOnceTest, ReducedMotionShowsTheEndAtOnceUnlessOverridden)
             EXPECT_EQ(shown(play), 1.0);
         }
         window.show();
-        QTest::qWait(100);
-        EXPECT_EQ(played(play), r.plays);
-        delete play;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (r.plays)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return played(play); }, 2000));
+        else
+            EXPECT_FALSE(QTest::qWaitFor([&] { return played(play); }, 200));
+        items.clear();
         window.hide();
     }
 }

@@ -153,6 +153,26 @@ std::optional<QVariantMap> PreferenceStore::dictionary(const QString& key) const
     return v.toMap();
 }
 
+bool PreferenceStore::setObject(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        remove(key);
+        return true;
+    }
+    auto n = normalisedPreference(value);
+    if (!n)
+        return false;
+    storeValue(key, *n);
+    emit changed(key);
+    return true;
+}
+
+void PreferenceStore::remove(const QString& key)
+{
+    if (removeValue(key))
+        emit changed(key);
+}
+
 bool PreferenceStore::boolValue(const QString& key) const
 {
     return preferenceBool(object(key));
