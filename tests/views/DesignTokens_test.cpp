@@ -1,8 +1,7 @@
 #include "BrandMark.h"
 #include "FontRegistry.h"
 #include "Palette.h"
-#include "UiEnvironment.h"
-#include "fakes/RecordingLogSink.h"
+#include "ViewEngine.h"
 #include "shell/BrandTokens.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,7 @@ using namespace mendra;
 
 namespace {
 
-const QString resources = QStringLiteral(MENDRA_BINARY_DIR "/Corvane/Resources");
+const QString& resources = viewtest::buildResources;
 
 QStringList messages(const fakes::RecordingLogSink& sink)
 {
@@ -132,32 +131,19 @@ TEST(BrandMark, NeedsBothTemplateImages)
 
 class TypeViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        sink = new fakes::RecordingLogSink;
-        fonts = new FontRegistry(*sink);
-        engine = new QQmlEngine;
-        UiEnvironment::prepare(*engine, resources, *fonts, *sink);
-    }
-    static void TearDownTestSuite()
-    {
-        delete engine;
-        delete fonts;
-        delete sink;
-    }
+    static void SetUpTestSuite() { ui = new viewtest::ViewEngine; }
+    static void TearDownTestSuite() { delete ui; }
 
     std::unique_ptr<QQuickItem> make(const QByteArray& qml)
     {
-        QQmlComponent component(engine);
+        QQmlComponent component(&ui->engine);
         component.setData("import QtQuick\nimport Mendra.Ui\n" + qml, QUrl("qrc:/test.qml"));
         std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.create()));
         EXPECT_TRUE(item) << component.errorString().toStdString();
         return item;
     }
 
-    static inline fakes::RecordingLogSink* sink = nullptr;
-    static inline FontRegistry* fonts = nullptr;
-    static inline QQmlEngine* engine = nullptr;
+    static inline viewtest::ViewEngine* ui = nullptr;
 };
 
 TEST_F(TypeViewTest, EyebrowIsUpperCaseGeistInSoftInk)

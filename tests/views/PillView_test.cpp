@@ -1,7 +1,5 @@
-#include "FontRegistry.h"
 #include "PillSnapshot.h"
-#include "UiEnvironment.h"
-#include "fakes/RecordingLogSink.h"
+#include "ViewEngine.h"
 #include "shell/BrandTokens.h"
 
 #include <gtest/gtest.h>
@@ -14,30 +12,17 @@ namespace {
 
 class PillViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        sink = new fakes::RecordingLogSink;
-        fonts = new FontRegistry(*sink);
-        engine = new QQmlEngine;
-        UiEnvironment::prepare(*engine, QStringLiteral(MENDRA_BINARY_DIR "/Corvane/Resources"), *fonts, *sink);
-    }
-    static void TearDownTestSuite()
-    {
-        delete engine;
-        delete fonts;
-        delete sink;
-    }
+    static void SetUpTestSuite() { ui = new viewtest::ViewEngine; }
+    static void TearDownTestSuite() { delete ui; }
 
     static PillSnapshot::Snapshot render(const PillState& state, PillSnapshot::Pins pins = {})
     {
-        auto snapshot = PillSnapshot::render(*engine, state, pins);
+        auto snapshot = PillSnapshot::render(ui->engine, state, pins);
         EXPECT_EQ(snapshot.errors, QString());
         return snapshot;
     }
 
-    static inline fakes::RecordingLogSink* sink = nullptr;
-    static inline FontRegistry* fonts = nullptr;
-    static inline QQmlEngine* engine = nullptr;
+    static inline viewtest::ViewEngine* ui = nullptr;
 };
 
 QRect boundsWithAlphaAtLeast(const QImage& image, int alpha)
@@ -79,9 +64,10 @@ int darkPixels(const QImage& image, const QRect& box)
 
 TEST_F(PillViewTest, FontsOfTheResourceFolderAreRegistered)
 {
-    EXPECT_TRUE(fonts->problems().isEmpty()) << fonts->problems().join(", ").toStdString();
-    EXPECT_TRUE(fonts->registered().contains("Geist-Medium.ttf"));
-    EXPECT_TRUE(fonts->registered().contains("InstrumentSerif-Italic.ttf"));
+    const FontRegistry& fonts = ui->fonts;
+    EXPECT_TRUE(fonts.problems().isEmpty()) << fonts.problems().join(", ").toStdString();
+    EXPECT_TRUE(fonts.registered().contains("Geist-Medium.ttf"));
+    EXPECT_TRUE(fonts.registered().contains("InstrumentSerif-Italic.ttf"));
 }
 
 TEST_F(PillViewTest, EveryStateShowsItsTitleInACentredCapsule)

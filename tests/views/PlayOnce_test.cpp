@@ -1,6 +1,4 @@
-#include "FontRegistry.h"
-#include "UiEnvironment.h"
-#include "fakes/RecordingLogSink.h"
+#include "ViewEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +17,10 @@ namespace {
 
 class PlayOnceTest : public ::testing::Test {
 protected:
-    PlayOnceTest() : fonts(sink) { UiEnvironment::prepare(engine, std::nullopt, fonts, sink); }
-
     // A PlayOnce of 0.2 s, with the given extra bindings, in a window not yet shown.
     QQuickItem* make(const QByteArray& bindings)
     {
-        QQmlComponent component(&engine);
+        QQmlComponent component(&ui.engine);
         component.setData("import QtQuick\nimport Mendra.Ui\nPlayOnce { duration: 0.2; " + bindings + " }",
                           QUrl("qrc:/play-once-test.qml"));
         auto* item = qobject_cast<QQuickItem*>(component.create());
@@ -39,9 +35,7 @@ protected:
     static double shown(QQuickItem* item) { return item->property("shown").toDouble(); }
     static bool played(QQuickItem* item) { return item->property("played").toBool(); }
 
-    fakes::RecordingLogSink sink;
-    FontRegistry fonts;
-    QQmlEngine engine;
+    viewtest::ViewEngine ui;
     QQuickWindow window;
     // Drawn in the window, owned here (a visual parent does not delete its children).
     std::vector<std::unique_ptr<QQuickItem>> items;
