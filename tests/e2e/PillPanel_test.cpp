@@ -313,11 +313,17 @@ TEST_F(PillPanelTest, ShowsAboveTheFocusedWindowWithoutTakingFocusOrClicks)
     EXPECT_EQ(pixel(x + 1, y + 1), fixtureColour);
     EXPECT_EQ(pixel(x + 442, y + 42), fixtureColour);
     EXPECT_EQ(pixel(x + 2, y + 22), fixtureColour);
-    int darkAround = 0;
-    for (int i = 0; i < 444; ++i)
-        for (int j : {0, 2, 4, 40, 43})
-            darkAround += pixel(x + i, y + j) != fixtureColour;
-    EXPECT_EQ(darkAround, 0) << "pixels above or below the capsule that are not the window below";
+    // Pixels above, below and beside the capsule that are not the window below.
+    auto stray = [&] {
+        int count = 0;
+        for (int i = 0; i < 444; ++i)
+            for (int j : {0, 2, 4, 40, 43})
+                count += pixel(x + i, y + j) != fixtureColour;
+        for (int j = 0; j < 44; ++j)
+            count += (pixel(x, y + j) != fixtureColour) + (pixel(x + 443, y + j) != fixtureColour);
+        return count;
+    };
+    EXPECT_EQ(stray(), 0);
 
     // A click on the capsule lands in the window below.
     EXPECT_TRUE(clickReachesFixture(x + 222, y + 22));
@@ -330,6 +336,10 @@ TEST_F(PillPanelTest, ShowsAboveTheFocusedWindowWithoutTakingFocusOrClicks)
     EXPECT_EQ(done->y, y);
     EXPECT_TRUE(done->shown);
     EXPECT_EQ(focus(), fixture);
+    // The cut follows the capsule's new width.
+    QThread::msleep(300);
+    EXPECT_EQ(stray(), 0);
+    EXPECT_EQ(pixel(x + 222, y + 8), 0xFFFFFFu);
 }
 
 TEST_F(PillPanelTest, AStateSoonAfterHiddenCancelsTheTakeDown)
