@@ -207,6 +207,11 @@ TEST_F(SystemAdapters, SameCharactersAroundAnEmojiGiveTheSameSpanInGtkAndQt)
         EXPECT_FALSE(field->string({10, 4}));
         EXPECT_EQ(field->selectedRange(), (TextSpan{13, 2}));
         EXPECT_EQ(field->characterCount(), 27);
+
+        // Replacing the selection inserts with the toolkit's own length unit: nothing lost, nothing padded.
+        ASSERT_TRUE(field->setSelectedText(QStringLiteral("\U0001F63A!")));
+        const QString replaced = QStringLiteral("Ths is a tst \U0001F63A! of teh box.");
+        EXPECT_EQ(focusedAsOthersSeeIt(app->pid())[QStringLiteral("text")].toString(), replaced);
     }
 }
 
