@@ -4,7 +4,9 @@ namespace mendra {
 
 IsoCalendar IsoCalendar::current()
 {
-    return {QTimeZone::systemTimeZone()};
+    // Without zone data the days would have no date at all: count them in UTC then.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    return {zone.isValid() ? zone : QTimeZone::utc()};
 }
 
 QDate IsoCalendar::day(const QDateTime& moment) const

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QTimer>
 #include <QVariantMap>
 
 namespace mendra {
@@ -23,14 +24,28 @@ DBusMilestoneNotifier::DBusMilestoneNotifier(const Logger& installLog, QDBusConn
 {
 }
 
+void DBusMilestoneNotifier::whenAnswered(const QDBusPendingCall& call,
+                                         std::function<void(const QDBusPendingCall&)> handle)
+{
+    // A call that could not even be sent (no bus) is finished already and no watcher would ever fire.
+    if (call.isFinished()) {
+        QTimer::singleShot(0, this, [call, handle = std::move(handle)] { handle(call); });
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(call, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [handle = std::move(handle)](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                handle(*w);
+            });
+}
+
 void DBusMilestoneNotifier::requestPermission()
 {
     const QDBusMessage call
         = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetServerInformation"));
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusPendingReply<QString, QString, QString, QString> reply = *w;
+    whenAnswered(bus_.asyncCall(call), [this](const QDBusPendingCall& answer) {
+        const QDBusPendingReply<QString, QString, QString, QString> reply = answer;
         const bool granted = !reply.isError();
         log_.log(permissionLine(granted, granted ? std::nullopt : std::optional(describe(reply.error()))));
         emit permissionAnswered(granted);
@@ -49,10 +64,8 @@ void DBusMilestoneNotifier::post(const QString& text)
          << QStringList()               // actions
          << QVariantMap()               // hints
          << serverDefaultTimeout;       // expire_timeout
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusPendingReply<uint> reply = *w;
+    whenAnswered(bus_.asyncCall(call), [this, id](const QDBusPendingCall& answer) {
+        const QDBusPendingReply<uint> reply = answer;
         if (reply.isError()) {
             log_.error(QStringLiteral("milestone notification not shown: %1").arg(describe(reply.error())));
             emit postAnswered(id, false);

@@ -3,8 +3,11 @@
 #include "words/MilestoneNotifier.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QHash>
 #include <QObject>
+
+#include <functional>
 
 namespace mendra {
 
@@ -31,6 +34,8 @@ signals:
     void postAnswered(const QString& identifier, bool delivered);
 
 private:
+    void whenAnswered(const QDBusPendingCall& call, std::function<void(const QDBusPendingCall&)> handle);
+
     Logger log_;
     QDBusConnection bus_;
     QHash<QString, uint> shown_; // identifier -> the service's id of the notice
