@@ -24,7 +24,7 @@ std::optional<std::pair<QString, QString>> CorrectionTally::pair(const QString& 
 
 QString CorrectionTally::backupKey(int n)
 {
-    return key + QStringLiteral(".unreadable.") + QString::number(n);
+    return PreferenceStore::unreadableKey(key, n);
 }
 
 std::optional<QVariantMap> CorrectionTally::readable() const
@@ -61,11 +61,7 @@ void CorrectionTally::record(const QList<WordChange>& changes)
 
     std::optional<QVariantMap> tally = readable();
     if (!tally) {
-        int n = 0;
-        while (defaults_->contains(backupKey(n)))
-            ++n;
-        defaults_->setObject(backupKey(n), defaults_->object(key));
-        defaults_->remove(key);
+        defaults_->moveAside(key);
         tally = QVariantMap{};
     }
 
