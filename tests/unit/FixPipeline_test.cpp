@@ -156,6 +156,19 @@ protected:
         return *reader.results.back().value();
     }
     SelectionSnapshot& willReadText(const QString& text) { return willRead(SelectionSnapshot(text)); }
+    // A focused box whose whole text is selected, and the next read gives that selection.
+    std::shared_ptr<FakeTextTarget> willReadBox(const QString& text)
+    {
+        auto target = box(text);
+        willRead(target);
+        return target;
+    }
+    // Requests stay out until the clock has moved on by `ms`.
+    void holdRequests(int ms)
+    {
+        client.sleeper = &clock;
+        client.delayMs = ms;
+    }
 
     PipelineOutcome runOnce() { return awaitResult(pipeline->run()); }
     // What the pill shows last, ignoring nothing.
@@ -503,8 +516,7 @@ TEST_F(FixPipelineTest, ChecksBeforeWritingTable)
         SCOPED_TRACE(c.name);
         env.frontApp = AppIdentity{4242, QStringLiteral("org.example.Editor")};
         env.secureInput = false;
-        auto target = box(QStringLiteral("teh cat"));
-        willRead(target);
+        auto target = willReadBox(QStringLiteral("teh cat"));
         client.answer = [&](const FakeFixClient::Call&) {
             c.meanwhile(env);
             return FixClientResult(changedTo(QStringLiteral("the cat")));
@@ -667,8 +679,7 @@ TEST_F(RouteTest, CaretWriteResults)
 TEST_F(RouteTest, AccessibilityWriteResults)
 {
     // Lands and reads back.
-    auto target = box(QStringLiteral("teh cat"));
-    willRead(target);
+    auto target = willReadBox(QStringLiteral("teh cat"));
     client.script.push_back(changedTo(QStringLiteral("the cat")));
     check({"confirmed", O::replaced(1, ReplaceOutcome::confirmed({0, 7})), P::done(1), {}, landedInPlace});
     EXPECT_EQ(target->value, QStringLiteral("the cat"));
@@ -767,8 +778,7 @@ TEST_F(RouteTest, SelectionValueWriteResults)
 
 TEST_F(FixPipelineTest, HooksOfALandedFixRunInOrderBeforeThePill)
 {
-    auto target = box(QStringLiteral("teh cat"));
-    willRead(target);
+    auto target = willReadBox(QStringLiteral("teh cat"));
     client.script.push_back(changedTo(QStringLiteral("the cat")));
     runOnce();
     EXPECT_EQ(log, landedInPlace);
@@ -829,8 +839,7 @@ TEST_F(FixPipelineTest, LearnerRemembersLearnableFixesAndForgetsOnAToldOne)
 
 TEST_F(FixPipelineTest, ThreePassesOfOneFixThenDeepestWithTheCaretBack)
 {
-    auto target = box(QStringLiteral("Well, teh cat sat on teh mat."));
-    willRead(target);
+    auto target = willReadBox(QStringLiteral("Well, teh cat sat on teh mat."));
     client.script.push_back(changedTo(QStringLiteral("Well, the cat sat on the mat."), 1));
     client.script.push_back(changedTo(QStringLiteral("Well, the cat sat on the mat!"), 2));
     client.script.push_back(changedTo(QStringLiteral("The cat sat on the mat."), 3));
@@ -878,8 +887,7 @@ TEST_F(FixPipelineTest, ADeeperPassThatWritesNothingPutsTheCaretBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto target = box(QStringLiteral("teh cat"));
-        willRead(target);
+        auto target = willReadBox(QStringLiteral("teh cat"));
         client.script.push_back(changedTo(QStringLiteral("the cat")));
         runOnce();
         wallClock += 1;
@@ -905,8 +913,7 @@ TEST_F(FixPipelineTest, ReselectNeedsTheSameBoxTheFixedTextAndACaretOrTheSelecti
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto target = box(QStringLiteral("teh cat"));
-        willRead(target);
+        auto target = willReadBox(QStringLiteral("teh cat"));
         client.script.push_back(changedTo(QStringLiteral("the cat")));
         runOnce();
         c.change(*target, env);
@@ -940,8 +947,7 @@ TEST_F(FixPipelineTest, WithoutATargetTheElementIsTheApplication)
 
 TEST_F(FixPipelineTest, LastFixRangeFollowsTheWrittenLengthAndAWholeBoxFixHasNone)
 {
-    auto target = box(QStringLiteral("teh cat"));
-    willRead(target);
+    auto target = willReadBox(QStringLiteral("teh cat"));
     client.script.push_back(changedTo(QStringLiteral("the cat \U0001F600")));
     runOnce();
     ASSERT_TRUE(pipeline->lastFix);
@@ -967,10 +973,8 @@ TEST_F(FixPipelineTest, LastFixRangeFollowsTheWrittenLengthAndAWholeBoxFixHasNon
 
 TEST_F(FixPipelineTest, TriggersDuringARunQueueExactlyOneDeeperPass)
 {
-    client.sleeper = &clock;
-    client.delayMs = 100;
-    auto target = box(QStringLiteral("teh cat"));
-    willRead(target);
+    holdRequests(100);
+    auto target = willReadBox(QStringLiteral("teh cat"));
     client.script.push_back(changedTo(QStringLiteral("the cat")));
     client.script.push_back(changedTo(QStringLiteral("The cat.")));
 
@@ -1005,8 +1009,7 @@ TEST_F(FixPipelineTest, CancelWhileIdleDoesNothingAndIsCancellableOnlyWhileTheRe
     EXPECT_FALSE(pipeline->isCancellable());
 
     env.heldForLooks = 1;
-    client.sleeper = &clock;
-    client.delayMs = 100;
+    holdRequests(100);
     willReadText(QStringLiteral("teh cat"));
     auto task = pipeline->run();
     EXPECT_TRUE(pipeline->isRunning());
@@ -1021,8 +1024,7 @@ TEST_F(FixPipelineTest, CancelWhileIdleDoesNothingAndIsCancellableOnlyWhileTheRe
 TEST_F(FixPipelineTest, CancelBeforeTheRequestEndsCancelledWithNothingWritten)
 {
     env.heldForLooks = 1;
-    auto target = box(QStringLiteral("teh cat"));
-    willRead(target);
+    auto target = willReadBox(QStringLiteral("teh cat"));
     client.script.push_back(changedTo(QStringLiteral("the cat")));
     auto task = pipeline->run();
     pipeline->cancel(); // during the modifier wait
@@ -1035,10 +1037,8 @@ TEST_F(FixPipelineTest, CancelBeforeTheRequestEndsCancelledWithNothingWritten)
 
 TEST_F(FixPipelineTest, CancelDuringTheRequestEndsAtOnceWithAClientThatHonoursIt)
 {
-    client.sleeper = &clock;
-    client.delayMs = 8000;
-    auto target = box(QStringLiteral("teh cat"));
-    willRead(target);
+    holdRequests(8000);
+    auto target = willReadBox(QStringLiteral("teh cat"));
     client.script.push_back(changedTo(QStringLiteral("the cat")));
     auto task = pipeline->run();
     ASSERT_TRUE(pipeline->isCancellable());
@@ -1053,8 +1053,7 @@ TEST_F(FixPipelineTest, ALateAnswerAfterCancelIsDiscarded)
 {
     DeafClient deaf(clock, changedTo(QStringLiteral("the cat")));
     build(clock, &deaf);
-    auto target = box(QStringLiteral("teh cat"));
-    willRead(target);
+    auto target = willReadBox(QStringLiteral("teh cat"));
     auto task = pipeline->run();
     pipeline->cancel();
     clock.advance(5000);
@@ -1071,8 +1070,7 @@ TEST_F(FixPipelineTest, ShowStatusOffHidesTheWorkingPillForTwoSecondsAndTheSucce
 {
     bool showStatus = false;
     pipeline->showStatus = [&showStatus] { return showStatus; };
-    client.sleeper = &clock;
-    client.delayMs = 1500;
+    holdRequests(1500);
 
     willRead(box(QStringLiteral("teh cat")));
     client.script.push_back(changedTo(QStringLiteral("the cat")));
