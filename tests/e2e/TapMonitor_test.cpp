@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <chrono>
@@ -106,6 +107,25 @@ int firesIn(const QList<traces::Outcome>& outcomes)
     return fires;
 }
 
+// The layout of the fixture files: one event and one check to a line.
+QByteArray fixtureText(const QJsonObject& json)
+{
+    const auto compact = [](const QJsonValue& value) {
+        return value.isObject() ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)
+                                : QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+    };
+    const auto lines = [&compact](const QJsonArray& items) {
+        QByteArrayList out;
+        for (const QJsonValue& item : items)
+            out.append("    " + compact(item));
+        return out.join(",\n");
+    };
+    return "{\n  \"description\": " + compact(json.value(QStringLiteral("description"))) + ",\n  \"source\": " +
+        compact(json.value(QStringLiteral("source"))) + ",\n  \"events\": [\n" +
+        lines(json.value(QStringLiteral("events")).toArray()) + "\n  ],\n  \"checks\": [\n" +
+        lines(json.value(QStringLiteral("checks")).toArray()) + "\n  ]\n}\n";
+}
+
 // Fills in each check's outcomes from an offline replay, checks that the check of the installed trigger fired as
 // often as the live monitor did, and writes the trace when asked to.
 void replayAndKeep(traces::Trace trace, QList<traces::Check> checks, const QString& name, int liveFires)
@@ -125,7 +145,7 @@ void replayAndKeep(traces::Trace trace, QList<traces::Check> checks, const QStri
         return;
     QFile file(QDir(folder).filePath(name + QStringLiteral(".json")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(traces::toJson(trace)).toJson(QJsonDocument::Indented));
+    file.write(fixtureText(traces::toJson(trace)));
 }
 
 class KeyTriggers : public ::testing::Test {
