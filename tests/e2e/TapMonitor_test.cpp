@@ -196,6 +196,35 @@ struct GestureCase {
     int fires;
 };
 
+// Two taps of left Alt, `gapMs` apart.
+std::function<void(XTestDriver&)> twoLeftAltTaps(int gapMs)
+{
+    return [gapMs](XTestDriver& d) {
+        d.tap(Keys::leftAlt, 70);
+        pump(gapMs);
+        d.tap(Keys::leftAlt, 70);
+    };
+}
+
+// The modifier held while C is typed.
+std::function<void(XTestDriver&)> typeCWhileHolding(int modifier)
+{
+    return [modifier](XTestDriver& d) {
+        d.press(modifier);
+        pump(40);
+        d.tap(Keys::c, 40);
+        pump(40);
+        d.release(modifier);
+    };
+}
+
+std::string caseName(const ::testing::TestParamInfo<GestureCase>& info)
+{
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
 class ModifierGestures : public KeyTriggers, public ::testing::WithParamInterface<GestureCase> {};
 
 TEST_P(ModifierGestures, FireOnlyForACleanTapOfTheKey)
@@ -228,32 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"right-alt-long-hold", "Right Alt held for 450 ms, longer than a tap",
                     TriggerSpec::rightOption(), [](XTestDriver& d) { d.tap(Keys::rightAlt, 450); }, 0},
         GestureCase{"right-alt-c", "Right Alt held while C is typed", TriggerSpec::rightOption(),
-                    [](XTestDriver& d) {
-                        d.press(Keys::rightAlt);
-                        pump(40);
-                        d.tap(Keys::c, 40);
-                        pump(40);
-                        d.release(Keys::rightAlt);
-                    },
-                    0},
+                    typeCWhileHolding(Keys::rightAlt), 0},
         GestureCase{"super-c", "Super+C with the left Super tap as the trigger",
                     TriggerSpec{TriggerKeys::leftCommand, TriggerMode::tap},
-                    [](XTestDriver& d) {
-                        d.press(Keys::leftSuper);
-                        pump(40);
-                        d.tap(Keys::c, 40);
-                        pump(40);
-                        d.release(Keys::leftSuper);
-                    },
-                    0},
+                    typeCWhileHolding(Keys::leftSuper), 0},
         GestureCase{"super-solo-tap", "Left Super tapped alone for 80 ms",
                     TriggerSpec{TriggerKeys::leftCommand, TriggerMode::tap},
                     [](XTestDriver& d) { d.tap(Keys::leftSuper, 80); }, 1}),
-    [](const ::testing::TestParamInfo<GestureCase>& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+    caseName);
 
 class OptionDoubleTap : public KeyTriggers, public ::testing::WithParamInterface<GestureCase> {};
 
@@ -275,18 +286,10 @@ TEST_P(OptionDoubleTap, FiresOnlyForTwoQuickCleanTaps)
 INSTANTIATE_TEST_SUITE_P(
     Xvfb, OptionDoubleTap,
     ::testing::Values(GestureCase{"left-alt-double-tap", "Left Alt tapped twice, 80 ms apart", {},
-                                  [](XTestDriver& d) {
-                                      d.tap(Keys::leftAlt, 70);
-                                      pump(80);
-                                      d.tap(Keys::leftAlt, 70);
-                                  },
+                                  twoLeftAltTaps(80),
                                   1},
                       GestureCase{"left-alt-taps-gap-past-limit", "Left Alt tapped twice, 400 ms apart", {},
-                                  [](XTestDriver& d) {
-                                      d.tap(Keys::leftAlt, 70);
-                                      pump(400);
-                                      d.tap(Keys::leftAlt, 70);
-                                  },
+                                  twoLeftAltTaps(400),
                                   0},
                       GestureCase{"left-alt-taps-click-between", "Left Alt tapped twice with a click between", {},
                                   [](XTestDriver& d) {
@@ -297,11 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       d.tap(Keys::leftAlt, 60);
                                   },
                                   0}),
-    [](const ::testing::TestParamInfo<GestureCase>& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+    caseName);
 
 // The section key of an ANSI board is the grave key below Escape.
 constexpr quint16 ansiSection = KeyTrigger::ansiGraveKeyCode;

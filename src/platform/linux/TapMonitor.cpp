@@ -94,7 +94,7 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
             return listening;
         }
     case TapTrigger::section: {
-        const quint16 code = trigger.keyCode(layout).value_or(KeyTrigger::keyCode(layout));
+        const quint16 code = KeyTrigger::keyCode(layout);
         const bool listening = listen();
         const bool installed = listening && keyTap_.start(*connection_, code, layout, aliases);
         if (listening && !installed)
