@@ -291,6 +291,15 @@ INSTANTIATE_TEST_SUITE_P(
                       GestureCase{"left-alt-taps-gap-past-limit", "Left Alt tapped twice, 400 ms apart", {},
                                   twoLeftAltTaps(400),
                                   0},
+                      GestureCase{"left-alt-taps-key-between", "Left Alt tapped twice with C typed between", {},
+                                  [](XTestDriver& d) {
+                                      d.tap(Keys::leftAlt, 60);
+                                      pump(20);
+                                      d.tap(Keys::c, 30);
+                                      pump(20);
+                                      d.tap(Keys::leftAlt, 60);
+                                  },
+                                  0},
                       GestureCase{"left-alt-taps-click-between", "Left Alt tapped twice with a click between", {},
                                   [](XTestDriver& d) {
                                       d.tap(Keys::leftAlt, 60);
