@@ -1,10 +1,13 @@
-// xsession-rig: --no-a11y
-// The trust poller live: the X11 session answers whether the program is trusted, and the poller installs the
-// trigger through the tap monitor, or reports why it cannot.
+// The trust poller live: the desktop access check answers whether the program is trusted, and the poller installs
+// the trigger through the tap monitor, follows the accessibility switch, or reports why nothing can be installed.
+#include "AccessTrust.h"
+#include "AccessibilityBus.h"
+#include "AtspiConnection.h"
+#include "KeyProbeTap.h"
+#include "LiveAccessibilityTrust.h"
 #include "TapMonitor.h"
-#include "X11AccessibilityTrust.h"
+#include "X11Display.h"
 #include "X11KeyboardLayout.h"
-#include "X11Session.h"
 
 #include "fakes/RecordingLogSink.h"
 #include "support/MemoryPreferenceStore.h"
@@ -46,13 +49,22 @@ private:
 
 class LiveTrust : public ::testing::Test {
 protected:
-    void SetUp() override { MendraSettings::setTrigger(TriggerSpec::rightOption(), prefs); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(display);
+        ASSERT_EQ(bus.isEnabled(), true) << "run through scripts/xsession-rig";
+        MendraSettings::setTrigger(TriggerSpec::rightOption(), prefs);
+    }
 
     MemoryPreferenceStore prefs;
     fakes::RecordingLogSink sink;
     int fires = 0;
     TapMonitor monitor{[this] { ++fires; }, prefs, Logger(sink, LogCategory::app)};
-    X11AccessibilityTrust trust;
+    std::unique_ptr<X11Display> display = X11Display::open();
+    AccessibilityBus bus{display.get()};
+    AtspiConnection connection{bus};
+    AccessTrust access{display.get(), bus, connection};
+    LiveAccessibilityTrust trust{access};
     QtPollScheduler scheduler;
     // What the shell passes: the active choice, and an apply under the given trust on the current layout.
     TrustPoller poller{scheduler, [this] { return MendraSettings::activeTapTrigger(prefs); }, trust,
@@ -63,10 +75,10 @@ protected:
     XTestDriver driver;
 };
 
-TEST_F(LiveTrust, AnX11SessionIsTrustedAndTheTriggerFiresAfterOneSync)
+TEST_F(LiveTrust, TrustedTheTriggerFiresAfterOneSyncAndPausingRemovesIt)
 {
-    EXPECT_TRUE(X11Session::check().usable) << X11Session::check().reason.toStdString();
-    EXPECT_TRUE(X11Session::canCreateActiveTap());
+    EXPECT_TRUE(trust.isTrusted()) << describe(access.check()).toStdString();
+    EXPECT_TRUE(KeyProbeTap::canCreateActiveTap());
 
     poller.sync();
 
@@ -85,20 +97,35 @@ TEST_F(LiveTrust, AnX11SessionIsTrustedAndTheTriggerFiresAfterOneSync)
     EXPECT_EQ(fires, 1);
 }
 
+TEST_F(LiveTrust, AccessibilitySwitchedOnLaterIsPickedUpByTheNextPoll)
+{
+    ASSERT_TRUE(bus.setEnabled(false));
+    poller.sync();
+    EXPECT_EQ(poller.interval(), TrustWatch::untrustedInterval);
+    EXPECT_FALSE(monitor.isListening());
+    EXPECT_FALSE(monitor.sessionProblem()) << "an X11 session, only waiting for the switch";
+
+    ASSERT_TRUE(bus.setEnabled(true));
+    EXPECT_TRUE(waitUntil([this] { return monitor.isListening(); }, 3000)) << "the 2 s poll installs it";
+    EXPECT_EQ(poller.lastTrusted(), true);
+    EXPECT_EQ(poller.interval(), TrustWatch::trustedInterval);
+    driver.tap(Keys::rightAlt, 80);
+    EXPECT_TRUE(waitUntil([this] { return fires == 1; }, 1000));
+}
+
 TEST_F(LiveTrust, UnderWaylandNothingIsInstalledAndTheReasonIsReported)
 {
     const ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-0");
 
     EXPECT_FALSE(trust.isTrusted());
-    EXPECT_FALSE(X11Session::canCreateActiveTap());
+    EXPECT_FALSE(KeyProbeTap::canCreateActiveTap());
     poller.sync();
 
     EXPECT_EQ(poller.lastTrusted(), false);
     EXPECT_EQ(poller.interval(), TrustWatch::untrustedInterval);
     EXPECT_FALSE(monitor.isListening());
-    ASSERT_TRUE(monitor.sessionProblem());
-    EXPECT_TRUE(monitor.sessionProblem()->contains(u"Wayland"));
-    EXPECT_TRUE(sink.contains(QStringLiteral("trigger: not installed: ") + *monitor.sessionProblem()));
+    EXPECT_EQ(monitor.sessionProblem(), describe(AccessProblem::waylandSession));
+    EXPECT_TRUE(sink.contains(QStringLiteral("trigger: not installed: ") + describe(AccessProblem::waylandSession)));
     driver.tap(Keys::rightAlt, 80);
     pump(500);
     EXPECT_EQ(fires, 0);

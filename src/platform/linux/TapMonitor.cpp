@@ -1,8 +1,9 @@
 #include "TapMonitor.h"
 
+#include "AccessTrust.h"
 #include "X11Connection.h"
+#include "X11Display.h"
 #include "X11RawInput.h"
-#include "X11Session.h"
 
 #include "triggers/KeyTapHealth.h"
 #include "triggers/TapEventTranslation.h"
@@ -143,8 +144,11 @@ void TapMonitor::stop()
 
 void TapMonitor::noteSessionProblem()
 {
-    const X11Session::Readiness status = X11Session::check();
-    const std::optional<QString> problem = status.usable ? std::nullopt : std::optional<QString>(status.reason);
+    std::optional<QString> problem;
+    if (isWaylandSession())
+        problem = describe(AccessProblem::waylandSession);
+    else if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        problem = describe(AccessProblem::noDisplay);
     if (problem && problem != sessionProblem_)
         log_.log(QStringLiteral("trigger: not installed: %1").arg(*problem));
     sessionProblem_ = problem;

@@ -41,7 +41,8 @@ public:
 
     // A sentence for the user when a key trigger could not be installed.
     const std::optional<QString>& keyTriggerProblem() const { return keyTriggerProblem_; }
-    // Why this session cannot have key triggers at all (a Wayland session, no X display), found while waiting.
+    // Why this session cannot have key triggers at all (a Wayland session, no X display), found while waiting
+    // for trust.
     const std::optional<QString>& sessionProblem() const { return sessionProblem_; }
 
     // What the detectors are fed, for recording traces. Times are the events' own, in seconds.

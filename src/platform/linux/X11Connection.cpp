@@ -1,5 +1,6 @@
 #include "X11Connection.h"
 
+#include "X11Display.h"
 #include "X11ErrorTrap.h"
 
 #include <QSocketNotifier>
@@ -12,22 +13,17 @@ namespace mendra {
 
 std::unique_ptr<X11Connection> X11Connection::open(QString* whyNot)
 {
-    const QByteArray name = qgetenv("DISPLAY");
-    if (name.isEmpty()) {
-        if (whyNot)
-            *whyNot = QStringLiteral("no X display is set");
-        return nullptr;
-    }
-    Display* display = XOpenDisplay(name.constData());
+    auto display = X11Display::open();
     if (!display) {
         if (whyNot)
-            *whyNot = QStringLiteral("the X display cannot be opened");
+            *whyNot = QStringLiteral("no X display can be opened");
         return nullptr;
     }
-    return std::unique_ptr<X11Connection>(new X11Connection(display));
+    return std::unique_ptr<X11Connection>(new X11Connection(std::move(display)));
 }
 
-X11Connection::X11Connection(Display* display) : display_(display), root_(DefaultRootWindow(display))
+X11Connection::X11Connection(std::unique_ptr<X11Display> display)
+    : x11Display_(std::move(display)), display_(x11Display_->get()), root_(x11Display_->root())
 {
     notifier_ = new QSocketNotifier(ConnectionNumber(display_), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11Connection::drain);
@@ -35,8 +31,13 @@ X11Connection::X11Connection(Display* display) : display_(display), root_(Defaul
 
 X11Connection::~X11Connection()
 {
+    // Before the display closes under it.
     delete notifier_;
-    XCloseDisplay(display_);
+}
+
+Display* X11Connection::display() const
+{
+    return display_;
 }
 
 void closeConnection(std::unique_ptr<X11Connection> connection)

@@ -15,7 +15,9 @@ typedef union _XEvent XEvent;
 
 namespace mendra {
 
-// A private Xlib connection whose events are read on the GUI thread through a socket notifier. Qt's own
+class X11Display;
+
+// A private X display connection whose events are read on the GUI thread through a socket notifier. Qt's own
 // connection is never touched. Grabs made here last until they are released or the connection closes.
 class X11Connection final : public QObject {
     Q_OBJECT
@@ -24,8 +26,9 @@ public:
     static std::unique_ptr<X11Connection> open(QString* whyNot = nullptr);
     ~X11Connection() override;
 
-    Display* display() const { return display_; }
+    Display* display() const;
     unsigned long root() const { return root_; }
+    const X11Display& x11Display() const { return *x11Display_; }
 
     // Every event read from the server, in the server's order. The handler may be replaced or cleared from inside.
     void setEventHandler(std::function<void(XEvent&)> handler) { handler_ = std::move(handler); }
@@ -49,9 +52,10 @@ public:
     void flush();
 
 private:
-    X11Connection(Display* display);
+    explicit X11Connection(std::unique_ptr<X11Display> display);
     void drainLater();
 
+    std::unique_ptr<X11Display> x11Display_;
     Display* display_;
     unsigned long root_;
     QSocketNotifier* notifier_ = nullptr;

@@ -1,11 +1,8 @@
 #include "X11KeyboardLayout.h"
 
-#include "X11Connection.h"
+#include "X11Display.h"
 
 #include <QList>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 namespace mendra::X11KeyboardLayout {
 
@@ -19,35 +16,20 @@ KeyboardFamily familyOfModel(const QString& model)
     return KeyboardFamily::ansi;
 }
 
-KeyboardFamily family(X11Connection& connection)
+KeyboardFamily family(const X11Display& display)
 {
-    Display* display = connection.display();
-    const Atom names = XInternAtom(display, "_XKB_RULES_NAMES", True);
-    if (names == None)
+    // Rules, model, layout, variant and options, each ended by a zero byte.
+    const auto names = display.property(display.root(), "_XKB_RULES_NAMES");
+    if (!names || names->format != 8)
         return KeyboardFamily::ansi;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, connection.root(), names, 0, 1024, False, XA_STRING, &type,
-                                          &format, &count, &after, &data);
-    QString model;
-    if (status == Success && data && format == 8) {
-        // Rules, model, layout, variant and options, each ended by a zero byte.
-        const QList<QByteArray> fields = QByteArray(reinterpret_cast<const char*>(data), count).split('\0');
-        if (fields.size() > 1)
-            model = QString::fromLatin1(fields[1]);
-    }
-    if (data)
-        XFree(data);
-    return familyOfModel(model);
+    const QList<QByteArray> fields = names->data.split('\0');
+    return familyOfModel(fields.size() > 1 ? QString::fromLatin1(fields[1]) : QString());
 }
 
 KeyboardFamily currentFamily()
 {
-    const auto connection = X11Connection::open();
-    return connection ? family(*connection) : KeyboardFamily::ansi;
+    const auto display = X11Display::open();
+    return display ? family(*display) : KeyboardFamily::ansi;
 }
 
 } // namespace mendra::X11KeyboardLayout
