@@ -28,7 +28,6 @@ public:
 
     Display* display() const;
     unsigned long root() const { return root_; }
-    const X11Display& x11Display() const { return *x11Display_; }
 
     // Every event read from the server, in the server's order. The handler may be replaced or cleared from inside.
     void setEventHandler(std::function<void(XEvent&)> handler) { handler_ = std::move(handler); }
