@@ -2,13 +2,11 @@
 #include "fakes/AwaitResult.h"
 #include "support/PastePrinters.h"
 #include "support/PasteRig.h"
+#include "support/SlackDeltas.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 using namespace mendra;
 using namespace mendra::fakes;
@@ -20,17 +18,6 @@ const QString hello = QStringLiteral("Hello wrold");
 const QString fixed = QStringLiteral("Hello world");
 const TextSpan caret{3, 0};
 const TextSpan full{0, 11};
-
-// The delta of a box whose second word is code.
-QString slackDelta(const QString& text)
-{
-    const QJsonArray ops{
-        QJsonObject{{QStringLiteral("insert"), text.left(6)}},
-        QJsonObject{{QStringLiteral("insert"), text.mid(6)},
-                    {QStringLiteral("attributes"), QJsonObject{{QStringLiteral("code"), true}}}},
-        QJsonObject{{QStringLiteral("insert"), QStringLiteral("\n")}}};
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("ops"), ops}}).toJson(QJsonDocument::Compact));
-}
 
 std::shared_ptr<ElectronBoxTarget> targetOver(PasteRig& r, PastePayload captured = {hello, {}, CopyFormat::plain})
 {
@@ -90,7 +77,7 @@ TEST(ElectronBoxTarget, ProtectsTheAtomicPiecesOfSlackTextOnly)
 {
     PasteRig r(hello, caret);
     EXPECT_TRUE(targetOver(r)->protectedLiterals().isEmpty());
-    const PastePayload slack{hello, {{QStringLiteral("slack/texty"), slackDelta(hello)}}, CopyFormat::slack};
+    const PastePayload slack{hello, {{QStringLiteral("slack/texty"), codeAfter(hello, 6)}}, CopyFormat::slack};
     EXPECT_EQ(targetOver(r, slack)->protectedLiterals(), QStringList{QStringLiteral("wrold")});
 }
 
@@ -138,7 +125,7 @@ TEST(ElectronBoxTarget, RefusesBeforeSelectAll)
     // Slack text whose delta cannot be carried over to the fix.
     PasteRig r(hello, caret);
     const PastePayload slack{
-        hello, {{QStringLiteral("slack/texty"), slackDelta(QStringLiteral("Hello there"))}}, CopyFormat::slack};
+        hello, {{QStringLiteral("slack/texty"), codeAfter(QStringLiteral("Hello there"), 6)}}, CopyFormat::slack};
     EXPECT_EQ(awaitResult(targetOver(r, slack)->replace(hello, fixed)), BoxWriteResult::formattingUnmappable);
     EXPECT_TRUE(r.keys->posted.empty());
     EXPECT_TRUE(r.store->log.empty());

@@ -4,13 +4,11 @@
 #include "fakes/AwaitResult.h"
 #include "support/PastePrinters.h"
 #include "support/PasteRig.h"
+#include "support/SlackDeltas.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 using namespace mendra;
 using namespace mendra::fakes;
@@ -21,15 +19,6 @@ namespace {
 
 const QString hello = QStringLiteral("Hello wrold");
 const TextSpan caret{3, 0};
-
-QString slackDelta(const QString& text)
-{
-    const QJsonObject code{{QStringLiteral("code"), true}};
-    const QJsonArray ops{QJsonObject{{QStringLiteral("insert"), text.left(6)}},
-                         QJsonObject{{QStringLiteral("insert"), text.mid(6)}, {QStringLiteral("attributes"), code}},
-                         QJsonObject{{QStringLiteral("insert"), QStringLiteral("\n")}}};
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("ops"), ops}}).toJson(QJsonDocument::Compact));
-}
 
 SelectionRead read(PasteRig& r, PasteTiming timing = {})
 {
@@ -250,7 +239,7 @@ TEST(ElectronBoxRead, DecidesWhatTheUserIsToldAfterSelectAll)
          [](PasteRig& r) {
              r.field->copyExtras = {{ChromiumCustomData::pasteboardType,
                                      ChromiumCustomData::encode({{QStringLiteral("slack/texty"),
-                                                                  slackDelta(QStringLiteral("Other words"))}})}};
+                                                                  codeAfter(QStringLiteral("Other words"), 6)}})}};
          },
          SelectionReadError::formattedField},
     };
@@ -310,7 +299,7 @@ TEST(ElectronBoxRead, AcceptsSlackTextWhoseDeltaIsTheBoxs)
     PasteRig r(hello, caret);
     r.field->copyExtras = {
         {ChromiumCustomData::pasteboardType,
-         ChromiumCustomData::encode({{QStringLiteral("slack/texty"), slackDelta(hello)},
+         ChromiumCustomData::encode({{QStringLiteral("slack/texty"), codeAfter(hello, 6)},
                                      {QStringLiteral("public.utf8-plain-text"), hello}})},
         {QStringLiteral("public.html"), "<p>Hello</p>"},
     };
