@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace mendra;
 using namespace mendra::fakes;
 using Op = FakePasteboardStore::Op;

@@ -30,14 +30,14 @@ BoxWriteResult replace(PasteRig& r)
     return awaitResult(targetOver(r)->replace(hello, fixed));
 }
 
-// Select All leaves part of the box selected, and the selection cannot be taken away again.
-void selectionSticks(PasteRig& r)
+// Select All selects `selected` (part of the box by default), and the selection cannot be taken away again.
+void selectionSticks(PasteRig& r, TextSpan selected = {0, 10})
 {
     r.field->acceptsSetRange = false;
     r.field->arrowCollapses = false;
-    r.field->afterKey = [&r](BoxKey key) {
+    r.field->afterKey = [&r, selected](BoxKey key) {
         if (key == BoxKey::selectAll)
-            r.field->selection = {0, 10};
+            r.field->selection = selected;
     };
 }
 
@@ -155,7 +155,8 @@ TEST(ElectronBoxTarget, MapsEveryWayThePasteCanFailAndPutsTheCaretBack)
         {"Select All not posted", postFails(BoxKey::selectAll), BoxWriteResult::notWritten, false},
         {"Select All never covers the box", [](PasteRig& r) { r.field->selectAllWorks = false; },
          BoxWriteResult::notWritten, true},
-        {"Select All covers part and it sticks", selectionSticks, BoxWriteResult::stillSelected, true},
+        {"Select All covers part and it sticks", [](PasteRig& r) { selectionSticks(r); },
+         BoxWriteResult::stillSelected, true},
         {"the focus moved at Paste", focusAt(6, FocusCheck::moved), BoxWriteResult::moved, true},
         {"the focus unreadable at Paste", focusAt(6, FocusCheck::failed), BoxWriteResult::unreadable, true},
         {"Copy not posted", postFails(BoxKey::copy), BoxWriteResult::notWritten, true},
@@ -164,11 +165,7 @@ TEST(ElectronBoxTarget, MapsEveryWayThePasteCanFailAndPutsTheCaretBack)
          BoxWriteResult::notWritten, true},
         {"the clipboard refused the fix, and the text stays selected",
          [&](PasteRig& r) {
-             selectionSticks(r);
-             r.field->afterKey = [&r](BoxKey key) {
-                 if (key == BoxKey::selectAll)
-                     r.field->selection = full;
-             };
+             selectionSticks(r, full);
              r.store->writeSucceeds = false;
          },
          BoxWriteResult::stillSelected, true},
@@ -176,11 +173,7 @@ TEST(ElectronBoxTarget, MapsEveryWayThePasteCanFailAndPutsTheCaretBack)
          BoxWriteResult::clipboardChanged, true},
         {"the clipboard could not be put back, though the text stays selected",
          [&](PasteRig& r) {
-             selectionSticks(r);
-             r.field->afterKey = [&r](BoxKey key) {
-                 if (key == BoxKey::selectAll)
-                     r.field->selection = full;
-             };
+             selectionSticks(r, full);
              r.store->restoreSucceeds = false;
          },
          BoxWriteResult::clipboardNotRestored, true},
