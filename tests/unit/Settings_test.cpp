@@ -207,6 +207,21 @@ TEST_F(SettingsTest, SetKeepWordsStoresTheNormalisedList)
     EXPECT_EQ(defaults.object(S::keepWordsKey), QVariant(QVariantList{QStringLiteral("Mendra"), QStringLiteral("x")}));
 }
 
+TEST_F(SettingsTest, SetKeepWordsKeepsAWrongShapedDictionaryAside)
+{
+    const QVariantList damaged{QStringLiteral("teh"), qlonglong(3), QStringLiteral("Mendra")};
+    defaults.setObject(S::keepWordsKey, damaged);
+    defaults.setObject(QStringLiteral("MendraKeepWords.unreadable.0"), QStringLiteral("an older one"));
+    S::setKeepWords({QStringLiteral("new")}, defaults);
+    EXPECT_EQ(defaults.stringArray(S::keepWordsKey), QStringList{QStringLiteral("new")});
+    EXPECT_EQ(defaults.object(QStringLiteral("MendraKeepWords.unreadable.1")), QVariant(damaged));
+    EXPECT_EQ(defaults.string(QStringLiteral("MendraKeepWords.unreadable.0")), QStringLiteral("an older one"));
+
+    // A readable list is simply replaced.
+    S::setKeepWords({QStringLiteral("newer")}, defaults);
+    EXPECT_FALSE(defaults.contains(QStringLiteral("MendraKeepWords.unreadable.2")));
+}
+
 struct SpecRow {
     QVariant code;
     QVariant mode;

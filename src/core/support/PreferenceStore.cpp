@@ -173,6 +173,25 @@ void PreferenceStore::remove(const QString& key)
         emit changed(key);
 }
 
+QString PreferenceStore::unreadableKey(const QString& key, int n)
+{
+    return key + QStringLiteral(".unreadable.") + QString::number(n);
+}
+
+std::optional<QString> PreferenceStore::moveAside(const QString& key)
+{
+    const QVariant stored = object(key);
+    if (!stored.isValid())
+        return std::nullopt;
+    int n = 0;
+    while (contains(unreadableKey(key, n)))
+        ++n;
+    const QString backup = unreadableKey(key, n);
+    setObject(backup, stored);
+    remove(key);
+    return backup;
+}
+
 bool PreferenceStore::boolValue(const QString& key) const
 {
     return preferenceBool(object(key));

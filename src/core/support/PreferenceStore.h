@@ -26,6 +26,12 @@ public:
 
     bool contains(const QString& key) const { return object(key).isValid(); }
 
+    // Moves the object under `key`, unchanged, to the first free "<key>.unreadable.<n>" (n from 0) and gives
+    // that key; nothing when `key` is absent. For stored values of the wrong shape, so that a write never
+    // loses what the user had.
+    std::optional<QString> moveAside(const QString& key);
+    static QString unreadableKey(const QString& key, int n);
+
     // Typed reads: nothing when the key is absent or holds another kind.
     std::optional<bool> boolean(const QString& key) const;
     std::optional<qint64> integer(const QString& key) const;
