@@ -74,13 +74,13 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
 
     // Slack's rich text goes along, carried over to the fix, or the fix is not pasted at all.
     QMap<QString, QString> custom;
-    const auto texty = route.captured.custom.constFind(ClipboardPasteTarget::slackTexty);
+    const auto texty = route.captured.custom.constFind(slackTexty);
     if (texty != route.captured.custom.constEnd()) {
         const std::optional<QString> remapped = SlackDelta::remap(*texty, original, fixed);
         if (!remapped)
             co_return PasteWriteResult::formattingUnmappable();
         custom.insert(QStringLiteral("public.utf8-plain-text"), fixed);
-        custom.insert(SlackDelta::textyKey, *remapped);
+        custom.insert(slackTexty, *remapped);
     }
 
     // Nothing is pasted over anything but the text that was fixed.
