@@ -1,8 +1,12 @@
-#include <cstdio>
+#include "Application.h"
 
-// The application shell is not built yet: the program says so and leaves.
-int main()
+#include <QtQml/QQmlExtensionPlugin>
+
+// The views' QML module is linked in statically.
+Q_IMPORT_QML_PLUGIN(Mendra_UiPlugin)
+
+int main(int argc, char** argv)
 {
-    std::puts("Corvane: the application shell is not built yet; nothing to run.");
-    return 0;
+    mendra::Application application(argc, argv);
+    return application.run();
 }

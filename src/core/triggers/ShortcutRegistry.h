@@ -1,6 +1,8 @@
 #pragma once
 #include "triggers/HotkeyCombo.h"
 
+#include <QHashFunctions>
+
 #include <functional>
 #include <optional>
 
@@ -21,5 +23,7 @@ public:
     // The shortcut the name has now, if any.
     virtual std::optional<HotkeyCombo> shortcut(Name name) const = 0;
 };
+
+inline size_t qHash(ShortcutRegistry::Name name, size_t seed = 0) noexcept { return ::qHash(int(name), seed); }
 
 } // namespace mendra
