@@ -82,7 +82,9 @@ int Application::run()
     const std::unique_ptr<LogSink> sink = makeSystemLogSink();
     const Logger log(*sink, LogCategory::app);
     if (const auto refusal = sessionRefusal()) {
-        std::fprintf(stderr, "%s\n", qPrintable(*refusal));
+        // Said on the terminal too, unless the log already goes there.
+        if (!dynamic_cast<StderrLogSink*>(sink.get()))
+            std::fprintf(stderr, "%s\n", qPrintable(*refusal));
         log.error(QStringLiteral("startup: refused: ") + *refusal);
         return 1;
     }
