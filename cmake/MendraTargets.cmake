@@ -7,7 +7,8 @@ function(mendra_sources out dir)
 endfunction()
 
 # mendra_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <libs...>])
-# One executable per test file; ctest runs each with the given label.
+# One executable per test file; ctest runs each with the given label. An e2e test runs in an X session of its own
+# (scripts/xsession-rig); a line "// xsession-rig: <options>" in its source passes options to the rig.
 function(mendra_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -15,7 +16,15 @@ function(mendra_add_test name)
   target_compile_definitions(${name} PRIVATE
     MENDRA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     MENDRA_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_LABEL STREQUAL "e2e")
+    file(STRINGS ${T_SOURCES} rig_lines REGEX "^// xsession-rig:")
+    list(TRANSFORM rig_lines REPLACE "^// xsession-rig:[ ]*" "")
+    string(REPLACE " " ";" rig_options "${rig_lines}")
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xsession-rig ${rig_options} -- $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

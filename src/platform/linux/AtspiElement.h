@@ -1,0 +1,91 @@
+#pragma once
+#include "GLibRef.h"
+#include "capture/AttributedString.h"
+#include "capture/TextOffsets.h"
+
+#include <QHashFunctions>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace mendra {
+
+// What identifies an accessible across reads: the bus name of the application that serves it and its object
+// path there. Two reads of the same text box give equal ids for as long as the box lives.
+struct ElementId {
+    QString busName;
+    QString path;
+    bool operator==(const ElementId&) const = default;
+};
+
+inline size_t qHash(const ElementId& id, size_t seed = 0)
+{
+    return qHashMulti(seed, id.busName, id.path);
+}
+
+// The state bits of an accessible, as libatspi numbers them (AtspiStateType).
+struct AtspiStates {
+    quint64 bits = 0;
+    bool has(int state) const { return state >= 0 && state < 64 && (bits >> state) & 1U; }
+};
+
+// One accessible of another application and the libatspi calls made on it, each a synchronous call bounded by
+// the messaging timeout in force (see MessagingTimeout). Offsets here are the toolkit's own (`unit()`): the
+// callers convert. A failed or timed-out call gives nothing or false. GUI thread only, while connected.
+class AtspiElement {
+public:
+    AtspiElement() = default;
+    explicit AtspiElement(GRef<AtspiAccessible> accessible) : accessible_(std::move(accessible)) {}
+
+    AtspiAccessible* get() const { return accessible_.get(); }
+    explicit operator bool() const { return bool(accessible_); }
+    bool operator==(const AtspiElement& other) const { return accessible_ == other.accessible_; }
+
+    ElementId id() const;
+    std::optional<qint32> pid() const;
+    // The toolkit's offset unit: Qt counts UTF-16 code units, every other toolkit code points.
+    OffsetUnit unit() const;
+    std::optional<int> role() const; // an AtspiRole
+    // Read afresh from the application, never from libatspi's cache; nothing when the read fails.
+    std::optional<AtspiStates> states() const;
+    std::optional<QString> name() const;
+    std::optional<QString> description() const;
+    // The names of the accessibles this one is labelled by; nothing when the relations cannot be read.
+    std::optional<QStringList> labelledByNames() const;
+    // The object attributes ("placeholder-text", "id", "class", "xml-roles", ...).
+    std::optional<QVariantMap> attributes() const;
+    std::optional<QList<AtspiElement>> children() const;
+
+    // Text, in the toolkit's unit.
+    bool hasText() const;
+    std::optional<qint64> characterCount() const;
+    std::optional<QString> text(qint64 start, qint64 end) const;
+    // The first selection, or the caret as an empty range; nothing with several selections.
+    std::optional<TextOffsets::UnitRange> selection() const;
+    bool select(TextOffsets::UnitRange range) const;
+    // The text's attribute runs over [0, count) with the text they cover.
+    struct Run {
+        TextOffsets::UnitRange range;
+        QVariantMap attributes; // the toolkit's own names and values
+    };
+    std::optional<QList<Run>> attributeRuns(qint64 count) const;
+    // Screen rectangle (device pixels) of a range; an empty range gives the caret's rectangle, zero wide.
+    std::optional<QRect> extents(TextOffsets::UnitRange range, qint64 count) const;
+
+    // Writing.
+    bool hasEditableText() const;
+    bool setContents(const QString& text) const;
+    // Deletes the range and inserts `text` at its start, with the insert length in the toolkit's unit.
+    bool replace(TextOffsets::UnitRange range, const QString& text) const;
+
+private:
+    std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
+
+    GRef<AtspiAccessible> accessible_;
+};
+
+} // namespace mendra

@@ -1,0 +1,46 @@
+#pragma once
+#include "AtspiElement.h"
+#include "fix/TextTarget.h"
+
+namespace mendra {
+
+class AtspiConnection;
+
+// A text box of another application over the accessibility bus. Spans cross in UTF-16 whatever the toolkit
+// counts in: each is converted over the box's own text, and a span whose edge would fall inside a surrogate
+// pair is refused. Every read and write is bounded by the box-read messaging timeout. The element key is the
+// accessible's bus name and object path, so two targets over one box have equal keys. GUI thread only.
+class AtspiTextTarget : public TextTarget {
+public:
+    AtspiTextTarget(AtspiConnection& connection, AtspiElement element);
+
+    std::optional<QString> selectedText() override;
+    std::optional<TextSpan> selectedRange() override;
+    // Always false: replacing a range takes a delete and an insert whose length unit differs by toolkit, so
+    // the whole-value routes, which write once and read back, are used instead.
+    bool isSelectedTextSettable() override { return false; }
+    bool setSelectedText(const QString& text) override;
+    bool setSelectedRange(TextSpan span) override;
+    std::optional<QString> string(TextSpan span) override;
+    std::optional<QString> currentValue() override;
+    ElementKey elementKey() const override { return ElementKey::of(element_.id()); }
+
+    const AtspiElement& element() const { return element_; }
+    OffsetUnit unit() const { return unit_; }
+
+protected:
+    // True while the bus is connected and the caller is on the GUI thread.
+    bool usable();
+    // The selection in the toolkit's unit, when usable.
+    std::optional<TextOffsets::UnitRange> unitSelection();
+    // The start of the value, long enough to convert UTF-16 offsets up to `utf16End` (one unit beyond, so a
+    // surrogate pair cut at the edge is seen). Nothing when the box is shorter.
+    std::optional<QString> prefixReaching(qint64 utf16End);
+    std::optional<QString> prefixReachingUnits(qint64 unitEnd);
+
+    AtspiConnection& connection_;
+    AtspiElement element_;
+    OffsetUnit unit_;
+};
+
+} // namespace mendra

@@ -1,0 +1,357 @@
+// The accessibility adapters against real programs in the rig's X session: a GTK 3 editor (mousepad), a Qt 6
+// window and a GTK 3 window of our own, each read and written over the accessibility bus and checked by an
+// independent accessibility client.
+#include "SystemPermissionAPI.h"
+#include "capture/CaretCapture.h"
+#include "capture/CaretPolicy.h"
+
+#include "e2e/LinuxDesktop.h"
+#include "support/QtPrinters.h"
+#include "support/RigApps.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+
+namespace {
+
+const QString emojiText = QStringLiteral("Ths is a tst \U0001F600 of teh box.");
+const QString qtFixture = QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture");
+const QString gtkFixture = rig::fixture(QStringLiteral("gtk_text_fixture.py"));
+
+enum class Toolkit { gtk, qt, mousepad };
+
+const char* nameOf(Toolkit toolkit)
+{
+    switch (toolkit) {
+    case Toolkit::gtk:
+        return "GTK window";
+    case Toolkit::qt:
+        return "Qt window";
+    case Toolkit::mousepad:
+        return "mousepad";
+    }
+    return "";
+}
+
+class SystemAdapters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig::accessibilityUp())
+            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+    }
+
+    std::unique_ptr<rig::App> start(Toolkit toolkit, const QString& focus = QStringLiteral("title"),
+                                    const QString& text = emojiText)
+    {
+        switch (toolkit) {
+        case Toolkit::gtk:
+            return rig::App::start(QStringLiteral("/usr/bin/python3"),
+                                   {gtkFixture, QStringLiteral("--text"), text, QStringLiteral("--focus"), focus});
+        case Toolkit::qt:
+            return rig::App::start(qtFixture, {QStringLiteral("--text"), text, QStringLiteral("--focus"), focus});
+        case Toolkit::mousepad: {
+            const QString file = files.filePath(QStringLiteral("note.txt"));
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly))
+                return nullptr;
+            out.write(text.toUtf8());
+            out.close();
+            return rig::App::start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), file});
+        }
+        }
+        return nullptr;
+    }
+
+    // Brings the app to the front and waits until its focused box is seen over the bus.
+    std::shared_ptr<AtspiCaretField> frontAndFocused(rig::App& app)
+    {
+        if (!app.activate())
+            return nullptr;
+        std::shared_ptr<AtspiCaretField> field;
+        rig::waitUntil([&] {
+            field = desktop.focusedField();
+            return field && field->pid() == app.pid() && field->currentValue().has_value();
+        });
+        return field;
+    }
+
+    struct Opened {
+        std::unique_ptr<rig::App> app;
+        std::shared_ptr<AtspiCaretField> field;
+    };
+    // Starts the app with the focus in `focus`, brings it to the front and takes its focused box.
+    Opened open(Toolkit toolkit, const char* focus = "title")
+    {
+        Opened opened{start(toolkit, QString::fromLatin1(focus)), nullptr};
+        if (opened.app)
+            opened.field = frontAndFocused(*opened.app);
+        return opened;
+    }
+
+    // What the independent client sees of the focused box of `pid`.
+    QJsonObject focusedAsOthersSeeIt(qint64 pid)
+    {
+        for (const QJsonValue& node : rig::accessibleTexts(pid)) {
+            if (node[QStringLiteral("focused")].toBool())
+                return node.toObject();
+        }
+        return {};
+    }
+
+    QTemporaryDir files;
+    e2e::LinuxDesktop desktop;
+};
+
+} // namespace
+
+TEST_F(SystemAdapters, FocusedBoxAndItsRoleInEachToolkit)
+{
+    struct Case {
+        Toolkit toolkit;
+        const char* focus;
+        const char* role;
+        std::optional<QString> subrole;
+        bool secure;
+    };
+    const Case cases[] = {
+        {Toolkit::gtk, "title", "AXTextField", std::nullopt, false},
+        {Toolkit::gtk, "notes", "AXTextArea", std::nullopt, false},
+        {Toolkit::gtk, "password", "AXTextField", QStringLiteral("AXSecureTextField"), true},
+        {Toolkit::qt, "title", "AXTextField", std::nullopt, false},
+        {Toolkit::qt, "notes", "AXTextArea", std::nullopt, false},
+        {Toolkit::qt, "password", "AXTextField", QStringLiteral("AXSecureTextField"), true},
+        {Toolkit::mousepad, "", "AXTextArea", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.toolkit)) + " " + c.focus);
+        auto [app, field] = open(c.toolkit, c.focus);
+        ASSERT_TRUE(app && field);
+
+        const auto front = desktop.environment.frontmostApp();
+        ASSERT_TRUE(front);
+        EXPECT_EQ(front->pid, app->pid());
+        EXPECT_TRUE(front->bundleID && !front->bundleID->isEmpty());
+        EXPECT_EQ(desktop.environment.focusedElementKey(), field->elementKey());
+
+        EXPECT_EQ(field->role(), AttributeRead::value(QString::fromLatin1(c.role)));
+        EXPECT_EQ(field->subrole(), c.subrole ? AttributeRead::value(*c.subrole) : AttributeRead::absent());
+        EXPECT_EQ(desktop.environment.isSecureInputEnabled(), c.secure);
+        EXPECT_EQ(field->secureInputEnabled(), c.secure);
+        // The independent client agrees on which box has the focus.
+        if (!c.secure) {
+            EXPECT_EQ(focusedAsOthersSeeIt(app->pid())[QStringLiteral("text")].toString(), *field->currentValue());
+        }
+    }
+}
+
+TEST_F(SystemAdapters, BoxLabelledPinCodeIsSensitive)
+{
+    auto [app, pin] = open(Toolkit::gtk, "pin");
+    ASSERT_TRUE(app && pin);
+    // The label is another widget: it reaches the box through the labelled-by relation.
+    ASSERT_TRUE(pin->labels());
+    EXPECT_TRUE(pin->labels()->contains(QStringLiteral("PIN code")));
+    EXPECT_EQ(CaretPolicy::sensitivity(*pin), true);
+    EXPECT_EQ(CaretPolicy::check(*pin), CaretPolicy::Refusal::sensitive);
+
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("shift+Tab")}));
+    std::shared_ptr<AtspiCaretField> title;
+    ASSERT_TRUE(rig::waitUntil([&] {
+        title = desktop.focusedField();
+        return title && title->elementKey() != pin->elementKey();
+    }));
+    EXPECT_EQ(title->labels(), QStringList{QStringLiteral("Title")});
+    EXPECT_EQ(CaretPolicy::sensitivity(*title), false);
+}
+
+TEST_F(SystemAdapters, SameCharactersAroundAnEmojiGiveTheSameSpanInGtkAndQt)
+{
+    struct Case {
+        Toolkit toolkit;
+        QJsonArray ownSelection; // the toolkit's own offsets for the same characters
+        QJsonArray ownEmoji;
+    };
+    const Case cases[] = {
+        {Toolkit::gtk, QJsonArray{9, 16}, QJsonArray{13, 14}},
+        {Toolkit::qt, QJsonArray{9, 17}, QJsonArray{13, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nameOf(c.toolkit));
+        auto [app, field] = open(c.toolkit);
+        ASSERT_TRUE(app && field);
+
+        // "tst 😀 o" selected with the keyboard, as a user would.
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("Home")}));
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("Right")}, 9));
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("shift+Right")}, 7));
+        ASSERT_TRUE(rig::waitUntil([&] { return field->selectedRange() == TextSpan{9, 8}; }, 5000))
+            << "selection " << (field->selectedRange() ? field->selectedRange()->location : -1);
+        EXPECT_EQ(field->selectedText(), QStringLiteral("tst \U0001F600 o"));
+        EXPECT_EQ(focusedAsOthersSeeIt(app->pid())[QStringLiteral("selection")].toArray(), QJsonArray{c.ownSelection});
+
+        // And back: a UTF-16 span selects the same characters in the toolkit's own units.
+        EXPECT_EQ(field->string({13, 2}), QStringLiteral("\U0001F600"));
+        ASSERT_TRUE(field->setSelectedRange({13, 2}));
+        EXPECT_EQ(focusedAsOthersSeeIt(app->pid())[QStringLiteral("selection")].toArray(), QJsonArray{c.ownEmoji});
+        EXPECT_EQ(field->selectedRange(), (TextSpan{13, 2}));
+
+        // A span that would cut the emoji in two is refused and changes nothing.
+        EXPECT_FALSE(field->setSelectedRange({14, 3}));
+        EXPECT_FALSE(field->string({10, 4}));
+        EXPECT_EQ(field->selectedRange(), (TextSpan{13, 2}));
+        EXPECT_EQ(field->characterCount(), 27);
+
+        // Replacing the selection inserts with the toolkit's own length unit: nothing lost, nothing padded.
+        ASSERT_TRUE(field->setSelectedText(QStringLiteral("\U0001F63A!")));
+        const QString replaced = QStringLiteral("Ths is a tst \U0001F63A! of teh box.");
+        EXPECT_EQ(focusedAsOthersSeeIt(app->pid())[QStringLiteral("text")].toString(), replaced);
+    }
+}
+
+TEST_F(SystemAdapters, WholeBoxWriteIsReadBackByAnotherClient)
+{
+    const QString fixed = QStringLiteral("This is a test \U0001F600 of the box.");
+    struct Case {
+        Toolkit toolkit;
+        const char* focus;
+    };
+    const Case cases[] = {{Toolkit::mousepad, ""}, {Toolkit::qt, "title"}, {Toolkit::qt, "notes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.toolkit)) + " " + c.focus);
+        auto [app, field] = open(c.toolkit, c.focus);
+        ASSERT_TRUE(app && field);
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
+        ASSERT_TRUE(rig::waitUntil([&] { return field->selectedRange() && field->selectedRange()->length == 0; }));
+
+        // The whole-box route as a fix takes it: capture, gate, write, read back.
+        const CaretCapture::Result captured = CaretCapture::capture(field);
+        ASSERT_EQ(captured.kind(), CaretCapture::Result::Kind::captured);
+        const SelectionSnapshot& snapshot = *captured.snapshot();
+        EXPECT_EQ(snapshot.text, emojiText);
+        EXPECT_EQ(snapshot.sendGate(), SendGate::pass);
+        EXPECT_EQ(snapshot.caretWrite(fixed), CaretWriteResult::confirmed({0, fixed.size()}));
+
+        EXPECT_EQ(focusedAsOthersSeeIt(app->pid())[QStringLiteral("text")].toString(), fixed);
+        EXPECT_EQ(field->currentValue(), fixed);
+    }
+}
+
+TEST_F(SystemAdapters, BoldWordMakesTheBoxFormattedWhilePlainRunsPass)
+{
+    struct Case {
+        Toolkit toolkit;
+        const char* focus;
+        std::optional<CaretPolicy::Refusal> refusal;
+    };
+    const Case cases[] = {
+        {Toolkit::gtk, "formatted", CaretPolicy::Refusal::formatted},
+        {Toolkit::gtk, "notes", std::nullopt},
+        // A Qt text edit repeats its default font on every run.
+        {Toolkit::qt, "notes", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.toolkit)) + " " + c.focus);
+        auto [app, field] = open(c.toolkit, c.focus);
+        ASSERT_TRUE(app && field);
+        const CaretCapture::Result captured = CaretCapture::capture(field);
+        if (c.refusal) {
+            EXPECT_EQ(captured.refusal(), c.refusal);
+        } else {
+            EXPECT_EQ(captured.kind(), CaretCapture::Result::Kind::captured);
+        }
+    }
+}
+
+TEST_F(SystemAdapters, CaretRectangleLiesInsideTheWindow)
+{
+    for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt, Toolkit::mousepad}) {
+        SCOPED_TRACE(nameOf(toolkit));
+        auto app = start(toolkit);
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(frontAndFocused(*app));
+        // A selection, then a caret at the end of the text, where no character follows.
+        for (const QString& keys : {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+End")}) {
+            SCOPED_TRACE(keys.toStdString());
+            ASSERT_TRUE(rig::pressKeys({keys}));
+            std::optional<QRect> caret;
+            ASSERT_TRUE(rig::waitUntil([&] { return (caret = desktop.locator.selectionRect()).has_value(); }, 5000));
+            const auto window = app->geometry();
+            ASSERT_TRUE(window);
+            EXPECT_GT(caret->height(), 0);
+            EXPECT_GE(caret->width(), 0);
+            EXPECT_GE(caret->left(), window->left());
+            EXPECT_GE(caret->top(), window->top());
+            EXPECT_LE(caret->x() + caret->width(), window->x() + window->width());
+            EXPECT_LE(caret->y() + caret->height(), window->y() + window->height());
+        }
+    }
+}
+
+TEST_F(SystemAdapters, FocusCheckReportsAMoveAfterAnotherWindowIsActivated)
+{
+    auto gtk = start(Toolkit::gtk);
+    auto qt = start(Toolkit::qt);
+    ASSERT_TRUE(gtk && qt);
+    auto field = frontAndFocused(*gtk);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->focus(), FocusCheck::same);
+
+    auto other = frontAndFocused(*qt);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(field->focus(), FocusCheck::moved);
+    EXPECT_EQ(other->focus(), FocusCheck::same);
+    EXPECT_NE(desktop.environment.focusedElementKey(), field->elementKey());
+
+    ASSERT_TRUE(frontAndFocused(*gtk));
+    EXPECT_EQ(field->focus(), FocusCheck::same);
+    EXPECT_EQ(other->focus(), FocusCheck::moved);
+}
+
+TEST_F(SystemAdapters, HeldModifiersComeFromTheKeyboard)
+{
+    for (const char* key : {"shift", "ctrl", "alt", "super"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(rig::xdotool({QStringLiteral("keydown"), QString::fromLatin1(key)}));
+        EXPECT_TRUE(desktop.environment.hotkeyModifiersHeld());
+        ASSERT_TRUE(rig::xdotool({QStringLiteral("keyup"), QString::fromLatin1(key)}));
+        EXPECT_FALSE(desktop.environment.hotkeyModifiersHeld());
+    }
+    // Caps Lock switched on is no held modifier.
+    ASSERT_TRUE(rig::xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")}));
+    EXPECT_FALSE(desktop.environment.hotkeyModifiersHeld());
+    ASSERT_TRUE(rig::xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")}));
+}
+
+TEST_F(SystemAdapters, ApplicationThatStopsAnsweringCostsNoMoreThanItsTimeouts)
+{
+    auto [app, field] = open(Toolkit::qt);
+    ASSERT_TRUE(app && field);
+    app->freeze();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(field->currentValue());
+    EXPECT_FALSE(field->selectedRange());
+    EXPECT_EQ(field->focus(), FocusCheck::failed);
+    // Every call gives up after the 300 ms messaging timeout (a few calls each); libatspi's own bound would be
+    // 15 s for an application that started moments ago.
+    EXPECT_LT(clock.elapsed(), 6 * 1000);
+    app->thaw();
+    EXPECT_TRUE(rig::waitUntil([&] { return field->currentValue() == emojiText; }, 5000));
+}
+
+TEST_F(SystemAdapters, TrustFollowsTheSessionsAccessibilitySwitch)
+{
+    EXPECT_EQ(desktop.trust.check(), AccessProblem::none);
+    ASSERT_TRUE(desktop.bus.setEnabled(false));
+    EXPECT_EQ(desktop.trust.check(), AccessProblem::accessibilityOff);
+    // The "prompt" switches it on for the session.
+    SystemPermissionAPI(desktop.bus).prompt();
+    EXPECT_EQ(desktop.trust.check(), AccessProblem::none);
+}

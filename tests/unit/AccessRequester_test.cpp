@@ -1,0 +1,105 @@
+#include "setup/AccessRequester.h"
+
+#include "fix/Settings.h"
+#include "setup/AccessRequest.h"
+#include "support/MemoryPreferenceStore.h"
+
+#include "fakes/RecordingPermissionAPI.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+
+namespace {
+
+// Holds the delayed work instead of running it, so each test decides when the delay has passed.
+struct ManualAfter {
+    QList<double> delays;
+    QList<std::function<void()>> pending;
+
+    AccessRequester::After function()
+    {
+        return [this](double seconds, std::function<void()> work) {
+            delays.append(seconds);
+            pending.append(std::move(work));
+        };
+    }
+    void runAll()
+    {
+        const auto due = std::exchange(pending, {});
+        for (const auto& work : due)
+            work();
+    }
+};
+
+struct AccessRequesterTest : ::testing::Test {
+    fakes::RecordingPermissionAPI api;
+    MemoryPreferenceStore defaults;
+    ManualAfter after;
+    bool frontmost = true;
+
+    std::unique_ptr<AccessRequester> make(QString path = QStringLiteral("/opt/Corvane"))
+    {
+        return std::make_unique<AccessRequester>(api, defaults, path, [this] { return frontmost; }, after.function());
+    }
+};
+
+} // namespace
+
+TEST_F(AccessRequesterTest, FirstRequestPromptsOnceThenOpensThePaneWhileStillInFront)
+{
+    auto requester = make();
+    requester->request();
+    EXPECT_EQ(api.calls, QStringList{"prompt"});
+    EXPECT_EQ(defaults.boolean(AccessRequest::promptUsedKey), true);
+    EXPECT_EQ(defaults.string(MendraSettings::promptedPathKey), "/opt/Corvane");
+    EXPECT_EQ(after.delays, QList<double>{1.5});
+
+    after.runAll();
+    EXPECT_EQ(api.calls, (QStringList{"prompt", "openPane"}));
+
+    // Every later request goes straight to the pane, and the path is written again.
+    auto moved = make(QStringLiteral("/home/u/Corvane"));
+    moved->request();
+    moved->request();
+    EXPECT_EQ(api.calls, (QStringList{"prompt", "openPane", "openPane", "openPane"}));
+    EXPECT_EQ(defaults.string(MendraSettings::promptedPathKey), "/home/u/Corvane");
+    EXPECT_TRUE(after.pending.isEmpty());
+}
+
+TEST_F(AccessRequesterTest, DelayedPaneNeedsTheRequesterAndTheFront)
+{
+    struct Case {
+        const char* name;
+        bool frontmost;
+        bool destroyFirst;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"another application came to the front", false, false, {"prompt"}},
+        {"the requester is gone", true, true, {"prompt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api.calls.clear();
+        defaults.remove(AccessRequest::promptUsedKey);
+        frontmost = c.frontmost;
+        auto requester = make();
+        requester->request();
+        if (c.destroyFirst)
+            requester.reset();
+        after.runAll();
+        EXPECT_EQ(api.calls, c.calls);
+    }
+}
+
+TEST_F(AccessRequesterTest, PromptUsedIsReadAsTheStoresBoolean)
+{
+    // A flag stored as a string by hand still counts; an empty path is stored as it is.
+    defaults.setString(AccessRequest::promptUsedKey, QStringLiteral("YES"));
+    auto requester = make(QString());
+    requester->request();
+    EXPECT_EQ(api.calls, QStringList{"openPane"});
+    EXPECT_EQ(defaults.string(MendraSettings::promptedPathKey), "");
+}
