@@ -1,6 +1,7 @@
 #include "fix/Settings.h"
 #include "support/JsonFilePreferenceStore.h"
 #include "support/Logger.h"
+#include "support/SelfLaunch.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -49,33 +49,16 @@ TEST(SettingsMigrationLaunch, DISABLED_RunLaunchMigrations)
 
 namespace {
 
-struct Launch {
-    bool finished = false;
-    int exitCode = -1;
-    QString report; // "moved=... trigger=..."
-    QString output;
-};
-
-Launch launch(const QString& preferenceFile)
+// One launch of the program's migrations, in a process of its own.
+testsupport::SelfRun launch(const QString& preferenceFile)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(childFileVariable), preferenceFile);
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=SettingsMigrationLaunch.DISABLED_RunLaunchMigrations"),
-                   QStringLiteral("--gtest_also_run_disabled_tests")});
-    Launch result;
-    result.finished = process.waitForFinished(120'000);
-    if (!result.finished)
-        process.kill();
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromLocal8Bit(process.readAll());
-    for (const QString& line : result.output.split(u'\n'))
-        if (line.startsWith(QLatin1String(childReportPrefix)))
-            result.report = line.mid(qsizetype(sizeof(childReportPrefix) - 1)).trimmed();
-    return result;
+    return testsupport::runSelf(QStringLiteral("SettingsMigrationLaunch.DISABLED_RunLaunchMigrations"),
+                                {{QString::fromLatin1(childFileVariable), preferenceFile}});
+}
+
+QString reportOf(const testsupport::SelfRun& run)
+{
+    return run.line(QString::fromLatin1(childReportPrefix));
 }
 
 QByteArray readFile(const QString& path)
@@ -103,16 +86,16 @@ protected:
     // Two launches, each a process of its own; the second must leave the file exactly as the first left it.
     QByteArray launchTwice(const QString& expectedFirstReport)
     {
-        const Launch first = launch(path);
+        const testsupport::SelfRun first = launch(path);
         EXPECT_TRUE(first.finished);
         EXPECT_EQ(first.exitCode, 0) << qPrintable(first.output);
-        EXPECT_EQ(first.report, expectedFirstReport) << qPrintable(first.output);
+        EXPECT_EQ(reportOf(first), expectedFirstReport) << qPrintable(first.output);
         const QByteArray afterFirst = readFile(path);
 
-        const Launch second = launch(path);
+        const testsupport::SelfRun second = launch(path);
         EXPECT_TRUE(second.finished);
         EXPECT_EQ(second.exitCode, 0) << qPrintable(second.output);
-        EXPECT_EQ(second.report, QStringLiteral("moved=false trigger=key")) << qPrintable(second.output);
+        EXPECT_EQ(reportOf(second), QStringLiteral("moved=false trigger=key")) << qPrintable(second.output);
         EXPECT_EQ(readFile(path), afterFirst) << "the second launch changed the file";
         return afterFirst;
     }

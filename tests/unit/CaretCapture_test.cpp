@@ -2,6 +2,7 @@
 #include "capture/CaretMessages.h"
 
 #include "fakes/FakeCaretField.h"
+#include "support/CapturePrinters.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "capture/CaretPolicy.h"
 
 #include "fakes/FakeCaretField.h"
+#include "support/CapturePrinters.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -194,6 +194,17 @@ TEST(CharacterIds, EqualIdsMeanCanonicallyEquivalentCharacters)
     std::vector<qsizetype> starts;
     EXPECT_EQ(ids.ids(u"a\u0301b😀"_qs, &starts), (std::vector<int>{0xE1, 'b', 0x1F600}));
     EXPECT_EQ(starts, (std::vector<qsizetype>{0, 2, 3, 5}));
+    EXPECT_EQ(ids.ids(Characters::split(u"e\u0301👍🏽"_qs)), (std::vector<int>{0xE9, toned}));
+}
+
+TEST(TextIds, NumbersCanonicalStringsInOrderOfFirstSight)
+{
+    TextIds ids;
+    EXPECT_EQ(ids.id(u"café"_qs), 0);
+    EXPECT_EQ(ids.id(u"Café"_qs), 1);
+    EXPECT_EQ(ids.id(u"cafe\u0301"_qs), 0);
+    EXPECT_EQ(ids.id(u""_qs), 2);
+    EXPECT_EQ(ids.size(), 3);
 }
 
 } // namespace

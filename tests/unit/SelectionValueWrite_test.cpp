@@ -1,6 +1,7 @@
 #include "capture/SelectionValueWrite.h"
 
 #include "fakes/FakeCaretField.h"
+#include "support/CapturePrinters.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,6 @@ const QString value = QString::fromUtf16(u"Hi \U0001F600 teh cat");
 const TextSpan teh{6, 3};
 
 } // namespace
-
-namespace mendra {
-void PrintTo(const SelectionValueWriteResult& r, std::ostream* os)
-{
-    *os << caseName(r.kind()).toStdString() << "{" << r.span().location << ", " << r.span().length << "}";
-}
-} // namespace mendra
 
 TEST(SelectionValueWrite, Results)
 {

@@ -207,6 +207,21 @@ TEST_F(SettingsTest, SetKeepWordsStoresTheNormalisedList)
     EXPECT_EQ(defaults.object(S::keepWordsKey), QVariant(QVariantList{QStringLiteral("Mendra"), QStringLiteral("x")}));
 }
 
+TEST_F(SettingsTest, SetKeepWordsKeepsAWrongShapedDictionaryAside)
+{
+    const QVariantList damaged{QStringLiteral("teh"), qlonglong(3), QStringLiteral("Mendra")};
+    defaults.setObject(S::keepWordsKey, damaged);
+    defaults.setObject(QStringLiteral("MendraKeepWords.unreadable.0"), QStringLiteral("an older one"));
+    S::setKeepWords({QStringLiteral("new")}, defaults);
+    EXPECT_EQ(defaults.stringArray(S::keepWordsKey), QStringList{QStringLiteral("new")});
+    EXPECT_EQ(defaults.object(QStringLiteral("MendraKeepWords.unreadable.1")), QVariant(damaged));
+    EXPECT_EQ(defaults.string(QStringLiteral("MendraKeepWords.unreadable.0")), QStringLiteral("an older one"));
+
+    // A readable list is simply replaced.
+    S::setKeepWords({QStringLiteral("newer")}, defaults);
+    EXPECT_FALSE(defaults.contains(QStringLiteral("MendraKeepWords.unreadable.2")));
+}
+
 struct SpecRow {
     QVariant code;
     QVariant mode;
@@ -405,18 +420,21 @@ TEST(TapTrigger, LabelsInstructionsCodesAndModifiers)
         EXPECT_EQ(TapTrigger::allCases()[i], row.trigger) << "picker order";
         EXPECT_EQ(row.trigger.rawValue(), QLatin1String(row.raw));
         EXPECT_EQ(TapTrigger::fromRaw(QLatin1String(row.raw)), row.trigger);
-        EXPECT_EQ(row.trigger.label(KeyboardFamily::iso), row.labelIso);
-        EXPECT_EQ(row.trigger.label(KeyboardFamily::ansi), row.labelAnsi);
-        EXPECT_EQ(row.trigger.label(KeyboardFamily::jis), row.labelAnsi);
-        EXPECT_EQ(row.trigger.instruction(KeyboardFamily::iso), row.instructionIso);
-        EXPECT_EQ(row.trigger.instruction(KeyboardFamily::ansi), row.instructionAnsi);
-        EXPECT_EQ(row.trigger.instruction(KeyboardFamily::jis), row.instructionAnsi);
+        EXPECT_EQ(row.trigger.label(KeyboardFamily::iso, KeyboardKind::apple), row.labelIso);
+        EXPECT_EQ(row.trigger.label(KeyboardFamily::ansi, KeyboardKind::apple), row.labelAnsi);
+        EXPECT_EQ(row.trigger.label(KeyboardFamily::jis, KeyboardKind::apple), row.labelAnsi);
+        EXPECT_EQ(row.trigger.instruction(KeyboardFamily::iso, KeyboardKind::apple), row.instructionIso);
+        EXPECT_EQ(row.trigger.instruction(KeyboardFamily::ansi, KeyboardKind::apple), row.instructionAnsi);
+        EXPECT_EQ(row.trigger.instruction(KeyboardFamily::jis, KeyboardKind::apple), row.instructionAnsi);
         EXPECT_EQ(row.trigger.keyCode(KeyboardFamily::iso), row.codeIso);
         EXPECT_EQ(row.trigger.keyCode(KeyboardFamily::ansi), row.codeAnsi);
         EXPECT_EQ(row.trigger.keyCode(KeyboardFamily::jis), row.codeAnsi);
         EXPECT_EQ(row.trigger.modifier(), row.modifier);
         EXPECT_EQ(row.trigger.isOn(), row.isOn);
     }
+    // Away from an Apple keyboard the default key is named from the PC column.
+    EXPECT_EQ(TapTrigger(TapTrigger::key).label(KeyboardFamily::ansi), QStringLiteral("Your key (right Alt by default)"));
+    EXPECT_EQ(TapTrigger(TapTrigger::key).instruction(KeyboardFamily::iso), QStringLiteral("tap right Alt"));
     EXPECT_EQ(TapTrigger::topLeftGlyph(KeyboardFamily::iso), QStringLiteral("\u00A7"));
     EXPECT_EQ(TapTrigger::topLeftGlyph(KeyboardFamily::jis), QStringLiteral("`"));
 }

@@ -44,18 +44,18 @@ QString TapTrigger::rawValue() const
     return {};
 }
 
-QString TapTrigger::label(KeyboardFamily layout) const
+QString TapTrigger::label(KeyboardFamily layout, KeyboardKind keyboard) const
 {
     if (value_ == key)
-        return QStringLiteral("Your key (") + TriggerSpec::rightOption().keyName(KeyboardKind::apple)
+        return QStringLiteral("Your key (") + TriggerSpec::rightOption().keyName(keyboard)
             + QStringLiteral(" by default)");
     return label(topLeftGlyph(layout));
 }
 
-std::optional<QString> TapTrigger::instruction(KeyboardFamily layout) const
+std::optional<QString> TapTrigger::instruction(KeyboardFamily layout, KeyboardKind keyboard) const
 {
     if (value_ == key)
-        return TriggerSpec::rightOption().instruction(KeyboardKind::apple);
+        return TriggerSpec::rightOption().instruction(keyboard);
     return instruction(topLeftGlyph(layout));
 }
 
@@ -213,6 +213,9 @@ TapTrigger defaultTapTrigger(bool /*onboarded*/, KeyboardFamily /*layout*/)
 
 void setKeepWords(const QStringList& words, PreferenceStore& defaults)
 {
+    // A dictionary stored in another shape reads as empty; keep it aside rather than write over the user's words.
+    if (defaults.contains(keepWordsKey) && !defaults.stringArray(keepWordsKey))
+        defaults.moveAside(keepWordsKey);
     defaults.setStringArray(keepWordsKey, KeepList::normalise(words));
 }
 

@@ -29,8 +29,9 @@ public:
     QString rawValue() const;
 
     // What the picker shows, and the action phrase sentences are built from ("tap Option twice").
-    QString label(KeyboardFamily layout) const;
-    std::optional<QString> instruction(KeyboardFamily layout) const;
+    // `keyboard` names the default key of the `key` choice: "right ⌥" on an Apple keyboard, "right Alt" elsewhere.
+    QString label(KeyboardFamily layout, KeyboardKind keyboard = KeyboardKind::other) const;
+    std::optional<QString> instruction(KeyboardFamily layout, KeyboardKind keyboard = KeyboardKind::other) const;
     // The same, naming the key by `keyName` in place of the layout's top-left key.
     QString label(const QString& keyName) const;
     std::optional<QString> instruction(const QString& keyName) const;

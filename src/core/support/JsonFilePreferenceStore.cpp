@@ -97,27 +97,18 @@ void JsonFilePreferenceStore::save()
     lastSaveOk_ = true;
 }
 
-bool JsonFilePreferenceStore::setObject(const QString& key, const QVariant& value)
+void JsonFilePreferenceStore::storeValue(const QString& key, const QVariant& value)
 {
-    if (!value.isValid()) {
-        remove(key);
-        return true;
-    }
-    auto n = normalisedPreference(value);
-    if (!n)
-        return false;
-    values_.insert(key, *n);
+    values_.insert(key, value);
     save();
-    emit changed(key);
-    return true;
 }
 
-void JsonFilePreferenceStore::remove(const QString& key)
+bool JsonFilePreferenceStore::removeValue(const QString& key)
 {
     if (values_.remove(key) == 0)
-        return;
+        return false;
     save();
-    emit changed(key);
+    return true;
 }
 
 } // namespace mendra

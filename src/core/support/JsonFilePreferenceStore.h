@@ -18,8 +18,6 @@ public:
     static QString defaultPath();
 
     QVariant object(const QString& key) const override { return values_.value(key); }
-    bool setObject(const QString& key, const QVariant& value) override;
-    void remove(const QString& key) override;
     QStringList keys() const override { return values_.keys(); }
 
     QString path() const { return path_; }
@@ -31,6 +29,10 @@ public:
     // The file format, exposed for tests.
     static QByteArray serialise(const QHash<QString, QVariant>& values);
     static std::optional<QHash<QString, QVariant>> parse(const QByteArray& data);
+
+protected:
+    void storeValue(const QString& key, const QVariant& value) override;
+    bool removeValue(const QString& key) override;
 
 private:
     void load();

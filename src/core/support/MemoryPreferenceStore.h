@@ -12,9 +12,11 @@ public:
     using PreferenceStore::PreferenceStore;
 
     QVariant object(const QString& key) const override { return values_.value(key); }
-    bool setObject(const QString& key, const QVariant& value) override;
-    void remove(const QString& key) override;
     QStringList keys() const override { return values_.keys(); }
+
+protected:
+    void storeValue(const QString& key, const QVariant& value) override { values_.insert(key, value); }
+    bool removeValue(const QString& key) override { return values_.remove(key) > 0; }
 
 private:
     QHash<QString, QVariant> values_;

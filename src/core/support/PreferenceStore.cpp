@@ -153,6 +153,45 @@ std::optional<QVariantMap> PreferenceStore::dictionary(const QString& key) const
     return v.toMap();
 }
 
+bool PreferenceStore::setObject(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        remove(key);
+        return true;
+    }
+    auto n = normalisedPreference(value);
+    if (!n)
+        return false;
+    storeValue(key, *n);
+    emit changed(key);
+    return true;
+}
+
+void PreferenceStore::remove(const QString& key)
+{
+    if (removeValue(key))
+        emit changed(key);
+}
+
+QString PreferenceStore::unreadableKey(const QString& key, int n)
+{
+    return key + QStringLiteral(".unreadable.") + QString::number(n);
+}
+
+std::optional<QString> PreferenceStore::moveAside(const QString& key)
+{
+    const QVariant stored = object(key);
+    if (!stored.isValid())
+        return std::nullopt;
+    int n = 0;
+    while (contains(unreadableKey(key, n)))
+        ++n;
+    const QString backup = unreadableKey(key, n);
+    setObject(backup, stored);
+    remove(key);
+    return backup;
+}
+
 bool PreferenceStore::boolValue(const QString& key) const
 {
     return preferenceBool(object(key));

@@ -17,13 +17,20 @@ public:
     using QObject::QObject;
 
     virtual QVariant object(const QString& key) const = 0;
-    // Stores `value` after bringing it to the kinds above (int -> qlonglong, QStringList -> array, ...).
-    // An invalid QVariant removes the key. Returns false, storing nothing, for a value of another kind.
-    virtual bool setObject(const QString& key, const QVariant& value) = 0;
-    virtual void remove(const QString& key) = 0;
     virtual QStringList keys() const = 0;
 
+    // Stores `value` after bringing it to the kinds above (int -> qlonglong, QStringList -> array, ...).
+    // An invalid QVariant removes the key. Returns false, storing nothing, for a value of another kind.
+    bool setObject(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
     bool contains(const QString& key) const { return object(key).isValid(); }
+
+    // Moves the object under `key`, unchanged, to the first free "<key>.unreadable.<n>" (n from 0) and gives
+    // that key; nothing when `key` is absent. For stored values of the wrong shape, so that a write never
+    // loses what the user had.
+    std::optional<QString> moveAside(const QString& key);
+    static QString unreadableKey(const QString& key, int n);
 
     // Typed reads: nothing when the key is absent or holds another kind.
     std::optional<bool> boolean(const QString& key) const;
@@ -46,6 +53,11 @@ public:
 
 signals:
     void changed(const QString& key);
+
+protected:
+    // The backing storage: `value` is already normalised. removeValue answers whether the key was there.
+    virtual void storeValue(const QString& key, const QVariant& value) = 0;
+    virtual bool removeValue(const QString& key) = 0;
 };
 
 // Brings a value to the stored kinds; nothing when it holds another kind anywhere inside.

@@ -123,6 +123,9 @@ inline constexpr EventFlags allSideBits = detail::sideUnion();
 inline constexpr EventFlags allAnyBits = detail::anyUnion();
 static_assert(allSideBits == 0x207F);
 static_assert(allAnyBits == 0x9E0000);
+// Shift, Control, Option and Command: the modifiers that make a key press a shortcut. fn is not one of them.
+inline constexpr EventFlags shortcutBits = allAnyBits & ~fnBit;
+static_assert(shortcutBits == 0x1E0000);
 
 } // namespace TriggerKeys
 

@@ -104,19 +104,10 @@ QList<Hunk> hunks(std::span<const int> a, std::span<const int> b)
     return out;
 }
 
-std::vector<int> ids(const QList<QStringView>& chars, CharacterIds& interner)
-{
-    std::vector<int> out;
-    out.reserve(size_t(chars.size()));
-    for (QStringView c : chars)
-        out.push_back(interner.id(c));
-    return out;
-}
-
 QList<Hunk> hunks(const QList<QStringView>& a, const QList<QStringView>& b)
 {
     CharacterIds interner;
-    return hunks(ids(a, interner), ids(b, interner));
+    return hunks(interner.ids(a), interner.ids(b));
 }
 
 } // namespace mendra::CharDiff

@@ -43,9 +43,6 @@ using Match = std::pair<qint64, qint64>;
 // than maxSteps steps. Ids must come from one CharacterIds instance.
 std::optional<std::vector<Match>> matches(std::span<const int> a, std::span<const int> b);
 
-// The ids of characters already cut from a text.
-std::vector<int> ids(const QList<QStringView>& chars, CharacterIds& interner);
-
 // The changed regions in increasing order; one hunk over the whole changed middle when the
 // search gives up.
 QList<Hunk> hunks(std::span<const int> a, std::span<const int> b);

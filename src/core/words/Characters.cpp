@@ -22,6 +22,29 @@ bool isPlain(QStringView s)
     return true;
 }
 
+// A run of code units that are all BMP code points of the grapheme break classes Other, Control,
+// CR or LF breaks between every two of them but CR LF: no rule joins such code points.
+bool breaksEverywhere(QStringView s)
+{
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < plainLimit)
+            continue;
+        if (QChar::isSurrogate(u))
+            return false;
+        switch (u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+        case U_GCB_OTHER:
+        case U_GCB_CONTROL:
+        case U_GCB_CR:
+        case U_GCB_LF:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 const UChar* icuChars(QStringView s) { return reinterpret_cast<const UChar*>(s.utf16()); }
 
 struct BreakIteratorHolder {
@@ -69,30 +92,6 @@ bool singleCodePoint(QStringView s, char32_t& out)
     return false;
 }
 
-// Code point starting at `i`, with its length in code units.
-char32_t codePointAt(QStringView s, qsizetype i, qsizetype& units)
-{
-    const QChar c = s[i];
-    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-        units = 2;
-        return QChar::surrogateToUcs4(c, s[i + 1]);
-    }
-    units = 1;
-    return c.unicode();
-}
-
-// Code point ending just before `end`, with its length in code units.
-char32_t codePointBefore(QStringView s, qsizetype end, qsizetype& units)
-{
-    const QChar c = s[end - 1];
-    if (c.isLowSurrogate() && end >= 2 && s[end - 2].isHighSurrogate()) {
-        units = 2;
-        return QChar::surrogateToUcs4(s[end - 2], c);
-    }
-    units = 1;
-    return c.unicode();
-}
-
 using CaseMapping = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
 
 QString mapCase(QStringView s, CaseMapping mapping)
@@ -130,6 +129,40 @@ bool isPunctuationOrSymbol(char32_t c) { return hasGeneralCategory(c, U_GC_P_MAS
 bool isTrimmable(char32_t c)
 {
     return (c >= 0x9 && c <= 0xD) || c == 0x85 || hasGeneralCategory(c, U_GC_Z_MASK);
+}
+
+char32_t codePointAt(QStringView s, qsizetype i, qsizetype& units)
+{
+    const QChar c = s[i];
+    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, s[i + 1]);
+    }
+    units = 1;
+    return c.unicode();
+}
+
+char32_t codePointBefore(QStringView s, qsizetype end, qsizetype& units)
+{
+    const QChar c = s[end - 1];
+    if (c.isLowSurrogate() && end >= 2 && s[end - 2].isHighSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(s[end - 2], c);
+    }
+    units = 1;
+    return c.unicode();
+}
+
+std::pair<qsizetype, qsizetype> inner(QStringView s, bool (*strip)(char32_t))
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    qsizetype units = 0;
+    while (begin < end && strip(codePointAt(s, begin, units)))
+        begin += units;
+    while (end > begin && strip(codePointBefore(s, end, units)))
+        end -= units;
+    return {begin, end};
 }
 
 char32_t firstCodePoint(QStringView s)
@@ -184,7 +217,7 @@ std::vector<qsizetype> boundaries(QStringView text)
 {
     std::vector<qsizetype> out;
     out.reserve(size_t(text.size()) + 1);
-    UBreakIterator* breaker = isPlain(text) ? nullptr : characterBreaker();
+    UBreakIterator* breaker = breaksEverywhere(text) ? nullptr : characterBreaker();
     if (breaker) {
         UErrorCode status = U_ZERO_ERROR;
         ubrk_setText(breaker, icuChars(text), int32_t(text.size()), &status);
@@ -196,7 +229,7 @@ std::vector<qsizetype> boundaries(QStringView text)
             return out;
         }
     }
-    // Plain text (or no ICU data): one unit per character but CR LF; lone code points otherwise.
+    // Simple text (or no ICU data): one code point per character but CR LF.
     qsizetype i = 0;
     while (i < text.size()) {
         out.push_back(i);
@@ -205,7 +238,7 @@ std::vector<qsizetype> boundaries(QStringView text)
             continue;
         }
         qsizetype units = 1;
-        codePointAt(text, i, units);
+        Characters::codePointAt(text, i, units);
         i += units;
     }
     out.push_back(text.size());
@@ -294,17 +327,10 @@ QString uppercased(QStringView s) { return mapCase(s, &u_strToUpper); }
 
 QString trimmed(const QString& s)
 {
-    const QStringView v(s);
-    qsizetype begin = 0;
-    qsizetype end = v.size();
-    qsizetype units = 0;
-    while (begin < end && isTrimmable(codePointAt(v, begin, units)))
-        begin += units;
-    while (end > begin && isTrimmable(codePointBefore(v, end, units)))
-        end -= units;
-    if (begin == 0 && end == v.size())
+    const auto [begin, end] = inner(s, &isTrimmable);
+    if (begin == 0 && end == s.size())
         return s;
-    return v.sliced(begin, end - begin).toString();
+    return s.sliced(begin, end - begin);
 }
 
 } // namespace Characters
@@ -313,10 +339,13 @@ int CharacterIds::id(QStringView character)
 {
     if (character.isEmpty())
         return -1;
-    if (character.size() == 1 && character[0].unicode() < plainLimit)
-        return character[0].unicode();
-    const QString composed = Characters::nfc(character);
     char32_t c = 0;
+    if (singleCodePoint(character, c)) {
+        // A code point alone is its own NFC unless it has a canonical singleton mapping.
+        if (c < plainLimit || u_getIntPropertyValue(UChar32(c), UCHAR_NFC_QUICK_CHECK) != UNORM_NO)
+            return int(c);
+    }
+    const QString composed = Characters::nfc(character);
     if (singleCodePoint(composed, c))
         return int(c);
     const auto found = clusters_.constFind(composed);
@@ -337,6 +366,26 @@ std::vector<int> CharacterIds::ids(QStringView text, std::vector<qsizetype>* sta
     for (size_t k = 0; k + 1 < b.size(); ++k)
         out.push_back(id(text.sliced(b[k], b[k + 1] - b[k])));
     return out;
+}
+
+std::vector<int> CharacterIds::ids(const QList<QStringView>& characters)
+{
+    std::vector<int> out;
+    out.reserve(size_t(characters.size()));
+    for (QStringView c : characters)
+        out.push_back(id(c));
+    return out;
+}
+
+int TextIds::id(const QString& text)
+{
+    const QString key = Characters::nfc(text);
+    const auto found = ids_.constFind(key);
+    if (found != ids_.constEnd())
+        return found.value();
+    const int next = int(ids_.size());
+    ids_.insert(key, next);
+    return next;
 }
 
 } // namespace mendra

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
 #include <vector>
 
 namespace mendra {
@@ -23,6 +24,13 @@ bool isTrimmable(char32_t c);           // general categories Z*, U+0009..U+000D
 
 char32_t firstCodePoint(QStringView s); // 0 for an empty string
 qsizetype codePointCount(QStringView s);
+// The code point starting at `i`, or ending just before `end`; `units` receives its UTF-16 length.
+// A lone surrogate counts as a code point of its own.
+char32_t codePointAt(QStringView s, qsizetype i, qsizetype& units);
+char32_t codePointBefore(QStringView s, qsizetype end, qsizetype& units);
+// The range [first, second) of `s` left after dropping leading and then trailing code points for
+// which `strip` holds.
+std::pair<qsizetype, qsizetype> inner(QStringView s, bool (*strip)(char32_t));
 
 // --- characters ----------------------------------------------------------------------------------
 bool isLetter(QStringView character);
@@ -65,9 +73,22 @@ public:
     int id(QStringView character);
     // The ids of the characters of `text`; when `starts` is given it receives Characters::boundaries.
     std::vector<int> ids(QStringView text, std::vector<qsizetype>* starts = nullptr);
+    // The ids of characters already cut from a text (Characters::split).
+    std::vector<int> ids(const QList<QStringView>& characters);
 
 private:
     QHash<QString, int> clusters_;
+};
+
+// Gives every distinct string (up to canonical equivalence) a number, 0, 1, 2, ... in order of
+// first sight, so that word diffs compare integers.
+class TextIds {
+public:
+    int id(const QString& text);
+    int size() const { return int(ids_.size()); }
+
+private:
+    QHash<QString, int> ids_;
 };
 
 } // namespace mendra

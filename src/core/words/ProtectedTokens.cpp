@@ -238,7 +238,7 @@ QString keep(const QString& original, const QString& fixed, const QStringList& l
 QString keep(const QList<QStringView>& original, const QList<QStringView>& fixed, const QList<CharRange>& tokens)
 {
     CharacterIds ids;
-    return keepCut(original, CharDiff::ids(original, ids), fixed, CharDiff::ids(fixed, ids), tokens).text;
+    return keepCut(original, ids.ids(original), fixed, ids.ids(fixed), tokens).text;
 }
 
 QList<QStringView> resolve(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,

@@ -1,0 +1,33 @@
+#include "triggers/ShortcutConflict.h"
+
+namespace mendra {
+
+QString ShortcutCheck::message() const
+{
+    const QString by = reason == HotkeyAvailability::takenBySystem ? QStringLiteral("a macOS shortcut")
+                                                                   : QStringLiteral("another app");
+    return taken.symbols() + QStringLiteral(" is already used by ") + by + u'.';
+}
+
+namespace ShortcutConflict {
+
+std::optional<ShortcutCheck> check(const std::optional<HotkeyCombo>& current, const QList<HotkeyCombo>& candidates,
+                                   const Probe& probe)
+{
+    if (!current)
+        return std::nullopt;
+    const HotkeyAvailability availability = probe(*current);
+    if (availability != HotkeyAvailability::takenBySystem && availability != HotkeyAvailability::takenByApp)
+        return std::nullopt;
+    ShortcutCheck result{*current, availability, std::nullopt};
+    for (const HotkeyCombo& candidate : candidates) {
+        if (candidate != *current && probe(candidate) == HotkeyAvailability::free) {
+            result.suggestion = candidate;
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace ShortcutConflict
+} // namespace mendra
