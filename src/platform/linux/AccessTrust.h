@@ -1,4 +1,6 @@
 #pragma once
+#include "triggers/AccessibilityTrust.h"
+
 #include <QString>
 
 namespace mendra {
@@ -23,7 +25,7 @@ QString describe(AccessProblem problem);
 
 // Whether the program is trusted for accessibility on this desktop: an X11 session whose server offers XTest
 // and XInput 2.2, with an accessibility bus that answers and has accessibility switched on. GUI thread only.
-class AccessTrust {
+class AccessTrust final : public AccessibilityTrust {
 public:
     AccessTrust(const X11Display* display, const AccessibilityBus& bus, AtspiConnection& connection)
         : display_(display), bus_(bus), connection_(connection)
@@ -31,7 +33,7 @@ public:
     }
 
     AccessProblem check();
-    bool isTrusted() { return check() == AccessProblem::none; }
+    bool isTrusted() override { return check() == AccessProblem::none; }
 
 private:
     const X11Display* display_;
