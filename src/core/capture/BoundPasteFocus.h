@@ -1,0 +1,31 @@
+#pragma once
+#include "capture/FocusIdentity.h"
+#include "capture/PasteFocus.h"
+
+#include <functional>
+
+namespace mendra {
+
+// A focus pinned to the element identity captured when the selection was read; the reader that builds it
+// supplies how to find the focus now and how to read the element.
+class BoundPasteFocus final : public PasteFocus {
+public:
+    BoundPasteFocus(FocusIdentity bound, std::function<std::optional<FocusIdentity>()> current,
+                    std::function<std::optional<QString>()> readValue,
+                    std::function<std::optional<QString>()> readSelectedText);
+
+    bool isSameFocus() override;
+    FocusCheck focusCheck() override;
+    std::optional<QString> value() override;
+    std::optional<QString> axSelectedText() override;
+
+    const FocusIdentity& bound() const { return bound_; }
+
+private:
+    FocusIdentity bound_;
+    std::function<std::optional<FocusIdentity>()> current_;
+    std::function<std::optional<QString>()> readValue_;
+    std::function<std::optional<QString>()> readSelectedText_;
+};
+
+} // namespace mendra

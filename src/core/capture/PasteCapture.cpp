@@ -1,0 +1,99 @@
+#include "capture/PasteCapture.h"
+
+#include "capture/KeyStroker.h"
+#include "capture/PasteFocus.h"
+#include "capture/PasteSnapshot.h"
+#include "capture/PasteboardStore.h"
+#include "support/Sleeper.h"
+
+namespace mendra {
+namespace {
+
+using CopyResult = PasteCapture::CopyResult;
+using Outcome = PasteCapture::Outcome;
+
+QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, std::shared_ptr<KeyStroker> keys,
+                                 std::shared_ptr<Sleeper> sleeper, PasteTiming timing, Logger log,
+                                 std::shared_ptr<PasteFocus> focus)
+{
+    const auto saved = PasteSnapshot::stable(*pasteboard);
+    if (!saved)
+        co_return CopyResult::failure(saved.error());
+
+    const qint64 before = pasteboard->changeCount();
+    switch (keys->press(BoxKey::copy, *focus)) {
+    case KeyPress::refused:
+        co_return CopyResult::failure(PasteCaptureError::focusMoved);
+    case KeyPress::unchecked:
+        co_return CopyResult::failure(PasteCaptureError::focusUnreadable);
+    case KeyPress::failed:
+        co_return Outcome::copyNotPosted();
+    case KeyPress::posted:
+        break;
+    }
+
+    // Until the copy lands; a clipboard that never changes was not touched, so nothing needs putting back.
+    if (pasteboard->changeCount() == before) {
+        if (timing.copyTimeoutMs <= 0)
+            co_return Outcome::nothingCopied();
+        int waited = 0;
+        bool changed = false;
+        while (!changed) {
+            co_await sleeper->sleep(timing.pollMs);
+            waited += timing.pollMs;
+            changed = pasteboard->changeCount() != before;
+            if (!changed && waited >= timing.copyTimeoutMs)
+                co_return Outcome::nothingCopied();
+        }
+    }
+    co_await sleeper->sleep(timing.pollMs);
+
+    const qint64 readFrom = pasteboard->changeCount();
+    std::optional<PastePayload> payload = pasteboard->readPayload();
+    if (pasteboard->changeCount() != readFrom)
+        co_return CopyResult::failure(PasteCaptureError::clipboardChanged);
+
+    if (!pasteboard->restore(*saved))
+        co_return CopyResult::failure(PasteSnapshot::restoreFailed(log));
+    if (!payload || payload->plain.isEmpty())
+        co_return Outcome::nothingCopied();
+    co_return Outcome::copied(std::move(*payload));
+}
+
+QCoro::Task<PasteCapture::CaptureResult> payloadOf(QCoro::Task<CopyResult> copying)
+{
+    using CaptureResult = PasteCapture::CaptureResult;
+    const CopyResult result = co_await std::move(copying);
+    if (!result)
+        co_return CaptureResult::failure(result.error());
+    switch (result->kind()) {
+    case Outcome::Kind::copied:
+        co_return CaptureResult(result->payload());
+    case Outcome::Kind::nothingCopied:
+        co_return CaptureResult(std::nullopt);
+    case Outcome::Kind::copyNotPosted:
+        break;
+    }
+    co_return CaptureResult::failure(PasteCaptureError::copyNotPosted);
+}
+
+} // namespace
+
+PasteCapture::PasteCapture(std::shared_ptr<PasteboardStore> pasteboard, std::shared_ptr<KeyStroker> keys,
+                           std::shared_ptr<Sleeper> sleeper, PasteTiming timing, Logger log)
+    : pasteboard_(std::move(pasteboard)), keys_(std::move(keys)), sleeper_(std::move(sleeper)), timing_(timing),
+      log_(log)
+{
+}
+
+QCoro::Task<PasteCapture::CopyResult> PasteCapture::copy(std::shared_ptr<PasteFocus> focus) const
+{
+    return copyInto(pasteboard_, keys_, sleeper_, timing_, log_, std::move(focus));
+}
+
+QCoro::Task<PasteCapture::CaptureResult> PasteCapture::capture(std::shared_ptr<PasteFocus> focus) const
+{
+    return payloadOf(copy(std::move(focus)));
+}
+
+} // namespace mendra

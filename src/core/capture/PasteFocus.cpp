@@ -1,0 +1,10 @@
+#include "capture/PasteFocus.h"
+
+namespace mendra {
+
+FocusCheck PasteFocus::focusCheck()
+{
+    return isSameFocus() ? FocusCheck::same : FocusCheck::moved;
+}
+
+} // namespace mendra

@@ -1,0 +1,28 @@
+#pragma once
+#include "capture/PasteCaptureError.h"
+#include "capture/PasteboardSnapshot.h"
+#include "support/Logger.h"
+#include "support/Result.h"
+
+namespace mendra {
+
+class PasteboardStore;
+
+// Saving the user's clipboard so that it can be put back whole.
+namespace PasteSnapshot {
+
+// The logger of the clipboard routes.
+inline Logger log(LogSink& sink)
+{
+    return Logger(sink, LogCategory::paste);
+}
+
+// A snapshot nobody wrote over while it was taken: taken between two equal change counts, with one retry.
+// Fails with clipboardChanged when the count moved both times, incompleteSnapshot when data is only promised.
+Result<PasteboardSnapshot, PasteCaptureError> stable(PasteboardStore& pasteboard);
+
+// Logs that the user's clipboard could not be put back; gives restoreFailed.
+PasteCaptureError restoreFailed(const Logger& log);
+
+} // namespace PasteSnapshot
+} // namespace mendra

@@ -1,0 +1,30 @@
+#pragma once
+#include "capture/PasteboardSnapshot.h"
+#include "capture/PastePayload.h"
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace mendra {
+
+// The general clipboard as the clipboard routes see it. Its change count moves with every write by anyone,
+// this program included: it is the only guard against other writers. Held by pointer; GUI thread only.
+class PasteboardStore {
+public:
+    PasteboardStore() = default;
+    virtual ~PasteboardStore() = default;
+    Q_DISABLE_COPY_MOVE(PasteboardStore)
+
+    virtual qint64 changeCount() = 0;
+    // Every item with every type that could be read.
+    virtual PasteboardSnapshot snapshot() = 0;
+    // Replaces the contents by the snapshot's items, every type byte for byte; true on success.
+    virtual bool restore(const PasteboardSnapshot& snapshot) = 0;
+    // Replaces the contents by one item made from the payload, marked as transient; true on success.
+    virtual bool write(const PastePayload& payload) = 0;
+    // Nothing when the clipboard holds no plain text.
+    virtual std::optional<PastePayload> readPayload() = 0;
+};
+
+} // namespace mendra

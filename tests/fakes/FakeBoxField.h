@@ -1,0 +1,75 @@
+#pragma once
+#include "capture/BoxField.h"
+#include "capture/BoxKey.h"
+
+#include <QMap>
+
+#include <functional>
+#include <vector>
+
+namespace mendra::fakes {
+
+class FakeKeyStroker;
+class FakePasteboardStore;
+
+// A text box of an application that behaves like a plain editor: Select All, Copy, Paste and the right arrow
+// act on its text and selection, and on a fake clipboard, once `attach` wires it to a key stroker. Fields
+// script how it answers; hooks let a test change it between two reads.
+class FakeBoxField final : public BoxField {
+public:
+    explicit FakeBoxField(QString text = {}, TextSpan selection = {}) : text(std::move(text)), selection(selection) {}
+
+    bool isSameFocus() override { return focusCheck() == FocusCheck::same; }
+    FocusCheck focusCheck() override;
+    std::optional<QString> value() override;
+    std::optional<QString> axSelectedText() override;
+    AttributeRead role() override { return roleRead; }
+    AttributeRead subrole() override { return subroleRead; }
+    std::optional<QStringList> labels() override { return labelList; }
+    bool secureInputEnabled() override { return secureInput; }
+    std::optional<qint64> characterCount() override;
+    std::optional<TextSpan> selectedRange() override;
+    bool setSelectedRange(TextSpan span) override;
+
+    // The application's answer to a key: true when the key was taken (the stroke was posted).
+    bool perform(BoxKey key, FakePasteboardStore& pasteboard);
+    // Posts through `keys` reach this box and `pasteboard`.
+    void attach(FakeKeyStroker& keys, FakePasteboardStore& pasteboard);
+
+    QString text;
+    TextSpan selection;
+
+    AttributeRead roleRead = AttributeRead::value(QStringLiteral("AXTextArea"));
+    AttributeRead subroleRead = AttributeRead::absent();
+    std::optional<QStringList> labelList = QStringList();
+    bool secureInput = false;
+    std::optional<qint64> countOverride;
+    bool countReadable = true;
+    bool valueReadable = true;
+    bool rangeReadable = true;
+    FocusCheck focus = FocusCheck::same;
+    std::function<FocusCheck(int)> focusScript; // with the check's number, from 1
+    int focusChecks = 0;
+    int valueReads = 0;
+    int rangeReads = 0;
+
+    // Answers in place of `selection`, with the read's number (from 1).
+    std::function<std::optional<TextSpan>(int)> rangeScript;
+    // Called after each value read with its number, so a test can act in between.
+    std::function<void(int)> afterValueRead;
+    bool acceptsSetRange = true;     // the answer setSelectedRange gives
+    bool setRangeLands = true;       // an accepted range is applied
+    std::vector<TextSpan> rangeSets; // every span asked for
+
+    bool selectAllWorks = true;
+    bool copyWrites = true;                 // Copy puts the selection on the clipboard
+    QMap<QString, QByteArray> copyExtras;   // more types Copy writes next to the plain text
+    std::function<QString(const QString&)> copyTransform; // what Copy makes of the selected text
+    bool pasteLands = true;
+    std::function<QString(const QString&)> pasteTransform; // what the box makes of pasted text
+    bool arrowCollapses = true;
+    std::optional<qint64> arrowLandsAt;     // where the right arrow leaves the caret; the selection's end if unset
+    std::function<void(BoxKey)> afterKey;   // runs after the box handled a key
+};
+
+} // namespace mendra::fakes

@@ -1,0 +1,56 @@
+#pragma once
+#include "capture/PasteboardStore.h"
+
+#include <QSet>
+
+#include <functional>
+#include <vector>
+
+namespace mendra::fakes {
+
+// A clipboard in memory with a change count that moves once per write, by this program or another. A type an
+// item lists under `promised` has no data to give. Hooks run after a chosen call, so a test can put another
+// writer exactly between two steps of a route.
+class FakePasteboardStore final : public PasteboardStore {
+public:
+    enum class Op { changeCount, snapshot, restore, write, readPayload };
+    using Items = QList<QMap<QString, QByteArray>>;
+
+    static inline const QString plainType = QStringLiteral("public.utf8-plain-text");
+
+    qint64 changeCount() override;
+    PasteboardSnapshot snapshot() override;
+    bool restore(const PasteboardSnapshot& snapshot) override;
+    bool write(const PastePayload& payload) override;
+    std::optional<PastePayload> readPayload() override;
+
+    // Another program takes the clipboard: one change.
+    void otherWriter(Items newItems, QList<QSet<QString>> newPromised = {});
+    void otherWriterText(const QString& text);
+    // Runs `action` right after the `nth` call (from 1) of `op`.
+    void after(Op op, int nth, std::function<void()> action);
+    int calls(Op op) const;
+    // Writes and restores made through this protocol, in order.
+    int writesAndRestores() const { return calls(Op::write) + calls(Op::restore); }
+    // The plain text of the first item, if any.
+    std::optional<QString> text() const;
+
+    Items items;
+    QList<QSet<QString>> promised; // by item index
+    qint64 count = 100;
+    bool writeSucceeds = true;
+    bool restoreSucceeds = true;
+    std::vector<PastePayload> written;  // every payload passed to write
+    std::vector<Op> log;                // every call in order
+
+private:
+    void called(Op op);
+    struct Hook {
+        Op op;
+        int nth;
+        std::function<void()> action;
+    };
+    std::vector<Hook> hooks_;
+};
+
+} // namespace mendra::fakes

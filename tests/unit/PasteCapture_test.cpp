@@ -1,0 +1,320 @@
+#include "capture/BoundPasteFocus.h"
+#include "capture/PasteCapture.h"
+#include "capture/ProcessFocus.h"
+#include "fakes/AwaitResult.h"
+#include "fakes/FakePasteFocus.h"
+#include "support/PastePrinters.h"
+#include "support/PasteRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+using namespace mendra::fakes;
+using Op = FakePasteboardStore::Op;
+using Kind = PasteCapture::Outcome::Kind;
+
+namespace {
+
+class PasteCaptureTest : public ::testing::Test {
+protected:
+    PasteCapture::CopyResult copy(PasteTiming timing = {})
+    {
+        const PasteCapture capture(rig.store, rig.keys, rig.sleeper, timing, rig.log());
+        return awaitResult(capture.copy(rig.field));
+    }
+
+    // "teh" selected in the box.
+    PasteRig rig{QStringLiteral("I saw teh cat"), {6, 3}};
+};
+
+} // namespace
+
+TEST(PasteSnapshot, TakesTheClipboardBetweenTwoEqualCounts)
+{
+    FakePasteboardStore store;
+    const auto empty = PasteSnapshot::stable(store);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->items.isEmpty());
+    EXPECT_TRUE(empty->complete);
+    store.otherWriterText(QStringLiteral("x"));
+    EXPECT_TRUE(store.restore(*empty));
+    EXPECT_TRUE(store.items.isEmpty());
+
+    // A writer during the first attempt: the second one counts.
+    store.after(Op::snapshot, 1, [&] { store.otherWriterText(QStringLiteral("newer")); });
+    const auto retried = PasteSnapshot::stable(store);
+    ASSERT_TRUE(retried);
+    EXPECT_EQ(store.calls(Op::snapshot), 2);
+    EXPECT_EQ(retried->items, store.items);
+}
+
+TEST(PasteSnapshot, RefusesAClipboardThatMovesTwiceOrHoldsPromisedData)
+{
+    FakePasteboardStore moving;
+    moving.after(Op::snapshot, 1, [&] { moving.otherWriterText(QStringLiteral("a")); });
+    moving.after(Op::snapshot, 2, [&] { moving.otherWriterText(QStringLiteral("b")); });
+    const auto changed = PasteSnapshot::stable(moving);
+    ASSERT_FALSE(changed);
+    EXPECT_EQ(changed.error(), PasteCaptureError::clipboardChanged);
+    EXPECT_EQ(moving.writesAndRestores(), 0);
+
+    // Promised data fails at once, without a second attempt.
+    FakePasteboardStore promising;
+    promising.otherWriter({{{QStringLiteral("public.utf8-plain-text"), "a"}}}, {{QStringLiteral("public.tiff")}});
+    const auto incomplete = PasteSnapshot::stable(promising);
+    ASSERT_FALSE(incomplete);
+    EXPECT_EQ(incomplete.error(), PasteCaptureError::incompleteSnapshot);
+    EXPECT_EQ(promising.calls(Op::snapshot), 1);
+
+    // Still promised on the retry after a move.
+    promising.after(Op::snapshot, 2, [&] { ++promising.count; });
+    const auto retried = PasteSnapshot::stable(promising);
+    ASSERT_FALSE(retried);
+    EXPECT_EQ(retried.error(), PasteCaptureError::incompleteSnapshot);
+}
+
+TEST(PasteSnapshot, RestoreFailedLogsOneErrorLineOnThePasteLogger)
+{
+    RecordingLogSink sink;
+    EXPECT_EQ(PasteSnapshot::restoreFailed(PasteSnapshot::log(sink)), PasteCaptureError::restoreFailed);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_EQ(sink.lines[0].category, LogCategory::paste);
+    EXPECT_EQ(sink.lines[0].level, LogLevel::error);
+    EXPECT_EQ(sink.lines[0].message, QStringLiteral("could not restore the user's clipboard"));
+}
+
+TEST_F(PasteCaptureTest, CopiesTheSelectionAndPutsTheUsersClipboardBackWhole)
+{
+    int sleepsBeforeRead = -1;
+    rig.store->after(Op::readPayload, 1, [&] { sleepsBeforeRead = int(rig.sleeper->sleeps.size()); });
+
+    const auto result = copy();
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->kind(), Kind::copied);
+    EXPECT_EQ(result->payload()->plain, QStringLiteral("teh"));
+    EXPECT_EQ(result->payload()->format, CopyFormat::plain);
+    EXPECT_TRUE(rig.holdsUsersClipboard());
+    EXPECT_EQ(rig.keys->posted, std::vector<BoxKey>{BoxKey::copy});
+    // The copy landed before the first look, and is still read only after one more poll.
+    EXPECT_EQ(sleepsBeforeRead, 1);
+    EXPECT_EQ(rig.sleeper->sleeps, std::vector<int>{10});
+}
+
+TEST_F(PasteCaptureTest, WaitsForALateCopyPollByPoll)
+{
+    rig.field->copyWrites = false;
+    rig.store->after(Op::changeCount, 6, [&] { rig.store->otherWriterText(QStringLiteral("teh")); });
+    const auto result = copy();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->kind(), Kind::copied);
+    // Counts: two around the save, one before, one at once, then one after each poll; the third saw it.
+    EXPECT_EQ(rig.sleeper->sleeps, (std::vector<int>{10, 10, 10, 10}));
+}
+
+TEST_F(PasteCaptureTest, ACopyThatNeverLandsLeavesTheClipboardUntouched)
+{
+    rig.field->copyWrites = false;
+    const auto result = copy();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->kind(), Kind::nothingCopied);
+    EXPECT_EQ(rig.sleeper->sleeps, std::vector<int>(60, 10));
+    EXPECT_EQ(rig.store->writesAndRestores(), 0);
+    EXPECT_TRUE(rig.holdsUsersClipboard());
+
+    PasteRig noWait(QStringLiteral("abc"), {0, 3});
+    noWait.field->copyWrites = false;
+    const PasteCapture capture(noWait.store, noWait.keys, noWait.sleeper, {0, 1500, 10}, noWait.log());
+    const auto immediate = awaitResult(capture.copy(noWait.field));
+    ASSERT_TRUE(immediate);
+    EXPECT_EQ(immediate->kind(), Kind::nothingCopied);
+    EXPECT_TRUE(noWait.sleeper->sleeps.empty());
+}
+
+TEST_F(PasteCaptureTest, ACopyWithoutPlainTextIsNothingCopiedAfterTheRestore)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PasteRig&)> setUp;
+    };
+    const Case cases[] = {
+        {"empty text", [](PasteRig& r) { r.field->copyTransform = [](const QString&) { return QString(); }; }},
+        {"an image only",
+         [](PasteRig& r) {
+             r.field->copyWrites = false;
+             r.field->afterKey = [&r](BoxKey) { r.store->otherWriter({{{QStringLiteral("public.png"), "png"}}}); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig r(QStringLiteral("abc"), {0, 3});
+        c.setUp(r);
+        const PasteCapture capture(r.store, r.keys, r.sleeper, {}, r.log());
+        const auto result = awaitResult(capture.copy(r.field));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->kind(), Kind::nothingCopied);
+        EXPECT_EQ(r.store->calls(Op::restore), 1);
+        EXPECT_TRUE(r.holdsUsersClipboard());
+    }
+}
+
+TEST_F(PasteCaptureTest, RefusesBeforeCopyWhenTheFocusMovedOrCannotBeChecked)
+{
+    rig.field->focus = FocusCheck::moved;
+    auto result = copy();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), PasteCaptureError::focusMoved);
+
+    rig.field->focus = FocusCheck::failed;
+    result = copy();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), PasteCaptureError::focusUnreadable);
+
+    EXPECT_TRUE(rig.keys->posted.empty());
+    EXPECT_EQ(rig.store->writesAndRestores(), 0);
+}
+
+TEST_F(PasteCaptureTest, AnUnpostedCopyIsAnOutcomeOfCopyAndAnErrorOfCapture)
+{
+    rig.keys->onPost = [](BoxKey) { return false; };
+    const auto result = copy();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->kind(), Kind::copyNotPosted);
+
+    const PasteCapture capture(rig.store, rig.keys, rig.sleeper, {}, rig.log());
+    const auto captured = awaitResult(capture.capture(rig.field));
+    ASSERT_FALSE(captured);
+    EXPECT_EQ(captured.error(), PasteCaptureError::copyNotPosted);
+    EXPECT_EQ(rig.store->writesAndRestores(), 0);
+}
+
+TEST_F(PasteCaptureTest, CaptureGivesThePayloadOrNothing)
+{
+    const PasteCapture capture(rig.store, rig.keys, rig.sleeper, {}, rig.log());
+    const auto captured = awaitResult(capture.capture(rig.field));
+    ASSERT_TRUE(captured);
+    ASSERT_TRUE(captured.value());
+    EXPECT_EQ(captured.value()->plain, QStringLiteral("teh"));
+
+    rig.field->copyWrites = false;
+    const auto nothing = awaitResult(capture.capture(rig.field));
+    ASSERT_TRUE(nothing);
+    EXPECT_FALSE(nothing.value());
+}
+
+TEST_F(PasteCaptureTest, ClipboardRacesLeaveTheOtherWritersContent)
+{
+    // Inside the save: both attempts see a move, and nothing is pressed.
+    {
+        PasteRig r(QStringLiteral("abc"), {0, 3});
+        r.otherWriterAfter(Op::snapshot, 1);
+        r.otherWriterAfter(Op::snapshot, 2);
+        const PasteCapture capture(r.store, r.keys, r.sleeper, {}, r.log());
+        const auto result = awaitResult(capture.copy(r.field));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), PasteCaptureError::clipboardChanged);
+        EXPECT_TRUE(r.keys->posted.empty());
+        EXPECT_TRUE(r.othersContentStayed());
+    }
+    // Between the two counts around the read of the copy: the copy is not restored over.
+    {
+        PasteRig r(QStringLiteral("abc"), {0, 3});
+        r.otherWriterAfter(Op::readPayload, 1);
+        const PasteCapture capture(r.store, r.keys, r.sleeper, {}, r.log());
+        const auto result = awaitResult(capture.copy(r.field));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), PasteCaptureError::clipboardChanged);
+        EXPECT_TRUE(r.othersContentStayed());
+    }
+}
+
+TEST_F(PasteCaptureTest, AFailedRestoreIsLoggedAndReported)
+{
+    rig.store->restoreSucceeds = false;
+    const auto result = copy();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), PasteCaptureError::restoreFailed);
+    EXPECT_TRUE(rig.loggedRestoreFailure());
+}
+
+TEST_F(PasteCaptureTest, ASaveThatFailsPressesNothing)
+{
+    rig.store->promised = {{}, {QStringLiteral("public.tiff")}};
+    const auto result = copy();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), PasteCaptureError::incompleteSnapshot);
+    EXPECT_TRUE(rig.keys->posted.empty());
+}
+
+TEST(KeyStroker, PressesOnlyIntoTheSameFocus)
+{
+    struct Case {
+        FocusCheck focus;
+        bool postSucceeds;
+        KeyPress expected;
+        size_t posts;
+    };
+    const Case cases[] = {
+        {FocusCheck::same, true, KeyPress::posted, 1},
+        {FocusCheck::same, false, KeyPress::failed, 1},
+        {FocusCheck::moved, true, KeyPress::refused, 0},
+        {FocusCheck::failed, true, KeyPress::unchecked, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.focus));
+        FakeKeyStroker keys;
+        keys.postSucceeds = c.postSucceeds;
+        FakePasteFocus focus;
+        focus.check = c.focus;
+        EXPECT_EQ(keys.press(BoxKey::paste, focus), c.expected);
+        EXPECT_EQ(keys.posted.size(), c.posts);
+    }
+}
+
+TEST(PasteFocus, AFocusThatOnlyTellsSameOrNotChecksAsSameOrMoved)
+{
+    struct OnlySame final : PasteFocus {
+        bool isSameFocus() override { return same; }
+        std::optional<QString> value() override { return std::nullopt; }
+        std::optional<QString> axSelectedText() override { return std::nullopt; }
+        bool same = true;
+    } focus;
+    EXPECT_EQ(focus.focusCheck(), FocusCheck::same);
+    focus.same = false;
+    EXPECT_EQ(focus.focusCheck(), FocusCheck::moved);
+}
+
+TEST(BoundPasteFocus, ComparesTheCurrentFocusWithTheBoundIdentity)
+{
+    const FocusIdentity bound{42, ElementKey::of(QStringLiteral(":1.7/org/a11y/atspi/accessible/12"))};
+    std::optional<FocusIdentity> current;
+    BoundPasteFocus focus(
+        bound, [&] { return current; }, [] { return std::optional<QString>(QStringLiteral("value")); },
+        [] { return std::optional<QString>(QStringLiteral("sel")); });
+
+    EXPECT_EQ(focus.focusCheck(), FocusCheck::failed);
+    current = FocusIdentity{43, bound.element};
+    EXPECT_EQ(focus.focusCheck(), FocusCheck::moved);
+    current = FocusIdentity{42, ElementKey::of(QStringLiteral(":1.7/org/a11y/atspi/accessible/13"))};
+    EXPECT_EQ(focus.focusCheck(), FocusCheck::moved);
+    EXPECT_FALSE(focus.isSameFocus());
+    current = FocusIdentity{42, ElementKey::of(QStringLiteral(":1.7/org/a11y/atspi/accessible/12"))};
+    EXPECT_EQ(focus.focusCheck(), FocusCheck::same);
+    EXPECT_TRUE(focus.isSameFocus());
+    EXPECT_EQ(focus.value(), QStringLiteral("value"));
+    EXPECT_EQ(focus.axSelectedText(), QStringLiteral("sel"));
+}
+
+TEST(ProcessFocus, StandsForTheProcessAndHasNoText)
+{
+    std::optional<qint32> front;
+    ProcessFocus focus(7, [&] { return front; });
+    EXPECT_EQ(focus.focusCheck(), FocusCheck::failed);
+    EXPECT_FALSE(focus.isSameFocus());
+    front = 8;
+    EXPECT_EQ(focus.focusCheck(), FocusCheck::moved);
+    front = 7;
+    EXPECT_EQ(focus.focusCheck(), FocusCheck::same);
+    EXPECT_TRUE(focus.isSameFocus());
+    EXPECT_FALSE(focus.value());
+    EXPECT_FALSE(focus.axSelectedText());
+}
