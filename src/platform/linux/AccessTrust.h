@@ -1,6 +1,4 @@
 #pragma once
-#include "triggers/AccessibilityTrust.h"
-
 #include <QString>
 
 namespace mendra {
@@ -25,7 +23,7 @@ QString describe(AccessProblem problem);
 
 // Whether the program is trusted for accessibility on this desktop: an X11 session whose server offers XTest
 // and XInput 2.2, with an accessibility bus that answers and has accessibility switched on. GUI thread only.
-class AccessTrust final : public AccessibilityTrust {
+class AccessTrust {
 public:
     AccessTrust(const X11Display* display, const AccessibilityBus& bus, AtspiConnection& connection)
         : display_(display), bus_(bus), connection_(connection)
@@ -33,7 +31,7 @@ public:
     }
 
     AccessProblem check();
-    bool isTrusted() override { return check() == AccessProblem::none; }
+    bool isTrusted() { return check() == AccessProblem::none; }
 
 private:
     const X11Display* display_;
