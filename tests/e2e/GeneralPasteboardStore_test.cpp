@@ -285,3 +285,39 @@ TEST_F(GeneralPasteboardStoreTest, TakeThatDoesNotHoldIsReportedAndLeavesTheOwne
     EXPECT_TRUE(clipboard->ownedHere());
     EXPECT_EQ(rig::xclipRead(utf8), "ours");
 }
+
+TEST(ClipboardTargets, CopyFormatOfWhatApplicationsPutOnTheClipboard)
+{
+    const QStringList text = {QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain;charset=utf-8"),
+                              QStringLiteral("STRING"), QStringLiteral("TEXT"), QStringLiteral("text/plain")};
+    const QStringList browser = {QStringLiteral("chromium/x-source-url"),
+                                 QStringLiteral("chromium/x-internal-source-rfh-token")};
+    const QByteArray slackData = ChromiumCustomData::encode({{QStringLiteral("slack/texty"), QStringLiteral("{}")}});
+    const QByteArray otherData = ChromiumCustomData::encode({{QStringLiteral("text/uri-list"), QStringLiteral("x")}});
+    struct Case {
+        const char* name;
+        QStringList targets;
+        QMap<QString, QByteArray> data;
+        CopyFormat format;
+    };
+    const Case cases[] = {
+        {"a browser's text box", text + browser, {}, CopyFormat::plain},
+        {"a browser's formatted text", text + browser + QStringList{ClipboardTargets::html},
+         {{ClipboardTargets::html, "<b>x</b>"}}, CopyFormat::other},
+        {"a chat message in a browser", text + QStringList{ClipboardTargets::html, ClipboardTargets::chromiumCustomData},
+         {{ClipboardTargets::html, "<p>x</p>"}, {ClipboardTargets::chromiumCustomData, slackData}}, CopyFormat::slack},
+        {"other custom data", text + QStringList{ClipboardTargets::chromiumCustomData},
+         {{ClipboardTargets::chromiumCustomData, otherData}}, CopyFormat::other},
+        {"a rich GTK text view", text + QStringList{QStringLiteral("GTK_TEXT_BUFFER_CONTENTS")}, {}, CopyFormat::other},
+        {"our own synthetic paste", ClipboardTargets::transientOffers({QStringLiteral("x"), {}, CopyFormat::plain}).keys(),
+         {}, CopyFormat::plain},
+        {"an image", {png}, {}, CopyFormat::other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = [&](const QString& target) -> std::optional<QByteArray> {
+            return c.data.contains(target) ? std::optional<QByteArray>(c.data.value(target)) : std::nullopt;
+        };
+        EXPECT_EQ(CopyFormat::of({ClipboardTargets::formatItem(c.targets, read)}), c.format);
+    }
+}
