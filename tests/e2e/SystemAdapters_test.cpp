@@ -1,19 +1,11 @@
 // The accessibility adapters against real programs in the rig's X session: a GTK 3 editor (mousepad), a Qt 6
 // window and a GTK 3 window of our own, each read and written over the accessibility bus and checked by an
 // independent accessibility client.
-#include "AccessTrust.h"
-#include "AccessibilityBus.h"
-#include "AtspiCaretField.h"
-#include "AtspiCaretLocator.h"
-#include "AtspiConnection.h"
-#include "AtspiFocus.h"
-#include "FrontApplication.h"
-#include "SystemEnvironment.h"
 #include "SystemPermissionAPI.h"
-#include "X11Display.h"
 #include "capture/CaretCapture.h"
 #include "capture/CaretPolicy.h"
 
+#include "e2e/LinuxDesktop.h"
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
 
@@ -46,28 +38,6 @@ const char* nameOf(Toolkit toolkit)
     }
     return "";
 }
-
-// The adapters composed as the application composes them.
-struct Desktop {
-    std::unique_ptr<X11Display> display = X11Display::open();
-    FrontApplication front{display.get()};
-    AccessibilityBus bus{display.get()};
-    AtspiConnection connection{bus};
-    AtspiFocus focus{connection, front};
-    SystemEnvironment environment{display.get(), front, focus};
-    AtspiCaretLocator locator{focus};
-    AccessTrust trust{display.get(), bus, connection};
-
-    // The box with the keyboard focus, as the live reader takes it.
-    std::shared_ptr<AtspiCaretField> focusedField()
-    {
-        const AtspiElement element = focus.focusedElement();
-        const auto pid = focus.pidOf(element);
-        if (!element || !pid)
-            return nullptr;
-        return std::make_shared<AtspiCaretField>(connection, focus, front, element, *pid);
-    }
-};
 
 class SystemAdapters : public ::testing::Test {
 protected:
@@ -112,6 +82,19 @@ protected:
         return field;
     }
 
+    struct Opened {
+        std::unique_ptr<rig::App> app;
+        std::shared_ptr<AtspiCaretField> field;
+    };
+    // Starts the app with the focus in `focus`, brings it to the front and takes its focused box.
+    Opened open(Toolkit toolkit, const char* focus = "title")
+    {
+        Opened opened{start(toolkit, QString::fromLatin1(focus)), nullptr};
+        if (opened.app)
+            opened.field = frontAndFocused(*opened.app);
+        return opened;
+    }
+
     // What the independent client sees of the focused box of `pid`.
     QJsonObject focusedAsOthersSeeIt(qint64 pid)
     {
@@ -123,7 +106,7 @@ protected:
     }
 
     QTemporaryDir files;
-    Desktop desktop;
+    e2e::LinuxDesktop desktop;
 };
 
 } // namespace
@@ -148,10 +131,8 @@ TEST_F(SystemAdapters, FocusedBoxAndItsRoleInEachToolkit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(nameOf(c.toolkit)) + " " + c.focus);
-        auto app = start(c.toolkit, QString::fromLatin1(c.focus));
-        ASSERT_TRUE(app);
-        auto field = frontAndFocused(*app);
-        ASSERT_TRUE(field);
+        auto [app, field] = open(c.toolkit, c.focus);
+        ASSERT_TRUE(app && field);
 
         const auto front = desktop.environment.frontmostApp();
         ASSERT_TRUE(front);
@@ -172,10 +153,8 @@ TEST_F(SystemAdapters, FocusedBoxAndItsRoleInEachToolkit)
 
 TEST_F(SystemAdapters, BoxLabelledPinCodeIsSensitive)
 {
-    auto app = start(Toolkit::gtk, QStringLiteral("pin"));
-    ASSERT_TRUE(app);
-    auto pin = frontAndFocused(*app);
-    ASSERT_TRUE(pin);
+    auto [app, pin] = open(Toolkit::gtk, "pin");
+    ASSERT_TRUE(app && pin);
     // The label is another widget: it reaches the box through the labelled-by relation.
     ASSERT_TRUE(pin->labels());
     EXPECT_TRUE(pin->labels()->contains(QStringLiteral("PIN code")));
@@ -205,10 +184,8 @@ TEST_F(SystemAdapters, SameCharactersAroundAnEmojiGiveTheSameSpanInGtkAndQt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(nameOf(c.toolkit));
-        auto app = start(c.toolkit);
-        ASSERT_TRUE(app);
-        auto field = frontAndFocused(*app);
-        ASSERT_TRUE(field);
+        auto [app, field] = open(c.toolkit);
+        ASSERT_TRUE(app && field);
 
         // "tst 😀 o" selected with the keyboard, as a user would.
         ASSERT_TRUE(rig::pressKeys({QStringLiteral("Home")}));
@@ -230,6 +207,11 @@ TEST_F(SystemAdapters, SameCharactersAroundAnEmojiGiveTheSameSpanInGtkAndQt)
         EXPECT_FALSE(field->string({10, 4}));
         EXPECT_EQ(field->selectedRange(), (TextSpan{13, 2}));
         EXPECT_EQ(field->characterCount(), 27);
+
+        // Replacing the selection inserts with the toolkit's own length unit: nothing lost, nothing padded.
+        ASSERT_TRUE(field->setSelectedText(QStringLiteral("\U0001F63A!")));
+        const QString replaced = QStringLiteral("Ths is a tst \U0001F63A! of teh box.");
+        EXPECT_EQ(focusedAsOthersSeeIt(app->pid())[QStringLiteral("text")].toString(), replaced);
     }
 }
 
@@ -243,10 +225,8 @@ TEST_F(SystemAdapters, WholeBoxWriteIsReadBackByAnotherClient)
     const Case cases[] = {{Toolkit::mousepad, ""}, {Toolkit::qt, "title"}, {Toolkit::qt, "notes"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(nameOf(c.toolkit)) + " " + c.focus);
-        auto app = start(c.toolkit, QString::fromLatin1(c.focus));
-        ASSERT_TRUE(app);
-        auto field = frontAndFocused(*app);
-        ASSERT_TRUE(field);
+        auto [app, field] = open(c.toolkit, c.focus);
+        ASSERT_TRUE(app && field);
         ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
         ASSERT_TRUE(rig::waitUntil([&] { return field->selectedRange() && field->selectedRange()->length == 0; }));
 
@@ -278,10 +258,8 @@ TEST_F(SystemAdapters, BoldWordMakesTheBoxFormattedWhilePlainRunsPass)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(nameOf(c.toolkit)) + " " + c.focus);
-        auto app = start(c.toolkit, QString::fromLatin1(c.focus));
-        ASSERT_TRUE(app);
-        auto field = frontAndFocused(*app);
-        ASSERT_TRUE(field);
+        auto [app, field] = open(c.toolkit, c.focus);
+        ASSERT_TRUE(app && field);
         const CaretCapture::Result captured = CaretCapture::capture(field);
         if (c.refusal) {
             EXPECT_EQ(captured.refusal(), c.refusal);
@@ -353,18 +331,16 @@ TEST_F(SystemAdapters, HeldModifiersComeFromTheKeyboard)
 
 TEST_F(SystemAdapters, ApplicationThatStopsAnsweringCostsNoMoreThanItsTimeouts)
 {
-    auto app = start(Toolkit::qt);
-    ASSERT_TRUE(app);
-    auto field = frontAndFocused(*app);
-    ASSERT_TRUE(field);
+    auto [app, field] = open(Toolkit::qt);
+    ASSERT_TRUE(app && field);
     app->freeze();
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(field->currentValue());
     EXPECT_FALSE(field->selectedRange());
     EXPECT_EQ(field->focus(), FocusCheck::failed);
-    // Each of the six calls above gives up after the 300 ms messaging timeout; libatspi's own would be 15 s
-    // for a young application.
+    // Every call gives up after the 300 ms messaging timeout (a few calls each); libatspi's own bound would be
+    // 15 s for an application that started moments ago.
     EXPECT_LT(clock.elapsed(), 6 * 1000);
     app->thaw();
     EXPECT_TRUE(rig::waitUntil([&] { return field->currentValue() == emojiText; }, 5000));

@@ -6,13 +6,10 @@
 #include "fakes/AwaitResult.h"
 #include "support/PastePrinters.h"
 #include "support/PasteRig.h"
+#include "support/SlackDeltas.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 using namespace mendra;
 using namespace mendra::fakes;
@@ -22,19 +19,6 @@ namespace {
 
 const QString teh = QStringLiteral("teh");
 const QString the = QStringLiteral("the");
-
-QString delta(const QJsonArray& ops)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("ops"), ops}}).toJson(QJsonDocument::Compact));
-}
-
-QJsonObject op(const QString& insert, const QJsonObject& attributes = {})
-{
-    QJsonObject o{{QStringLiteral("insert"), insert}};
-    if (!attributes.isEmpty())
-        o.insert(QStringLiteral("attributes"), attributes);
-    return o;
-}
 
 class ClipboardPasteTargetTest : public ::testing::Test {
 protected:
@@ -286,7 +270,7 @@ TEST_F(ClipboardPasteTargetTest, CarriesSlackRichTextOverToTheFix)
     const QString space = QStringLiteral(" ");
     const QJsonObject emoji{{QStringLiteral("insert"),
                              QJsonObject{{QStringLiteral("slackemoji"), QJsonObject{{QStringLiteral("text"), wave}}}}}};
-    captured.custom = {{QStringLiteral("slack/texty"), delta({op(teh, bold), op(QStringLiteral(" ")), emoji, op(QStringLiteral("\n"))})},
+    captured.custom = {{QStringLiteral("slack/texty"), slackTexty({textOp(teh, bold), textOp(QStringLiteral(" ")), emoji, textOp(QStringLiteral("\n"))})},
                        {QStringLiteral("public.utf8-plain-text"), teh + space + wave}};
     rig.field->text = QStringLiteral("I saw ") + teh + space + wave + QStringLiteral(" cat");
     rig.field->selection = {6, 6};
@@ -305,7 +289,7 @@ TEST_F(ClipboardPasteTargetTest, CarriesSlackRichTextOverToTheFix)
     EXPECT_EQ(custom.keys(), (QStringList{QStringLiteral("public.utf8-plain-text"), QStringLiteral("slack/texty")}));
     EXPECT_EQ(custom.value(QStringLiteral("public.utf8-plain-text")), the + space + wave);
     EXPECT_EQ(QJsonDocument::fromJson(custom.value(QStringLiteral("slack/texty")).toUtf8()).toJson().toStdString(),
-              QJsonDocument::fromJson(delta({op(the, bold), op(QStringLiteral(" ")), emoji, op(QStringLiteral("\n"))}).toUtf8()).toJson().toStdString());
+              QJsonDocument::fromJson(slackTexty({textOp(the, bold), textOp(QStringLiteral(" ")), emoji, textOp(QStringLiteral("\n"))}).toUtf8()).toJson().toStdString());
     // One item of four types: the text, the custom data and the two markers.
     ASSERT_EQ(atPaste.size(), 1);
     EXPECT_EQ(atPaste[0].size(), 4);
@@ -314,7 +298,7 @@ TEST_F(ClipboardPasteTargetTest, CarriesSlackRichTextOverToTheFix)
 
 TEST_F(ClipboardPasteTargetTest, RefusesSlackRichTextThatCannotBeCarriedOverBeforeTouchingAnything)
 {
-    captured.custom = {{QStringLiteral("slack/texty"), delta({op(QStringLiteral("other text\n"))})}};
+    captured.custom = {{QStringLiteral("slack/texty"), slackTexty({textOp(QStringLiteral("other text\n"))})}};
     EXPECT_EQ(replace(), PasteWriteResult::formattingUnmappable());
     EXPECT_TRUE(rig.keys->posted.empty());
     EXPECT_TRUE(rig.store->log.empty());

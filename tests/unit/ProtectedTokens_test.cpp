@@ -132,7 +132,9 @@ TEST(ProtectedTokens, KeepUndoesChangesToProtectedSpans)
         {"letter glued before a mention", "hi @team", "hi x@team", {}, "hi @team"},
         {"punctuation before a mention", "hi @team", "hi .@team", {}, "hi .@team"},
         {"letter glued behind an emoji code", "yes :smile: ok", "yes :smile:s ok", {}, "yes :smile: ok"},
-        {"word characters trimmed, the rest kept", "see <@U1>now", "see <@U1>-_2, now", {}, "see <@U1>, now"},
+        {"word characters trimmed, the rest kept", "see <@U1> now", "see <@U1>-_2, now", {}, "see <@U1>, now"},
+        {"a token already glued to a word is not trimmed", "see <@U1>now", "see <@U1>-_2, now", {},
+         "see <@U1>-_2, now"},
         {"glue characters trimmed before a token", "hi `code`", "hi a_#:`code`", {}, "hi `code`"},
         {"open bracket before a token stays", "hi `code`", "hi (`code`", {}, "hi (`code`"},
         {"tag renamed", "join #general now", "join #generel now", {}, "join #general now"},
@@ -145,6 +147,10 @@ TEST(ProtectedTokens, KeepUndoesChangesToProtectedSpans)
         {"word literal", "Acme Widgt is teh best", "Acme Widget is the best", {"Acme Widgt"},
          "Acme Widgt is the best"},
         {"combining mark inside a mention", utf8("hi @zoe\u0308 x"), "hi @zoe y", {}, utf8("hi @zoe\u0308 y")},
+        // The original already had these words glued to the token: fixing them must not cut their letters.
+        {"word glued before a literal is fixed whole", utf8("teh\U0001F44B ok"), utf8("the\U0001F44B ok"),
+         {utf8("\U0001F44B")}, utf8("the\U0001F44B ok")},
+        {"word glued behind a code span is fixed whole", "`x`teh ok", "`x`the ok", {}, "`x`the ok"},
         {"emoji next to a mention", utf8("\U0001F44B @ana teh"), utf8("\U0001F44B\U0001F3FD @ana the"), {},
          utf8("\U0001F44B\U0001F3FD @ana the")},
     };
@@ -220,7 +226,7 @@ TEST(ProtectedTokens, GuardTellsWhetherAnyChangeSurvived)
 
 TEST(ProtectedTokens, ResolveOneHunk)
 {
-    const QString original = "ab`cd`ef"; // token at 2..<6
+    const QString original = "a `cd` f"; // token at 2..<6
     const QList<QStringView> a = Characters::split(original);
     const QList<CharRange> tokens{{2, 6}};
     struct Case {
@@ -230,7 +236,7 @@ TEST(ProtectedTokens, ResolveOneHunk)
         QString expected;
     };
     const Case cases[] = {
-        {"replacement sharing a character", {{1, 3}, {1, 2}}, "x", "b`"},
+        {"replacement sharing a character", {{1, 3}, {1, 2}}, "x", " `"},
         {"insertion strictly inside", {{4, 4}, {4, 5}}, "x", ""},
         {"insertion at the token's start", {{2, 2}, {2, 5}}, "(x-", "("},
         {"insertion at the token's end", {{6, 6}, {6, 9}}, "s!x", "!x"},

@@ -1,47 +1,13 @@
 #include "capture/SlackDelta.h"
 
+#include "support/SlackDeltas.h"
+
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 using namespace mendra;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QJsonArray& ops, std::ostream* os)
-{
-    *os << QJsonDocument(ops).toJson(QJsonDocument::Compact).toStdString();
-}
-QT_END_NAMESPACE
+using namespace mendra::fakes;
 
 namespace {
-
-QString delta(const QJsonArray& ops)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("ops"), ops}}).toJson());
-}
-
-QJsonArray opsOf(const QString& texty)
-{
-    return QJsonDocument::fromJson(texty.toUtf8()).object().value(QLatin1String("ops")).toArray();
-}
-
-QJsonObject text(const QString& insert, const QJsonObject& attributes = {})
-{
-    QJsonObject op{{QStringLiteral("insert"), insert}};
-    if (!attributes.isEmpty())
-        op.insert(QStringLiteral("attributes"), attributes);
-    return op;
-}
-
-QJsonObject emoji(const QString& shown, const QString& name)
-{
-    return QJsonObject{
-        {QStringLiteral("insert"),
-         QJsonObject{{QStringLiteral("slackemoji"),
-                      QJsonObject{{QStringLiteral("text"), shown}, {QStringLiteral("name"), name}}}}},
-        {QStringLiteral("unicode"), QStringLiteral("1f44b")}};
-}
 
 const QJsonObject bold{{QStringLiteral("bold"), true}};
 const QJsonObject bullet{{QStringLiteral("list"), QStringLiteral("bullet")}};
@@ -53,10 +19,10 @@ TEST(SlackDelta, ParsesTextAndEmojiInsertsAndTellsTheAtomicOnes)
 {
     const QJsonObject slackLink{{QStringLiteral("slacklink"), QStringLiteral("u1")}};
     const QJsonObject code{{QStringLiteral("code"), true}};
-    const auto ops = SlackDelta::parse(delta({text(QStringLiteral("plain ")), text(QStringLiteral("loud"), bold),
-                                              text(QStringLiteral("@ann"), slackLink), text(QStringLiteral("x()"), code),
-                                              emoji(wave, QStringLiteral("wave")), text(QStringLiteral("\n"), bullet),
-                                              text(QStringLiteral("\n"))}));
+    const auto ops = SlackDelta::parse(slackTexty({textOp(QStringLiteral("plain ")), textOp(QStringLiteral("loud"), bold),
+                                              textOp(QStringLiteral("@ann"), slackLink), textOp(QStringLiteral("x()"), code),
+                                              emojiOp(wave, QStringLiteral("wave")), textOp(QStringLiteral("\n"), bullet),
+                                              textOp(QStringLiteral("\n"))}));
     ASSERT_TRUE(ops);
     ASSERT_EQ(ops->size(), 7);
     const bool atomic[] = {false, false, true, true, true, true, false};
@@ -65,15 +31,15 @@ TEST(SlackDelta, ParsesTextAndEmojiInsertsAndTellsTheAtomicOnes)
         EXPECT_EQ((*ops)[i].atomic, atomic[i]);
     }
     EXPECT_EQ((*ops)[4].text, wave);
-    EXPECT_EQ((*ops)[4].raw, emoji(wave, QStringLiteral("wave")));
+    EXPECT_EQ((*ops)[4].raw, emojiOp(wave, QStringLiteral("wave")));
 }
 
 TEST(SlackDelta, RefusesWhatIsNotADeltaOfTextAndEmoji)
 {
-    const QString image = delta({text(QStringLiteral("see ")),
+    const QString image = slackTexty({textOp(QStringLiteral("see ")),
                                  QJsonObject{{QStringLiteral("insert"),
                                               QJsonObject{{QStringLiteral("image"), QStringLiteral("a.png")}}}},
-                                 text(QStringLiteral("\n"))});
+                                 textOp(QStringLiteral("\n"))});
     const QString cases[] = {
         image,
         QStringLiteral("not json"),
@@ -93,9 +59,9 @@ TEST(SlackDelta, RefusesWhatIsNotADeltaOfTextAndEmoji)
 
 TEST(SlackDelta, ListsAtomicTextsButNotFormattedLineBreaks)
 {
-    const QString texty = delta({text(QStringLiteral("hi ")), emoji(wave, QStringLiteral("wave")),
-                                 text(QStringLiteral("x()"), {{QStringLiteral("code"), true}}),
-                                 text(QStringLiteral("\n"), bullet), emoji(wave, QStringLiteral("wave"))});
+    const QString texty = slackTexty({textOp(QStringLiteral("hi ")), emojiOp(wave, QStringLiteral("wave")),
+                                 textOp(QStringLiteral("x()"), {{QStringLiteral("code"), true}}),
+                                 textOp(QStringLiteral("\n"), bullet), emojiOp(wave, QStringLiteral("wave"))});
     EXPECT_EQ(SlackDelta::atomicLiterals(texty), (QStringList{wave, QStringLiteral("x()"), wave}));
     EXPECT_EQ(SlackDelta::atomicLiterals(QMap<QString, QString>{{SlackDelta::textyKey, texty}}),
               (QStringList{wave, QStringLiteral("x()"), wave}));
@@ -105,14 +71,14 @@ TEST(SlackDelta, ListsAtomicTextsButNotFormattedLineBreaks)
 TEST(SlackDelta, RemapsOnlyTheSelectionFollowedByLineFeeds)
 {
     const QString teh = QStringLiteral("teh cat");
-    EXPECT_TRUE(SlackDelta::remap(delta({text(QStringLiteral("teh cat\n"))}), teh, QStringLiteral("the cat")));
-    EXPECT_TRUE(SlackDelta::remap(delta({text(QStringLiteral("teh cat\n\n"))}), teh, QStringLiteral("the cat")));
-    EXPECT_TRUE(SlackDelta::remap(delta({text(QStringLiteral("teh cat"))}), teh, QStringLiteral("the cat")));
-    EXPECT_FALSE(SlackDelta::remap(delta({text(QStringLiteral("teh cats\n"))}), teh, QStringLiteral("the cats")));
-    EXPECT_FALSE(SlackDelta::remap(delta({text(QStringLiteral("teh ca"))}), teh, QStringLiteral("the cat")));
-    EXPECT_FALSE(SlackDelta::remap(delta({text(QStringLiteral("teh cat\n "))}), teh, QStringLiteral("the cat")));
+    EXPECT_TRUE(SlackDelta::remap(slackTexty({textOp(QStringLiteral("teh cat\n"))}), teh, QStringLiteral("the cat")));
+    EXPECT_TRUE(SlackDelta::remap(slackTexty({textOp(QStringLiteral("teh cat\n\n"))}), teh, QStringLiteral("the cat")));
+    EXPECT_TRUE(SlackDelta::remap(slackTexty({textOp(QStringLiteral("teh cat"))}), teh, QStringLiteral("the cat")));
+    EXPECT_FALSE(SlackDelta::remap(slackTexty({textOp(QStringLiteral("teh cats\n"))}), teh, QStringLiteral("the cats")));
+    EXPECT_FALSE(SlackDelta::remap(slackTexty({textOp(QStringLiteral("teh ca"))}), teh, QStringLiteral("the cat")));
+    EXPECT_FALSE(SlackDelta::remap(slackTexty({textOp(QStringLiteral("teh cat\n "))}), teh, QStringLiteral("the cat")));
     // Canonically equivalent text is the same selection.
-    EXPECT_TRUE(SlackDelta::remap(delta({text(QStringLiteral("cafe\u0301\n"))}), QStringLiteral("caf\u00E9"),
+    EXPECT_TRUE(SlackDelta::remap(slackTexty({textOp(QStringLiteral("cafe\u0301\n"))}), QStringLiteral("caf\u00E9"),
                                   QStringLiteral("caf\u00E9s")));
 }
 
@@ -127,53 +93,53 @@ TEST(SlackDelta, RemapCarriesFormattingOverToTheFix)
     };
     const Case cases[] = {
         {"a fixed word keeps the bold of the word it replaces",
-         {text(QStringLiteral("I saw ")), text(QStringLiteral("teh"), bold), text(QStringLiteral(" cat\n"))},
+         {textOp(QStringLiteral("I saw ")), textOp(QStringLiteral("teh"), bold), textOp(QStringLiteral(" cat\n"))},
          QStringLiteral("I saw teh cat"),
          QStringLiteral("I saw the cat"),
-         {text(QStringLiteral("I saw ")), text(QStringLiteral("the"), bold), text(QStringLiteral(" cat\n"))}},
+         {textOp(QStringLiteral("I saw ")), textOp(QStringLiteral("the"), bold), textOp(QStringLiteral(" cat\n"))}},
         {"a word after an emoji joins the plain operation after it",
-         {text(QStringLiteral("hi ")), emoji(wave, QStringLiteral("wave")), text(QStringLiteral("there\n"), bold)},
+         {textOp(QStringLiteral("hi ")), emojiOp(wave, QStringLiteral("wave")), textOp(QStringLiteral("there\n"), bold)},
          QStringLiteral("hi ") + wave + QStringLiteral("there"),
          QStringLiteral("hi ") + wave + QStringLiteral(" there"),
-         {text(QStringLiteral("hi ")), emoji(wave, QStringLiteral("wave")), text(QStringLiteral(" there\n"), bold)}},
+         {textOp(QStringLiteral("hi ")), emojiOp(wave, QStringLiteral("wave")), textOp(QStringLiteral(" there\n"), bold)}},
         {"a word after a last emoji becomes a plain operation",
-         {text(QStringLiteral("hi "), bold), emoji(wave, QStringLiteral("wave"))},
+         {textOp(QStringLiteral("hi "), bold), emojiOp(wave, QStringLiteral("wave"))},
          QStringLiteral("hi ") + wave,
          QStringLiteral("hi ") + wave + QStringLiteral(" you"),
-         {text(QStringLiteral("hi "), bold), emoji(wave, QStringLiteral("wave")), text(QStringLiteral(" you"))}},
+         {textOp(QStringLiteral("hi "), bold), emojiOp(wave, QStringLiteral("wave")), textOp(QStringLiteral(" you"))}},
         {"a word before a first emoji becomes a plain operation",
-         {emoji(wave, QStringLiteral("wave")), text(QStringLiteral(" hi\n"), bold)},
+         {emojiOp(wave, QStringLiteral("wave")), textOp(QStringLiteral(" hi\n"), bold)},
          wave + QStringLiteral(" hi"),
          QStringLiteral("Oh ") + wave + QStringLiteral(" hi"),
-         {text(QStringLiteral("Oh ")), emoji(wave, QStringLiteral("wave")), text(QStringLiteral(" hi\n"), bold)}},
+         {textOp(QStringLiteral("Oh ")), emojiOp(wave, QStringLiteral("wave")), textOp(QStringLiteral(" hi\n"), bold)}},
         {"touching atomic pieces are one protected block: nothing goes between them",
-         {text(QStringLiteral("hi ")), emoji(wave, QStringLiteral("wave")), text(QStringLiteral("\n"), bullet)},
+         {textOp(QStringLiteral("hi ")), emojiOp(wave, QStringLiteral("wave")), textOp(QStringLiteral("\n"), bullet)},
          QStringLiteral("hi ") + wave,
          QStringLiteral("hi ") + wave + QStringLiteral(" you"),
-         {text(QStringLiteral("hi ")), emoji(wave, QStringLiteral("wave")), text(QStringLiteral("\n"), bullet)}},
+         {textOp(QStringLiteral("hi ")), emojiOp(wave, QStringLiteral("wave")), textOp(QStringLiteral("\n"), bullet)}},
         {"the emoji comes out identical whatever else changed",
-         {emoji(wave, QStringLiteral("wave")), text(QStringLiteral(" recieve it"), bold),
-          text(QStringLiteral(" now\n"))},
+         {emojiOp(wave, QStringLiteral("wave")), textOp(QStringLiteral(" recieve it"), bold),
+          textOp(QStringLiteral(" now\n"))},
          wave + QStringLiteral(" recieve it now"),
          wave + QStringLiteral(" receive it now"),
-         {emoji(wave, QStringLiteral("wave")), text(QStringLiteral(" receive it"), bold),
-          text(QStringLiteral(" now\n"))}},
+         {emojiOp(wave, QStringLiteral("wave")), textOp(QStringLiteral(" receive it"), bold),
+          textOp(QStringLiteral(" now\n"))}},
         {"a change to an atomic piece is undone",
-         {text(QStringLiteral("run ")), text(QStringLiteral("git comit"), {{QStringLiteral("code"), true}}),
-          text(QStringLiteral(" twise\n"))},
+         {textOp(QStringLiteral("run ")), textOp(QStringLiteral("git comit"), {{QStringLiteral("code"), true}}),
+          textOp(QStringLiteral(" twise\n"))},
          QStringLiteral("run git comit twise"),
          QStringLiteral("run git commit twice"),
-         {text(QStringLiteral("run ")), text(QStringLiteral("git comit"), {{QStringLiteral("code"), true}}),
-          text(QStringLiteral(" twice\n"))}},
+         {textOp(QStringLiteral("run ")), textOp(QStringLiteral("git comit"), {{QStringLiteral("code"), true}}),
+          textOp(QStringLiteral(" twice\n"))}},
         {"an unchanged text gives the same operations",
-         {text(QStringLiteral("ok ")), text(QStringLiteral("fine"), bold), text(QStringLiteral("\n"))},
+         {textOp(QStringLiteral("ok ")), textOp(QStringLiteral("fine"), bold), textOp(QStringLiteral("\n"))},
          QStringLiteral("ok fine"),
          QStringLiteral("ok fine"),
-         {text(QStringLiteral("ok ")), text(QStringLiteral("fine"), bold), text(QStringLiteral("\n"))}},
+         {textOp(QStringLiteral("ok ")), textOp(QStringLiteral("fine"), bold), textOp(QStringLiteral("\n"))}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<QString> out = SlackDelta::remap(delta(c.in), c.original, c.fixed);
+        const std::optional<QString> out = SlackDelta::remap(slackTexty(c.in), c.original, c.fixed);
         ASSERT_TRUE(out);
         EXPECT_EQ(opsOf(*out), c.out);
         EXPECT_FALSE(out->contains(QLatin1Char(0x0A))) << "compact JSON";

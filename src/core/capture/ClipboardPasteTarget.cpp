@@ -62,17 +62,9 @@ QString notPostedReason(KeyPress press)
     return QStringLiteral("paste");
 }
 
-struct Route {
-    std::shared_ptr<PasteboardStore> pasteboard;
-    std::shared_ptr<KeyStroker> keys;
-    std::shared_ptr<PasteFocus> focus;
-    std::shared_ptr<Sleeper> sleeper;
-    PastePayload captured;
-    PasteTiming timing;
-    Logger log;
-};
+} // namespace
 
-QCoro::Task<PasteWriteResult> paste(Route route, QString original, QString fixed)
+QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString original, QString fixed)
 {
     PasteboardStore& pasteboard = *route.pasteboard;
     PasteFocus& focus = *route.focus;
@@ -82,13 +74,13 @@ QCoro::Task<PasteWriteResult> paste(Route route, QString original, QString fixed
 
     // Slack's rich text goes along, carried over to the fix, or the fix is not pasted at all.
     QMap<QString, QString> custom;
-    const auto texty = route.captured.custom.constFind(ClipboardPasteTarget::slackTexty);
+    const auto texty = route.captured.custom.constFind(slackTexty);
     if (texty != route.captured.custom.constEnd()) {
         const std::optional<QString> remapped = SlackDelta::remap(*texty, original, fixed);
         if (!remapped)
             co_return PasteWriteResult::formattingUnmappable();
         custom.insert(QStringLiteral("public.utf8-plain-text"), fixed);
-        custom.insert(SlackDelta::textyKey, *remapped);
+        custom.insert(slackTexty, *remapped);
     }
 
     // Nothing is pasted over anything but the text that was fixed.
@@ -163,26 +155,23 @@ QCoro::Task<PasteWriteResult> paste(Route route, QString original, QString fixed
     co_return pasteboard.changeCount() == c1 ? restore(result) : result;
 }
 
-} // namespace
-
 ClipboardPasteTarget::ClipboardPasteTarget(std::shared_ptr<PasteboardStore> pasteboard,
                                            std::shared_ptr<KeyStroker> keys, std::shared_ptr<PasteFocus> focus,
                                            std::shared_ptr<Sleeper> sleeper, PastePayload captured,
                                            PasteTiming timing, Logger log)
-    : pasteboard_(std::move(pasteboard)), keys_(std::move(keys)), focus_(std::move(focus)),
-      sleeper_(std::move(sleeper)), captured_(std::move(captured)), timing_(timing), log_(log)
+    : fields_{std::move(pasteboard), std::move(keys), std::move(focus), std::move(sleeper), std::move(captured),
+              timing, log}
 {
 }
 
 QStringList ClipboardPasteTarget::protectedLiterals() const
 {
-    return SlackDelta::atomicLiterals(captured_.custom);
+    return SlackDelta::atomicLiterals(fields_.captured.custom);
 }
 
 QCoro::Task<PasteWriteResult> ClipboardPasteTarget::replace(QString original, QString fixed)
 {
-    return paste(Route{pasteboard_, keys_, focus_, sleeper_, captured_, timing_, log_}, std::move(original),
-                 std::move(fixed));
+    return paste(fields_, std::move(original), std::move(fixed));
 }
 
 } // namespace mendra

@@ -29,18 +29,23 @@ public:
     // The task holds what it needs: the target may go first.
     QCoro::Task<PasteWriteResult> replace(QString original, QString fixed) override;
 
-    const PastePayload& captured() const { return captured_; }
-    const std::shared_ptr<PasteFocus>& focus() const { return focus_; }
-    const PasteTiming& timing() const { return timing_; }
+    const PastePayload& captured() const { return fields_.captured; }
+    const std::shared_ptr<PasteFocus>& focus() const { return fields_.focus; }
+    const PasteTiming& timing() const { return fields_.timing; }
 
 private:
-    std::shared_ptr<PasteboardStore> pasteboard_;
-    std::shared_ptr<KeyStroker> keys_;
-    std::shared_ptr<PasteFocus> focus_;
-    std::shared_ptr<Sleeper> sleeper_;
-    PastePayload captured_;
-    PasteTiming timing_;
-    Logger log_;
+    struct Fields {
+        std::shared_ptr<PasteboardStore> pasteboard;
+        std::shared_ptr<KeyStroker> keys;
+        std::shared_ptr<PasteFocus> focus;
+        std::shared_ptr<Sleeper> sleeper;
+        PastePayload captured;
+        PasteTiming timing;
+        Logger log;
+    };
+    static QCoro::Task<PasteWriteResult> paste(Fields route, QString original, QString fixed);
+
+    Fields fields_;
 };
 
 } // namespace mendra

@@ -10,19 +10,6 @@
 namespace mendra {
 namespace {
 
-struct Box {
-    std::shared_ptr<BoxField> field;
-    std::shared_ptr<PasteboardStore> pasteboard;
-    std::shared_ptr<KeyStroker> keys;
-    std::shared_ptr<Sleeper> sleeper;
-    PastePayload captured;
-    QString value;
-    TextSpan full;
-    TextSpan caret;
-    PasteTiming timing;
-    Logger log;
-};
-
 BoxWriteResult fromPaste(const PasteWriteResult& pasted, BoxField& field, const QString& value)
 {
     switch (pasted.kind()) {
@@ -53,7 +40,9 @@ BoxWriteResult fromPaste(const PasteWriteResult& pasted, BoxField& field, const 
     return BoxWriteResult::notWritten;
 }
 
-QCoro::Task<BoxWriteResult> pasteOver(Box box, QString original, QString fixed)
+} // namespace
+
+QCoro::Task<BoxWriteResult> ElectronBoxTarget::pasteOver(Fields box, QString original, QString fixed)
 {
     BoxField& field = *box.field;
 
@@ -111,36 +100,33 @@ QCoro::Task<BoxWriteResult> pasteOver(Box box, QString original, QString fixed)
     co_return back == ElectronBox::CaretBack::stillSelected ? BoxWriteResult::stillSelected : result;
 }
 
-} // namespace
-
 ElectronBoxTarget::ElectronBoxTarget(std::shared_ptr<BoxField> field, std::shared_ptr<PasteboardStore> pasteboard,
                                      std::shared_ptr<KeyStroker> keys, std::shared_ptr<Sleeper> sleeper,
                                      PastePayload captured, QString value, TextSpan full, TextSpan caret,
                                      PasteTiming timing, Logger log)
-    : field_(std::move(field)), pasteboard_(std::move(pasteboard)), keys_(std::move(keys)),
-      sleeper_(std::move(sleeper)), captured_(std::move(captured)), value_(std::move(value)), full_(full),
-      caret_(caret), timing_(timing), log_(log)
+    : fields_{std::move(field), std::move(pasteboard), std::move(keys), std::move(sleeper), std::move(captured),
+              std::move(value), full, caret, timing, log}
 {
 }
 
 SendGate ElectronBoxTarget::gate()
 {
-    const std::optional<bool> sensitive = ElectronBox::sensitivity(*field_);
+    const std::optional<bool> sensitive = ElectronBox::sensitivity(*fields_.field);
     if (!sensitive)
         return SendGate::cannotCheck;
     if (*sensitive)
         return SendGate::sensitive;
-    const std::optional<QString> now = field_->value();
+    const std::optional<QString> now = fields_.field->value();
     if (!now)
         return SendGate::cannotCheck;
-    if (!sameText(*now, value_))
+    if (!sameText(*now, fields_.value))
         return SendGate::textChanged;
-    const std::optional<TextSpan> selected = field_->selectedRange();
+    const std::optional<TextSpan> selected = fields_.field->selectedRange();
     if (!selected)
         return SendGate::cannotCheck;
     if (selected->length != 0)
         return SendGate::selectionChanged;
-    switch (field_->focusCheck()) {
+    switch (fields_.field->focusCheck()) {
     case FocusCheck::same:
         return SendGate::pass;
     case FocusCheck::moved:
@@ -153,13 +139,12 @@ SendGate ElectronBoxTarget::gate()
 
 QStringList ElectronBoxTarget::protectedLiterals() const
 {
-    return SlackDelta::atomicLiterals(captured_.custom);
+    return SlackDelta::atomicLiterals(fields_.captured.custom);
 }
 
 QCoro::Task<BoxWriteResult> ElectronBoxTarget::replace(QString original, QString fixed)
 {
-    return pasteOver(Box{field_, pasteboard_, keys_, sleeper_, captured_, value_, full_, caret_, timing_, log_},
-                     std::move(original), std::move(fixed));
+    return pasteOver(fields_, std::move(original), std::move(fixed));
 }
 
 } // namespace mendra

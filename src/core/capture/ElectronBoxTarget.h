@@ -32,16 +32,21 @@ public:
     QCoro::Task<BoxWriteResult> replace(QString original, QString fixed) override;
 
 private:
-    std::shared_ptr<BoxField> field_;
-    std::shared_ptr<PasteboardStore> pasteboard_;
-    std::shared_ptr<KeyStroker> keys_;
-    std::shared_ptr<Sleeper> sleeper_;
-    PastePayload captured_;
-    QString value_;
-    TextSpan full_;
-    TextSpan caret_;
-    PasteTiming timing_;
-    Logger log_;
+    struct Fields {
+        std::shared_ptr<BoxField> field;
+        std::shared_ptr<PasteboardStore> pasteboard;
+        std::shared_ptr<KeyStroker> keys;
+        std::shared_ptr<Sleeper> sleeper;
+        PastePayload captured;
+        QString value;
+        TextSpan full;
+        TextSpan caret;
+        PasteTiming timing;
+        Logger log;
+    };
+    static QCoro::Task<BoxWriteResult> pasteOver(Fields box, QString original, QString fixed);
+
+    Fields fields_;
 };
 
 } // namespace mendra

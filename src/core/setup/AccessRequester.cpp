@@ -4,6 +4,9 @@
 #include "setup/AccessRequest.h"
 #include "support/PreferenceStore.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace mendra {
 
 AccessRequester::AccessRequester(PermissionAPI& api, PreferenceStore& defaults, QString bundlePath,
@@ -11,6 +14,14 @@ AccessRequester::AccessRequester(PermissionAPI& api, PreferenceStore& defaults, 
     : api_(api), defaults_(defaults), bundlePath_(std::move(bundlePath)), stillFrontmost_(std::move(stillFrontmost)),
       after_(std::move(after))
 {
+}
+
+AccessRequester::After AccessRequester::eventLoopAfter()
+{
+    return [](double seconds, std::function<void()> work) {
+        QTimer::singleShot(std::chrono::milliseconds(qint64(seconds * 1000)), QCoreApplication::instance(),
+                           std::move(work));
+    };
 }
 
 void AccessRequester::request()

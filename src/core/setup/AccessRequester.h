@@ -19,6 +19,8 @@ public:
     using After = std::function<void(double seconds, std::function<void()> work)>;
 
     static constexpr double paneDelaySeconds = 1.5;
+    // The usual `after`: a single-shot timer on the application's event loop.
+    static After eventLoopAfter();
 
     AccessRequester(PermissionAPI& api, PreferenceStore& defaults, QString bundlePath, StillFrontmost stillFrontmost,
                     After after);

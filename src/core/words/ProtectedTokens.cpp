@@ -131,7 +131,8 @@ struct Resolution {
     qsizetype to = 0;
 };
 
-Resolution decide(const CharDiff::Hunk& hunk, const QList<QStringView>& inserted, const QList<CharRange>& tokens)
+Resolution decide(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,
+                  const QList<CharRange>& tokens)
 {
     const qint64 lo = hunk.old.lower;
     const qint64 hi = hunk.old.upper;
@@ -146,6 +147,12 @@ Resolution decide(const CharDiff::Hunk& hunk, const QList<QStringView>& inserted
         startsAtHi = startsAtHi || t.lower == hi;
     }
     Resolution r{false, 0, inserted.size()};
+    // A token the original already had glued to a word keeps that word editable: trimming the insertion there
+    // would cut letters out of the fixed word ("teh👋" -> "th👋") without keeping anything off the token.
+    if (endsAtLo && lo < a.size() && gluesInFront(a[qsizetype(lo)]))
+        endsAtLo = false;
+    if (startsAtHi && hi > 0 && gluesBehind(a[qsizetype(hi - 1)]))
+        startsAtHi = false;
     if (endsAtLo)
         while (r.from < r.to && gluesInFront(inserted[r.from]))
             ++r.from;
@@ -175,7 +182,7 @@ KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, co
         const qsizetype hi = qsizetype(hunk.old.upper);
         append(a, c, lo);
         const QList<QStringView> inserted = b.mid(qsizetype(hunk.new_.lower), qsizetype(hunk.new_.size()));
-        const Resolution r = decide(hunk, inserted, tokens);
+        const Resolution r = decide(hunk, a, inserted, tokens);
         if (r.original) {
             append(a, lo, hi);
             result.undone = true;
@@ -244,7 +251,7 @@ QString keep(const QList<QStringView>& original, const QList<QStringView>& fixed
 QList<QStringView> resolve(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,
                            const QList<CharRange>& tokens)
 {
-    const Resolution r = decide(hunk, inserted, tokens);
+    const Resolution r = decide(hunk, a, inserted, tokens);
     if (r.original)
         return a.mid(qsizetype(hunk.old.lower), qsizetype(hunk.old.size()));
     return inserted.mid(r.from, r.to - r.from);

@@ -1,6 +1,7 @@
 #include "words/TextDiff.h"
 
 #include "words/Characters.h"
+#include "words/SuffixLcs.h"
 #include "words/WordChanges.h"
 
 #include <algorithm>
@@ -31,13 +32,7 @@ int changedWordCount(const QString& before, const QString& fixed)
         x.push_back(ids.id(w));
     for (const QString& w : wb)
         y.push_back(ids.id(w));
-    std::vector<int> previous(y.size() + 1, 0), current(y.size() + 1, 0);
-    for (size_t i = 1; i <= x.size(); ++i) {
-        for (size_t j = 1; j <= y.size(); ++j)
-            current[j] = x[i - 1] == y[j - 1] ? previous[j - 1] + 1 : std::max(previous[j], current[j - 1]);
-        std::swap(previous, current);
-    }
-    return std::max(1, int(y.size()) - previous[y.size()]);
+    return std::max(1, int(y.size()) - SuffixLcs(x, y, ids.size()).length(0, 0));
 }
 
 } // namespace mendra::TextDiff

@@ -1,10 +1,10 @@
 #include "words/WordChanges.h"
 
 #include "words/Characters.h"
+#include "words/SuffixLcs.h"
 
 #include <QSet>
 
-#include <cstdint>
 #include <vector>
 
 namespace mendra {
@@ -111,14 +111,8 @@ QList<WordEdit> edits(const QString& before, const QString& fixed)
     for (const Token& t : b)
         y.push_back(words.id(t.text));
 
-    // L[i][j]: the longest common subsequence of a[i...] and b[j...]. The cap keeps it within
-    // 16 bits (a common subsequence of more than 1000 tokens would need over 10^6 cells).
-    const size_t n = x.size(), m = y.size(), w = m + 1;
-    std::vector<std::uint16_t> L((n + 1) * w, 0);
-    for (size_t i = n; i-- > 0;)
-        for (size_t j = m; j-- > 0;)
-            L[i * w + j] = x[i] == y[j] ? std::uint16_t(L[(i + 1) * w + j + 1] + 1)
-                                        : std::max(L[(i + 1) * w + j], L[i * w + j + 1]);
+    const size_t n = x.size(), m = y.size();
+    const SuffixLcs L(x, y, words.size());
 
     Walk walk(out);
     size_t i = 0, j = 0;
@@ -127,7 +121,7 @@ QList<WordEdit> edits(const QString& before, const QString& fixed)
             walk.flush();
             ++i;
             ++j;
-        } else if (i == n || (j < m && L[i * w + j + 1] >= L[(i + 1) * w + j])) {
+        } else if (i == n || (j < m && L.length(i, j + 1) >= L.length(i + 1, j))) {
             walk.add(b[qsizetype(j++)]); // on a tie the fixed text's token comes first
         } else {
             walk.remove(a[qsizetype(i++)]);

@@ -91,12 +91,15 @@ bool AtspiCaretField::usable()
     return element() && connection_.ensureConnected();
 }
 
+std::optional<int> AtspiCaretField::atspiRole()
+{
+    return usable() ? element().role() : std::nullopt;
+}
+
 AttributeRead AtspiCaretField::role()
 {
-    if (!usable())
-        return AttributeRead::failed();
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto role = element().role();
+    const auto role = atspiRole();
     if (!role)
         return AttributeRead::failed();
     switch (*role) {
@@ -122,10 +125,8 @@ AttributeRead AtspiCaretField::role()
 
 AttributeRead AtspiCaretField::subrole()
 {
-    if (!usable())
-        return AttributeRead::failed();
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto role = element().role();
+    const auto role = atspiRole();
     if (!role)
         return AttributeRead::failed();
     if (*role == ATSPI_ROLE_PASSWORD_TEXT)

@@ -53,15 +53,18 @@ AtspiConnection::~AtspiConnection()
     instanceExists = false;
 }
 
+bool AtspiConnection::isConnected() const
+{
+    return connection_ && dbus_connection_get_is_connected(static_cast<DBusConnection*>(connection_));
+}
+
 bool AtspiConnection::ensureConnected()
 {
     if (!onGuiThread())
         return false;
-    if (connection_) {
-        if (dbus_connection_get_is_connected(static_cast<DBusConnection*>(connection_)))
-            return true;
-        drop();
-    }
+    if (isConnected())
+        return true;
+    drop();
     if (!bus_.address())
         return false;
     atspi_set_timeout(currentTimeoutMs, currentTimeoutMs);

@@ -22,6 +22,8 @@ public:
 
     // Connects when not connected; true while a connection stands. Off the GUI thread always false.
     bool ensureConnected();
+    // Whether a connection stands now; tries nothing.
+    bool isConnected() const;
     // Grows each time a new connection is made; listeners registered under an older one are gone.
     quint64 generation() const { return generation_; }
 

@@ -97,20 +97,21 @@ std::optional<AtspiStates> AtspiElement::states() const
 
 std::optional<QString> AtspiElement::name() const
 {
-    if (!accessible_)
-        return std::nullopt;
-    GErrorSlot error;
-    auto name = takeString(atspi_accessible_get_name(accessible_.get(), error.out()));
-    return error.isSet() ? std::nullopt : name;
+    return readString(atspi_accessible_get_name);
 }
 
 std::optional<QString> AtspiElement::description() const
 {
+    return readString(atspi_accessible_get_description);
+}
+
+std::optional<QString> AtspiElement::readString(gchar* (*read)(AtspiAccessible*, GError**)) const
+{
     if (!accessible_)
         return std::nullopt;
     GErrorSlot error;
-    auto description = takeString(atspi_accessible_get_description(accessible_.get(), error.out()));
-    return error.isSet() ? std::nullopt : description;
+    auto text = takeString(read(accessible_.get(), error.out()));
+    return error.isSet() ? std::nullopt : text;
 }
 
 std::optional<QStringList> AtspiElement::labelledByNames() const

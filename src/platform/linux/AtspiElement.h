@@ -83,6 +83,8 @@ public:
     bool replace(TextOffsets::UnitRange range, const QString& text) const;
 
 private:
+    std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
+
     GRef<AtspiAccessible> accessible_;
 };
 

@@ -70,7 +70,7 @@ AtspiFocus::~AtspiFocus()
 {
     liveTracker = nullptr;
     auto* listener = static_cast<AtspiEventListener*>(listener_);
-    if (listener && connection_.ensureConnected() && connection_.generation() == listenedGeneration_) {
+    if (listener && connection_.isConnected() && connection_.generation() == listenedGeneration_) {
         GErrorSlot error;
         atspi_event_listener_deregister(listener, "object:state-changed:focused", error.out());
     }
@@ -126,14 +126,16 @@ AtspiElement AtspiFocus::focusedElementOf(qint32 pid)
     if (!ready())
         return {};
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    if (lastFocused_ && pidOf(lastFocused_) == pid) {
-        const auto states = lastFocused_.states();
+    // A copy: focus events may arrive during the calls below and replace the member.
+    const AtspiElement candidate = lastFocused_;
+    if (candidate && pidOf(candidate) == pid) {
+        const auto states = candidate.states();
         if (states && states->has(ATSPI_STATE_FOCUSED)) {
             // Some toolkits also mark the window focused; the text box is further down.
-            if (lastFocused_.hasText())
-                return lastFocused_;
-            const AtspiElement deeper = FocusSearch().deepestFocused(lastFocused_);
-            return deeper ? deeper : lastFocused_;
+            if (candidate.hasText())
+                return candidate;
+            const AtspiElement deeper = FocusSearch().deepestFocused(candidate);
+            return deeper ? deeper : candidate;
         }
     }
     const AtspiElement app = applicationOf(pid);

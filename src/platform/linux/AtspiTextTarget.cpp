@@ -39,12 +39,15 @@ std::optional<QString> AtspiTextTarget::prefixReaching(qint64 utf16End)
     return prefix;
 }
 
+std::optional<TextOffsets::UnitRange> AtspiTextTarget::unitSelection()
+{
+    return usable() ? element_.selection() : std::nullopt;
+}
+
 std::optional<TextSpan> AtspiTextTarget::selectedRange()
 {
-    if (!usable())
-        return std::nullopt;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto range = element_.selection();
+    const auto range = unitSelection();
     if (!range)
         return std::nullopt;
     const auto prefix = prefixReachingUnits(range->end);
@@ -55,10 +58,8 @@ std::optional<TextSpan> AtspiTextTarget::selectedRange()
 
 std::optional<QString> AtspiTextTarget::selectedText()
 {
-    if (!usable())
-        return std::nullopt;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto range = element_.selection();
+    const auto range = unitSelection();
     if (!range)
         return std::nullopt;
     if (range->start == range->end)
@@ -68,10 +69,8 @@ std::optional<QString> AtspiTextTarget::selectedText()
 
 bool AtspiTextTarget::setSelectedText(const QString& text)
 {
-    if (!usable())
-        return false;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto range = element_.selection();
+    const auto range = unitSelection();
     return range && element_.replace(*range, text);
 }
 

@@ -31,6 +31,8 @@ public:
 protected:
     // True while the bus is connected and the caller is on the GUI thread.
     bool usable();
+    // The selection in the toolkit's unit, when usable.
+    std::optional<TextOffsets::UnitRange> unitSelection();
     // The start of the value, long enough to convert UTF-16 offsets up to `utf16End` (one unit beyond, so a
     // surrogate pair cut at the edge is seen). Nothing when the box is shorter.
     std::optional<QString> prefixReaching(qint64 utf16End);

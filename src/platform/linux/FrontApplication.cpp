@@ -1,5 +1,7 @@
 #include "FrontApplication.h"
 
+#include <QCoreApplication>
+
 namespace mendra {
 
 namespace {
@@ -51,6 +53,12 @@ std::optional<AppIdentity> FrontApplication::current() const
             app.bundleID = QString::fromLocal8Bit(parts[1]);
     }
     return app;
+}
+
+bool FrontApplication::ownsFront() const
+{
+    const auto front = current();
+    return front && front->pid == QCoreApplication::applicationPid();
 }
 
 } // namespace mendra

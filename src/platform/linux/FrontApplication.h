@@ -16,6 +16,8 @@ public:
 
     std::optional<AppIdentity> current() const;
     std::optional<X11Display::WindowId> window() const;
+    // Whether this program's own window is the one in front.
+    bool ownsFront() const;
 
 private:
     const X11Display* display_;

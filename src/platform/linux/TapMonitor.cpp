@@ -1,0 +1,297 @@
+#include "TapMonitor.h"
+
+#include "AccessTrust.h"
+#include "X11Connection.h"
+#include "X11Display.h"
+#include "X11RawInput.h"
+
+#include "triggers/KeyTapHealth.h"
+#include "triggers/TapEventTranslation.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mendra {
+
+namespace {
+
+// Wheel steps come as buttons 4 to 7; they are no clicks.
+bool isClick(int button)
+{
+    return button < 4 || button > 7;
+}
+
+} // namespace
+
+TapMonitor::TapMonitor(std::function<void()> onFire, PreferenceStore& defaults, Logger log)
+    : onFire_(std::move(onFire)),
+      defaults_(defaults),
+      log_(log),
+      dispatcher_([this] { onFire_(); }),
+      keyTap_([this] { onFire_(); })
+{
+    keyTap_.setGateObserver([this](const KeyTap::GateInput& input) {
+        if (!observer_)
+            return;
+        Observed event;
+        event.type = input.down ? Observed::Type::keyDown : Observed::Type::keyUp;
+        event.t = clock_.seconds(input.time, std::chrono::steady_clock::now());
+        event.code = input.code;
+        event.flags = input.flags;
+        event.isRepeat = input.isRepeat;
+        event.fromGate = true;
+        observer_(event);
+    });
+}
+
+TapMonitor::~TapMonitor()
+{
+    keyTap_.stop();
+    connection_.reset();
+}
+
+bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
+{
+    const QSet<quint16> aliases = MendraSettings::keyTriggerAliases(defaults_);
+    const bool aliasesChanged = trigger == TapTrigger::section && keyTap_.aliases() != aliases;
+    const TriggerSpec spec = MendraSettings::triggerSpec(defaults_);
+    const bool keyUnchanged = trigger != TapTrigger::key || installedSpec_ == spec;
+    if (!aliasesChanged && keyUnchanged && !cache_.needsInstall(trigger, trusted, layout))
+        return true;
+
+    stop();
+    keyTriggerProblem_.reset();
+    layout_ = layout;
+
+    if (!trusted) {
+        cache_.record(trigger, false, layout, true, true);
+        log_.log(QStringLiteral("trigger: waiting for Accessibility before installing %1").arg(trigger.rawValue()));
+        noteSessionProblem();
+        return true;
+    }
+    sessionProblem_.reset();
+
+    switch (trigger) {
+    case TapTrigger::key:
+        installedSpec_ = spec;
+        if (spec.mode == TriggerMode::press) {
+            if (listen() && keyTap_.start(*connection_, spec.code, layout, {})) {
+                cache_.record(trigger, true, layout, true, true);
+                return true;
+            }
+            cache_.reset();
+            keyTriggerProblem_ = QStringLiteral("Your key is not working.");
+            return false;
+        } else {
+            matcher_.emplace(spec);
+            const bool listening = listen();
+            cache_.record(trigger, true, layout, listening, listening);
+            log_.log(QStringLiteral("trigger: key %1 %2, monitors=%3")
+                         .arg(spec.code)
+                         .arg(rawValue(spec.mode))
+                         .arg(listening ? 1 : 0));
+            return listening;
+        }
+    case TapTrigger::section: {
+        const quint16 code = KeyTrigger::keyCode(layout);
+        const bool listening = listen();
+        const bool installed = listening && keyTap_.start(*connection_, code, layout, aliases);
+        if (listening && !installed)
+            log_.error(QStringLiteral("key trigger: tap not running (source=%1); not installed, retrying")
+                           .arg(logBool(false)));
+        keyTriggerProblem_ = KeyTapHealth::problem(trigger, layout, installed, true);
+        if (installed)
+            cache_.record(trigger, true, layout, true, true);
+        else
+            cache_.reset();
+        log_.log(QStringLiteral("key trigger: keyCode %1, trusted=%2, tap=%3")
+                     .arg(code)
+                     .arg(logBool(true), logBool(installed)));
+        return installed;
+    }
+    case TapTrigger::option:
+    case TapTrigger::command: {
+        dispatcher_.start(*trigger.modifier());
+        const bool listening = listen();
+        cache_.record(trigger, true, layout, listening, listening);
+        if (!listening)
+            log_.error(QStringLiteral("tap trigger: monitor registration failed (global=%1, local=%2); retrying on "
+                                      "the next apply")
+                           .arg(logBool(false), logBool(false)));
+        log_.log(QStringLiteral("tap trigger: %1, trusted=%2, monitors=%3")
+                     .arg(trigger.rawValue(), logBool(true))
+                     .arg(listening ? 1 : 0));
+        return listening;
+    }
+    case TapTrigger::off:
+        cache_.record(trigger, true, layout, true, true);
+        return true;
+    }
+    return true;
+}
+
+void TapMonitor::stop()
+{
+    keyTap_.stop();
+    matcher_.reset();
+    installedSpec_.reset();
+    dispatcher_.stop();
+    cache_.reset();
+    closeConnection(std::move(connection_));
+}
+
+void TapMonitor::noteSessionProblem()
+{
+    std::optional<QString> problem;
+    if (isWaylandSession())
+        problem = describe(AccessProblem::waylandSession);
+    else if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        problem = describe(AccessProblem::noDisplay);
+    if (problem && problem != sessionProblem_)
+        log_.log(QStringLiteral("trigger: not installed: %1").arg(*problem));
+    sessionProblem_ = problem;
+}
+
+bool TapMonitor::listen()
+{
+    if (connection_)
+        return true;
+    QString whyNot;
+    auto connection = X11Connection::open(&whyNot);
+    const std::optional<int> opcode = connection ? X11RawInput::select(*connection, &whyNot) : std::nullopt;
+    if (!opcode) {
+        log_.error(QStringLiteral("trigger: cannot listen to the keyboard: %1").arg(whyNot));
+        closeConnection(std::move(connection));
+        return false;
+    }
+    opcode_ = *opcode;
+    // A key already down when listening starts still counts, for the flags and for its release.
+    held_.reset(connection->keymap(), connection->capsLocked());
+    connection->setEventHandler([this](XEvent& event) { receive(event); });
+    connection_ = std::move(connection);
+    return true;
+}
+
+void TapMonitor::receive(XEvent& xevent)
+{
+    if (!connection_)
+        return;
+    const auto input = X11RawInput::decode(*connection_, opcode_, xevent);
+    if (!input)
+        return;
+    const double at = clock_.seconds(input->time, std::chrono::steady_clock::now());
+    switch (input->kind) {
+    case X11InputEvent::Kind::keyPress:
+        keyChanged(input->key, true, at);
+        return;
+    case X11InputEvent::Kind::keyRelease:
+        // The tap needs every release, even of a key that was down before listening began.
+        keyTap_.handle(*input);
+        keyChanged(input->key, false, at);
+        return;
+    case X11InputEvent::Kind::buttonPress:
+        if (!isClick(input->button))
+            return;
+        feed({Observed::Type::mouseDown, at});
+        return;
+    case X11InputEvent::Kind::grabbedKeyPress:
+    case X11InputEvent::Kind::grabbedKeyRelease:
+        keyTap_.handle(*input);
+        // The server sends no raw events to the client that holds the keyboard; its grabbed events stand in.
+        keyChanged(input->key, input->kind == X11InputEvent::Kind::grabbedKeyPress, at);
+        return;
+    }
+}
+
+void TapMonitor::keyChanged(XKeyCode key, bool pressed, double at)
+{
+    // Raw events carry no repeats, and a key seen both raw and grabbed changes once.
+    if (!connection_ || !(pressed ? held_.press(key) : held_.release(key)))
+        return;
+    const auto code = X11KeyCodes::virtualKeyCode(key, layout_);
+    const bool capsLock = code && code->value == TriggerKeys::capsLock;
+    // Caps Lock changes the flags when it locks or unlocks, on its press.
+    if (capsLock && !pressed)
+        return;
+    if (capsLock)
+        held_.setCapsLocked(!held_.capsLocked());
+    const bool modifier = code && TriggerKeys::modifierBits(code->value);
+
+    Observed event;
+    event.t = at;
+    event.code = code ? code->value : 0;
+    event.flags = held_.flags();
+    if (modifier || capsLock)
+        event.type = Observed::Type::flags;
+    else
+        event.type = pressed ? Observed::Type::keyDown : Observed::Type::keyUp;
+    feed(event);
+}
+
+void TapMonitor::feed(const Observed& event)
+{
+    if (observer_)
+        observer_(event);
+    if (matcher_) {
+        receiveKeyTrigger(event);
+        return;
+    }
+    if (!dispatcher_.detector())
+        return;
+    switch (event.type) {
+    case Observed::Type::flags:
+        dispatcher_.receive(TapEventTranslation::flagsChanged(event.code, event.flags, event.t));
+        break;
+    case Observed::Type::keyDown:
+        dispatcher_.receive(TapEvent::keyDown(event.t));
+        break;
+    case Observed::Type::mouseDown:
+        dispatcher_.receive(TapEvent::mouseDown(event.t));
+        break;
+    case Observed::Type::keyUp:
+        break;
+    }
+}
+
+void TapMonitor::receiveKeyTrigger(const Observed& event)
+{
+    switch (event.type) {
+    case Observed::Type::flags:
+        if (matcher_->flagsChanged(event.code, event.flags, event.t))
+            onFire_();
+        // The fix may have changed the trigger.
+        if (matcher_)
+            if (const auto deadline = matcher_->deadline())
+                scheduleTick(std::max(*deadline - event.t, 0.0) + 0.01);
+        break;
+    case Observed::Type::keyDown:
+    case Observed::Type::mouseDown:
+        matcher_->interrupted();
+        break;
+    case Observed::Type::keyUp:
+        break;
+    }
+}
+
+void TapMonitor::scheduleTick(double delay)
+{
+    QTimer::singleShot(static_cast<int>(std::ceil(delay * 1000)), &context_, [this] { tick(); });
+}
+
+void TapMonitor::tick()
+{
+    if (!matcher_)
+        return;
+    const double now = clock_.now();
+    if (matcher_->tick(now)) {
+        onFire_();
+        return;
+    }
+    // A timer that ran early by the server's clock looks again, so a due tap is never lost.
+    if (const auto deadline = matcher_->deadline(); deadline && now < *deadline)
+        scheduleTick(*deadline - now + 0.01);
+}
+
+} // namespace mendra

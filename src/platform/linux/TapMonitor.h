@@ -1,0 +1,95 @@
+#pragma once
+#include "HeldKeys.h"
+#include "KeyTap.h"
+#include "X11EventClock.h"
+
+#include "fix/Settings.h"
+#include "support/Logger.h"
+#include "support/PreferenceStore.h"
+#include "triggers/ModifierTriggerMatcher.h"
+#include "triggers/TapDispatcher.h"
+#include "triggers/TapInstallCache.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+typedef union _XEvent XEvent;
+
+namespace mendra {
+
+class X11Connection;
+
+// Watches the keyboard of the whole desktop for the chosen trigger and fires a fix when it happens. Listening
+// uses XInput raw events on a private connection; only a press trigger grabs its key (KeyTap). Nothing is
+// installed while the program is not trusted or the trigger is off.
+class TapMonitor {
+public:
+    TapMonitor(std::function<void()> onFire, PreferenceStore& defaults, Logger log);
+    ~TapMonitor();
+    TapMonitor(const TapMonitor&) = delete;
+    TapMonitor& operator=(const TapMonitor&) = delete;
+
+    // Installs what the trigger needs, unless the same is installed already. False when the install is not
+    // complete, so the trust poller tries again soon.
+    bool apply(TapTrigger trigger, bool trusted, KeyboardFamily layout);
+    // Removes everything.
+    void stop();
+
+    // A sentence for the user when a key trigger could not be installed.
+    const std::optional<QString>& keyTriggerProblem() const { return keyTriggerProblem_; }
+    // Why this session cannot have key triggers at all (a Wayland session, no X display), found while waiting
+    // for trust.
+    const std::optional<QString>& sessionProblem() const { return sessionProblem_; }
+
+    // What the detectors are fed, for recording traces. Times are the events' own, in seconds.
+    struct Observed {
+        enum class Type { flags, keyDown, keyUp, mouseDown };
+        Type type = Type::flags;
+        double t = 0;
+        quint16 code = 0;
+        EventFlags flags = 0;
+        bool isRepeat = false;
+        bool fromGate = false; // a press trigger's gate, rather than the raw listener
+    };
+    void setObserver(std::function<void(const Observed&)> observer) { observer_ = std::move(observer); }
+
+    const TapInstallCache& cache() const { return cache_; }
+    const std::optional<TriggerSpec>& installedSpec() const { return installedSpec_; }
+    bool hasMatcher() const { return matcher_.has_value(); }
+    bool isListening() const { return connection_ != nullptr; }
+    const KeyTap& keyTap() const { return keyTap_; }
+
+private:
+    bool listen();
+    void receive(XEvent& event);
+    void keyChanged(XKeyCode key, bool pressed, double at);
+    void feed(const Observed& event);
+    void receiveKeyTrigger(const Observed& event);
+    void scheduleTick(double delay);
+    void tick();
+    void noteSessionProblem();
+
+    std::function<void()> onFire_;
+    PreferenceStore& defaults_;
+    Logger log_;
+    QObject context_; // scheduled ticks die with the monitor
+    TapDispatcher dispatcher_;
+    KeyTap keyTap_;
+    std::unique_ptr<X11Connection> connection_;
+    int opcode_ = 0;
+    TapInstallCache cache_;
+    std::optional<QString> keyTriggerProblem_;
+    std::optional<QString> sessionProblem_;
+    std::optional<ModifierTriggerMatcher> matcher_;
+    std::optional<TriggerSpec> installedSpec_;
+    KeyboardFamily layout_ = KeyboardFamily::ansi;
+    HeldKeys held_;
+    X11EventClock clock_;
+    std::function<void(const Observed&)> observer_;
+};
+
+} // namespace mendra

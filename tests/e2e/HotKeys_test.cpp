@@ -1,0 +1,143 @@
+// xsession-rig: --no-a11y
+// The fix shortcut on a real X server: registered with passive grabs, found taken when another client holds it,
+// and fired by XTest keys.
+#include "X11HotKeys.h"
+#include "X11HotkeyProbe.h"
+
+#include "fakes/RecordingLogSink.h"
+#include "triggers/Trigger.h"
+
+#include <gtest/gtest.h>
+
+// Last: Xlib's macros would spoil the headers above.
+#include "X11TestRig.h"
+
+using namespace mendra;
+using namespace mendra::e2e;
+
+namespace {
+
+const HotkeyCombo controlOptionG = HotkeyCombo::primary();
+const HotkeyCombo controlOptionCommandG = HotkeyCombo::fallbacks().constFirst();
+
+class FixShortcut : public ::testing::Test {
+protected:
+    X11HotkeyProbe probeRecording(std::optional<HotkeyCombo> recorded)
+    {
+        return X11HotkeyProbe([recorded] { return recorded; }, Logger(sink, LogCategory::install));
+    }
+
+    fakes::RecordingLogSink sink;
+    XTestDriver driver;
+};
+
+TEST_F(FixShortcut, HeldByAnotherClientItIsReportedTakenWithTheFreeAlternative)
+{
+    OtherClient other;
+    other.grab(Keys::g, ControlMask | Mod1Mask);
+
+    const auto hotKeys = X11HotKeys::open();
+    ASSERT_TRUE(hotKeys);
+    int fired = 0;
+    EXPECT_EQ(hotKeys->add(controlOptionG, [&fired] { ++fired; }), HotkeyAvailability::takenByApp);
+    EXPECT_FALSE(hotKeys->contains(controlOptionG));
+
+    X11HotkeyProbe probe = probeRecording(controlOptionG);
+    const std::optional<ShortcutCheck> check = probe.checkCurrent();
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->taken, controlOptionG);
+    EXPECT_EQ(check->reason, HotkeyAvailability::takenByApp);
+    EXPECT_EQ(check->suggestion, controlOptionCommandG);
+    EXPECT_EQ(check->message(), QStringLiteral("⌃⌥G is already used by another app."));
+
+    // The other client's grab gets the key, not us.
+    driver.press(Keys::leftControl);
+    driver.press(Keys::leftAlt);
+    driver.tap(Keys::g, 40);
+    driver.release(Keys::leftAlt);
+    driver.release(Keys::leftControl);
+    pump(200);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(FixShortcut, WithEveryCandidateTakenThereIsNoSuggestion)
+{
+    OtherClient other;
+    other.grab(Keys::g, ControlMask | Mod1Mask);
+    other.grab(Keys::g, ControlMask | Mod1Mask | Mod4Mask);
+
+    const auto check = probeRecording(controlOptionG).checkCurrent();
+    ASSERT_TRUE(check);
+    EXPECT_FALSE(check->suggestion);
+}
+
+TEST_F(FixShortcut, WhenFreeItFiresOncePerPressWithNumLockOnToo)
+{
+    EXPECT_FALSE(probeRecording(controlOptionG).checkCurrent()) << "nobody holds it";
+
+    const auto hotKeys = X11HotKeys::open();
+    ASSERT_TRUE(hotKeys);
+    int fired = 0;
+    ASSERT_EQ(hotKeys->add(controlOptionG, [&fired] { ++fired; }), HotkeyAvailability::free);
+
+    const auto chord = [this](int holdMs) {
+        driver.press(Keys::leftControl);
+        driver.press(Keys::leftAlt);
+        driver.tap(Keys::g, holdMs);
+        driver.release(Keys::leftAlt);
+        driver.release(Keys::leftControl);
+        pump(150);
+    };
+    chord(40);
+    EXPECT_EQ(fired, 1);
+
+    driver.setAutoRepeat(200, 30);
+    chord(600);
+    EXPECT_EQ(fired, 2) << "a held shortcut reports once, not once per repeat";
+
+    driver.tap(Keys::numLock, 30);
+    chord(40);
+    driver.tap(Keys::numLock, 30);
+    pump(50);
+    EXPECT_EQ(fired, 3);
+
+    driver.tap(Keys::g, 40);
+    pump(100);
+    EXPECT_EQ(fired, 3) << "G alone is no shortcut";
+
+    // A probe is another client, so our own registration shows as taken.
+    EXPECT_EQ(probeRecording(controlOptionG).availability(controlOptionG), HotkeyAvailability::takenByApp);
+
+    hotKeys->remove(controlOptionG);
+    EXPECT_EQ(probeRecording(controlOptionG).availability(controlOptionG), HotkeyAvailability::free);
+    chord(40);
+    EXPECT_EQ(fired, 3);
+}
+
+TEST_F(FixShortcut, AShortcutFreedByItsHolderCanBeRegistered)
+{
+    auto other = std::make_unique<OtherClient>();
+    other->grab(Keys::g, ControlMask | Mod1Mask);
+    const auto hotKeys = X11HotKeys::open();
+    ASSERT_TRUE(hotKeys);
+    ASSERT_EQ(hotKeys->add(controlOptionG, [] {}), HotkeyAvailability::takenByApp);
+
+    other.reset();
+
+    EXPECT_EQ(hotKeys->add(controlOptionG, [] {}), HotkeyAvailability::free);
+}
+
+TEST_F(FixShortcut, AKeyWithoutAPlaceOnTheKeyboardIsUnknownAndLogged)
+{
+    const HotkeyCombo fnG{TriggerKeys::fn, HotkeyCombo::control};
+
+    X11HotkeyProbe probe = probeRecording(fnG);
+    EXPECT_EQ(probe.availability(fnG), HotkeyAvailability::unknown);
+    EXPECT_FALSE(probe.checkCurrent()) << "an unknown answer never warns";
+    ASSERT_FALSE(sink.lines.empty());
+    EXPECT_EQ(sink.lines.front().level, LogLevel::error);
+    EXPECT_EQ(sink.lines.front().category, LogCategory::install);
+    EXPECT_EQ(sink.lines.front().message, QStringLiteral("hotkey probe ⌃key 63: XGrabKey error 0"));
+}
+
+} // namespace

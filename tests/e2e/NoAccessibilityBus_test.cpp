@@ -1,0 +1,57 @@
+// xsession-rig: --no-a11y
+// A desktop without an accessibility bus, and one that says it is Wayland: the adapters report that they are
+// not trusted and answer nothing, at once.
+#include "SystemPermissionAPI.h"
+
+#include "e2e/LinuxDesktop.h"
+#include "support/QtPrinters.h"
+#include "support/RigApps.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+
+TEST(NoAccessibilityBus, NotTrustedAndEveryReadGivesNothingWithoutWaiting)
+{
+    ASSERT_TRUE(rig::inSession() && !rig::accessibilityUp()) << "run through scripts/xsession-rig --no-a11y";
+    auto app = rig::App::start(QStringLiteral("/usr/bin/python3"), {rig::fixture(QStringLiteral("gtk_text_fixture.py"))});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->activate());
+
+    QElapsedTimer clock;
+    clock.start();
+    e2e::LinuxDesktop desktop;
+    EXPECT_EQ(desktop.trust.check(), AccessProblem::noAccessibilityBus);
+    EXPECT_FALSE(desktop.trust.isTrusted());
+    // Switching accessibility on needs the bus's service, which is not there.
+    SystemPermissionAPI(desktop.bus).prompt();
+    EXPECT_EQ(desktop.trust.check(), AccessProblem::noAccessibilityBus);
+
+    // The X11 side still knows the application in front; nothing about its boxes can be read.
+    const auto front = desktop.environment.frontmostApp();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->pid, app->pid());
+    EXPECT_FALSE(desktop.environment.focusedElementKey());
+    EXPECT_FALSE(desktop.environment.isSecureInputEnabled());
+    EXPECT_FALSE(desktop.locator.selectionRect());
+    EXPECT_FALSE(desktop.focusedField());
+    AtspiCaretField nothing(desktop.connection, desktop.focus, desktop.front, AtspiElement(), qint32(app->pid()));
+    EXPECT_EQ(nothing.role(), AttributeRead::failed());
+    EXPECT_FALSE(nothing.currentValue());
+    EXPECT_FALSE(nothing.setValue(QStringLiteral("x")));
+    EXPECT_EQ(nothing.focus(), FocusCheck::failed);
+    // No read waited on a bus that is not there (libatspi's own wait for its address is 25 s).
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST(NoAccessibilityBus, WaylandSessionIsReportedAsSuch)
+{
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    e2e::LinuxDesktop desktop;
+    const AccessProblem problem = desktop.trust.check();
+    qunsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(problem, AccessProblem::waylandSession);
+    EXPECT_TRUE(describe(problem).startsWith(QStringLiteral("Wayland session")));
+}

@@ -1,0 +1,504 @@
+// xsession-rig: --no-a11y
+// The tap monitor on a real X server: keys and clicks come from XTest, a window of another client holds the focus.
+// Each run turns what the monitor fed its detectors into a trace and replays it through the detectors offline;
+// with MENDRA_RECORD_TRACES set to a folder the traces are written there as fixtures.
+#include "TapMonitor.h"
+
+#include "fakes/RecordingLogSink.h"
+#include "support/MemoryPreferenceStore.h"
+#include "support/TraceReplayer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <chrono>
+
+// Last: Xlib's macros would spoil the headers above.
+#include "X11TestRig.h"
+
+using namespace mendra;
+using namespace mendra::e2e;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The events the detectors were fed as a trace: for a press trigger its gate's key events (with the modifier
+// changes beside them), else the raw listener's.
+traces::Trace traceOf(const QString& description, const QList<TapMonitor::Observed>& observed, bool gate)
+{
+    traces::Trace trace;
+    trace.description = description;
+    trace.source = QStringLiteral("recorded under Xvfb from XTest keys by the tap monitor's end-to-end test");
+    for (const TapMonitor::Observed& event : observed) {
+        const bool keyEvent =
+            event.type == TapMonitor::Observed::Type::keyDown || event.type == TapMonitor::Observed::Type::keyUp;
+        if (keyEvent && event.fromGate != gate)
+            continue;
+        traces::TraceEvent out;
+        out.t = std::round(event.t * 1000) / 1000;
+        out.code = event.code;
+        out.flags = event.flags;
+        out.isRepeat = event.isRepeat;
+        switch (event.type) {
+        case TapMonitor::Observed::Type::flags:
+            out.type = traces::TraceEvent::Type::flags;
+            break;
+        case TapMonitor::Observed::Type::keyDown:
+            out.type = traces::TraceEvent::Type::keyDown;
+            break;
+        case TapMonitor::Observed::Type::keyUp:
+            out.type = traces::TraceEvent::Type::keyUp;
+            break;
+        case TapMonitor::Observed::Type::mouseDown:
+            out.type = traces::TraceEvent::Type::mouseDown;
+            out.code = 0;
+            break;
+        }
+        trace.events.append(out);
+    }
+    return trace;
+}
+
+traces::Check modifierTrigger(TriggerSpec spec)
+{
+    traces::Check check;
+    check.detector = traces::Check::Detector::modifierTrigger;
+    check.trigger = spec;
+    return check;
+}
+
+traces::Check detector(traces::Check::Detector kind)
+{
+    traces::Check check;
+    check.detector = kind;
+    return check;
+}
+
+traces::Check doubleTap(TapModifier target)
+{
+    traces::Check check = detector(traces::Check::Detector::doubleTap);
+    check.target = target;
+    return check;
+}
+
+traces::Check keyGate(quint16 keyCode)
+{
+    traces::Check check = detector(traces::Check::Detector::keyGate);
+    check.keyCode = keyCode;
+    return check;
+}
+
+int firesIn(const QList<traces::Outcome>& outcomes)
+{
+    int fires = 0;
+    for (const traces::Outcome& outcome : outcomes)
+        if (outcome.outcome == u"fire" || outcome.outcome.startsWith(u"fire "))
+            ++fires;
+    return fires;
+}
+
+// The layout of the fixture files: one event and one check to a line.
+QByteArray fixtureText(const QJsonObject& json)
+{
+    const auto compact = [](const QJsonValue& value) {
+        return value.isObject() ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)
+                                : QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+    };
+    const auto lines = [&compact](const QJsonArray& items) {
+        QByteArrayList out;
+        for (const QJsonValue& item : items)
+            out.append("    " + compact(item));
+        return out.join(",\n");
+    };
+    return "{\n  \"description\": " + compact(json.value(QStringLiteral("description"))) + ",\n  \"source\": " +
+        compact(json.value(QStringLiteral("source"))) + ",\n  \"events\": [\n" +
+        lines(json.value(QStringLiteral("events")).toArray()) + "\n  ],\n  \"checks\": [\n" +
+        lines(json.value(QStringLiteral("checks")).toArray()) + "\n  ]\n}\n";
+}
+
+// Fills in each check's outcomes from an offline replay, checks that the check of the installed trigger fired as
+// often as the live monitor did, and writes the trace when asked to.
+void replayAndKeep(traces::Trace trace, QList<traces::Check> checks, const QString& name, int liveFires)
+{
+    ASSERT_FALSE(trace.events.isEmpty()) << "nothing was recorded for " << name.toStdString();
+    for (traces::Check& check : checks) {
+        check.expect = traces::replay(trace, check);
+        for (traces::Outcome& outcome : check.expect)
+            outcome.t = std::round(outcome.t * 1e6) / 1e6;
+    }
+    trace.checks = checks;
+    EXPECT_EQ(firesIn(checks.constFirst().expect), liveFires)
+        << "the detectors decide otherwise offline than live: " << traces::describe(checks.constFirst()).toStdString();
+
+    const QString folder = qEnvironmentVariable("MENDRA_RECORD_TRACES");
+    if (folder.isEmpty())
+        return;
+    QFile file(QDir(folder).filePath(name + QStringLiteral(".json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(fixtureText(traces::toJson(trace)));
+}
+
+class KeyTriggers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(driver.isOpen());
+        monitor.setObserver([this](const TapMonitor::Observed& event) { observed.append(event); });
+        driver.setAutoRepeat(300, 40);
+    }
+    void TearDown() override { monitor.stop(); }
+
+    void install(TapTrigger trigger)
+    {
+        prefs.setString(MendraSettings::tapTriggerKey, trigger.rawValue());
+        ASSERT_TRUE(monitor.apply(trigger, true, KeyboardFamily::ansi));
+        settle();
+    }
+    void installKey(TriggerSpec spec)
+    {
+        MendraSettings::setTrigger(spec, prefs);
+        ASSERT_TRUE(monitor.apply(TapTrigger::key, true, KeyboardFamily::ansi));
+        settle();
+    }
+    // Lets what came before pass, then starts the record afresh.
+    void settle()
+    {
+        pump(200);
+        observed.clear();
+        fires.clear();
+        window.take();
+    }
+
+    MemoryPreferenceStore prefs;
+    fakes::RecordingLogSink sink;
+    QList<Clock::time_point> fires;
+    TapMonitor monitor{[this] { fires.append(Clock::now()); }, prefs, Logger(sink, LogCategory::app)};
+    QList<TapMonitor::Observed> observed;
+    XTestDriver driver;
+    FocusWindow window;
+};
+
+struct GestureCase {
+    const char* name;
+    const char* description;
+    TriggerSpec trigger;
+    std::function<void(XTestDriver&)> act;
+    int fires;
+};
+
+// Two taps of left Alt, `gapMs` apart.
+std::function<void(XTestDriver&)> twoLeftAltTaps(int gapMs)
+{
+    return [gapMs](XTestDriver& d) {
+        d.tap(Keys::leftAlt, 70);
+        pump(gapMs);
+        d.tap(Keys::leftAlt, 70);
+    };
+}
+
+// The modifier held while C is typed.
+std::function<void(XTestDriver&)> typeCWhileHolding(int modifier)
+{
+    return [modifier](XTestDriver& d) {
+        d.press(modifier);
+        pump(40);
+        d.tap(Keys::c, 40);
+        pump(40);
+        d.release(modifier);
+    };
+}
+
+std::string caseName(const ::testing::TestParamInfo<GestureCase>& info)
+{
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+class ModifierGestures : public KeyTriggers, public ::testing::WithParamInterface<GestureCase> {};
+
+TEST_P(ModifierGestures, FireOnlyForACleanTapOfTheKey)
+{
+    const GestureCase& c = GetParam();
+    installKey(c.trigger);
+    ASSERT_TRUE(monitor.hasMatcher());
+
+    c.act(driver);
+    const Clock::time_point released = Clock::now();
+    pump(700);
+
+    ASSERT_EQ(fires.size(), c.fires);
+    if (c.fires == 1) {
+        const double delay = secondsBetween(released, fires.constFirst());
+        EXPECT_GE(delay, 0.24) << "a tap is due a quarter second after its release";
+        EXPECT_LT(delay, 0.6);
+    }
+    replayAndKeep(traceOf(QString::fromUtf8(c.description), observed, false),
+                  {modifierTrigger(c.trigger), detector(traces::Check::Detector::modifierGestures),
+                   doubleTap(TapModifier::option), doubleTap(TapModifier::command)},
+                  QStringLiteral("x11-") + QString::fromUtf8(c.name), c.fires);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Xvfb, ModifierGestures,
+    ::testing::Values(
+        GestureCase{"right-alt-solo-tap", "Right Alt tapped alone for 100 ms", TriggerSpec::rightOption(),
+                    [](XTestDriver& d) { d.tap(Keys::rightAlt, 100); }, 1},
+        GestureCase{"right-alt-long-hold", "Right Alt held for 450 ms, longer than a tap",
+                    TriggerSpec::rightOption(), [](XTestDriver& d) { d.tap(Keys::rightAlt, 450); }, 0},
+        GestureCase{"right-alt-c", "Right Alt held while C is typed", TriggerSpec::rightOption(),
+                    typeCWhileHolding(Keys::rightAlt), 0},
+        GestureCase{"super-c", "Super+C with the left Super tap as the trigger",
+                    TriggerSpec{TriggerKeys::leftCommand, TriggerMode::tap},
+                    typeCWhileHolding(Keys::leftSuper), 0},
+        GestureCase{"super-solo-tap", "Left Super tapped alone for 80 ms",
+                    TriggerSpec{TriggerKeys::leftCommand, TriggerMode::tap},
+                    [](XTestDriver& d) { d.tap(Keys::leftSuper, 80); }, 1}),
+    caseName);
+
+class OptionDoubleTap : public KeyTriggers, public ::testing::WithParamInterface<GestureCase> {};
+
+TEST_P(OptionDoubleTap, FiresOnlyForTwoQuickCleanTaps)
+{
+    const GestureCase& c = GetParam();
+    install(TapTrigger::option);
+
+    c.act(driver);
+    pump(600);
+
+    EXPECT_EQ(fires.size(), c.fires);
+    replayAndKeep(traceOf(QString::fromUtf8(c.description), observed, false),
+                  {doubleTap(TapModifier::option), modifierTrigger({TriggerKeys::leftOption, TriggerMode::doubleTap}),
+                   detector(traces::Check::Detector::modifierGestures)},
+                  QStringLiteral("x11-") + QString::fromUtf8(c.name), c.fires);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Xvfb, OptionDoubleTap,
+    ::testing::Values(GestureCase{"left-alt-double-tap", "Left Alt tapped twice, 80 ms apart", {},
+                                  twoLeftAltTaps(80),
+                                  1},
+                      GestureCase{"left-alt-taps-gap-past-limit", "Left Alt tapped twice, 400 ms apart", {},
+                                  twoLeftAltTaps(400),
+                                  0},
+                      GestureCase{"left-alt-taps-key-between", "Left Alt tapped twice with C typed between", {},
+                                  [](XTestDriver& d) {
+                                      d.tap(Keys::leftAlt, 60);
+                                      pump(20);
+                                      d.tap(Keys::c, 30);
+                                      pump(20);
+                                      d.tap(Keys::leftAlt, 60);
+                                  },
+                                  0},
+                      GestureCase{"left-alt-taps-click-between", "Left Alt tapped twice with a click between", {},
+                                  [](XTestDriver& d) {
+                                      d.tap(Keys::leftAlt, 60);
+                                      pump(30);
+                                      d.click(1);
+                                      pump(30);
+                                      d.tap(Keys::leftAlt, 60);
+                                  },
+                                  0}),
+    caseName);
+
+// The section key of an ANSI board is the grave key below Escape.
+constexpr quint16 ansiSection = KeyTrigger::ansiGraveKeyCode;
+
+TEST_F(KeyTriggers, EachSectionPressFiresOnceAndTheFocusedWindowReceivesNothing)
+{
+    install(TapTrigger::section);
+    ASSERT_TRUE(monitor.keyTap().isRunning());
+
+    driver.tap(Keys::tilde, 80);
+    pump(200);
+    EXPECT_EQ(fires.size(), 1);
+    driver.tap(Keys::tilde, 80);
+    pump(300);
+
+    EXPECT_EQ(fires.size(), 2) << "the first release was seen, so the second press is a new one";
+    const QList<FocusWindow::Key> received = window.take();
+    EXPECT_TRUE(received.isEmpty()) << received.size() << " key events reached the window";
+    replayAndKeep(traceOf(QStringLiteral("The grave key pressed twice as the section trigger"), observed, true),
+                  {keyGate(ansiSection), keyGate(KeyTrigger::isoSectionKeyCode)}, QStringLiteral("x11-section-press"),
+                  2);
+}
+
+TEST_F(KeyTriggers, WithSuperHeldTheSectionKeyReachesTheWindow)
+{
+    install(TapTrigger::section);
+
+    driver.press(Keys::leftSuper);
+    pump(40);
+    driver.tap(Keys::tilde, 60);
+    pump(40);
+    driver.release(Keys::leftSuper);
+    pump(300);
+
+    EXPECT_TRUE(fires.isEmpty());
+    EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::tilde, Mod4Mask), 1);
+    replayAndKeep(traceOf(QStringLiteral("Super held while the grave key is pressed"), observed, true),
+                  {keyGate(ansiSection)}, QStringLiteral("x11-section-with-super"), 0);
+}
+
+TEST_F(KeyTriggers, AHeldSectionKeyFiresOnceAndItsRepeatsAreSwallowed)
+{
+    install(TapTrigger::section);
+
+    driver.tap(Keys::tilde, 900);
+    pump(300);
+
+    EXPECT_EQ(fires.size(), 1);
+    const QList<FocusWindow::Key> received = window.take();
+    EXPECT_TRUE(received.isEmpty()) << received.size() << " key events reached the window";
+    const auto repeats = std::count_if(observed.cbegin(), observed.cend(), [](const TapMonitor::Observed& e) {
+        return e.fromGate && e.isRepeat;
+    });
+    EXPECT_GT(repeats, 0) << "the key repeated while held, so the repeats were seen and swallowed";
+    replayAndKeep(traceOf(QStringLiteral("The grave key held for 900 ms with the server's key repeat on"), observed,
+                          true),
+                  {keyGate(ansiSection)}, QStringLiteral("x11-section-held"), 1);
+}
+
+TEST_F(KeyTriggers, ACtrlCSentWhileTheSectionKeyIsHeldReachesTheWindow)
+{
+    install(TapTrigger::section);
+
+    driver.press(Keys::tilde);
+    pump(150);
+    ASSERT_EQ(fires.size(), 1);
+    // What a fix sends: Ctrl+C while the user still holds the trigger key, here slowly enough for the key to
+    // repeat with Control held.
+    driver.press(Keys::leftControl);
+    pump(400);
+    driver.tap(Keys::c, 30);
+    driver.release(Keys::leftControl);
+    pump(200);
+    driver.release(Keys::tilde);
+    pump(300);
+
+    EXPECT_EQ(fires.size(), 1);
+    const auto repeatsUnderControl =
+        std::count_if(observed.cbegin(), observed.cend(), [](const TapMonitor::Observed& e) {
+            return e.fromGate && e.isRepeat && e.flags == TriggerKeys::controlBit;
+        });
+    EXPECT_GT(repeatsUnderControl, 0) << "the key repeated with Control held and the repeats were caught";
+    const QList<FocusWindow::Key> received = window.take();
+    EXPECT_EQ(FocusWindow::pressesOf(received, Keys::c, ControlMask), 1);
+    for (const FocusWindow::Key& key : received)
+        EXPECT_FALSE(key.press && key.keycode == Keys::tilde) << "the held key leaked with state " << key.state;
+    replayAndKeep(traceOf(QStringLiteral("Ctrl+C sent while the grave key is held"), observed, true),
+                  {keyGate(ansiSection)}, QStringLiteral("x11-section-held-ctrl-c"), 1);
+}
+
+TEST_F(KeyTriggers, ASectionKeyHeldByAnotherClientIsReportedAsNotWorking)
+{
+    OtherClient other;
+    other.grab(Keys::tilde, 0);
+    prefs.setString(MendraSettings::tapTriggerKey, QStringLiteral("section"));
+
+    EXPECT_FALSE(monitor.apply(TapTrigger::section, true, KeyboardFamily::ansi));
+
+    EXPECT_EQ(monitor.keyTriggerProblem(), QStringLiteral("The ` key is not working."));
+    EXPECT_FALSE(monitor.cache().installed) << "the next apply tries again";
+    EXPECT_TRUE(sink.contains(QStringLiteral("key trigger: keyCode 50, trusted=true, tap=false")));
+}
+
+TEST_F(KeyTriggers, ApplyingTheSameSectionTriggerAgainInstallsNothingUntilTheF18AliasIsSwitchedOn)
+{
+    install(TapTrigger::section);
+    const auto installs = [this] {
+        return std::count_if(sink.lines.cbegin(), sink.lines.cend(), [](const fakes::RecordingLogSink::Line& line) {
+            return line.message.startsWith(u"key trigger: keyCode");
+        });
+    };
+    ASSERT_EQ(installs(), 1);
+
+    EXPECT_TRUE(monitor.apply(TapTrigger::section, true, KeyboardFamily::ansi));
+    EXPECT_EQ(installs(), 1);
+    driver.tap(Keys::f18, 60);
+    pump(200);
+    EXPECT_TRUE(fires.isEmpty()) << "F18 is no section key without the alias";
+
+    prefs.setBool(MendraSettings::f18AliasKey, true);
+    EXPECT_TRUE(monitor.apply(TapTrigger::section, true, KeyboardFamily::ansi));
+    EXPECT_EQ(installs(), 2);
+    EXPECT_EQ(monitor.keyTap().aliases(), QSet<quint16>{KeyTrigger::f18KeyCode});
+    settle();
+    driver.tap(Keys::f18, 60);
+    pump(200);
+    EXPECT_EQ(fires.size(), 1);
+    EXPECT_TRUE(window.take().isEmpty());
+}
+
+TEST_F(KeyTriggers, ChangingTheStoredKeyFromATapToAPressSwapsTheMatcherForAGrab)
+{
+    installKey(TriggerSpec::rightOption());
+    ASSERT_TRUE(monitor.hasMatcher());
+
+    MendraSettings::setTrigger({KeyTrigger::f18KeyCode, TriggerMode::press}, prefs);
+    EXPECT_TRUE(monitor.apply(TapTrigger::key, true, KeyboardFamily::ansi));
+
+    EXPECT_FALSE(monitor.hasMatcher());
+    EXPECT_TRUE(monitor.keyTap().isRunning());
+    EXPECT_EQ(monitor.keyTap().keyCode(), KeyTrigger::f18KeyCode);
+    EXPECT_TRUE(monitor.keyTap().aliases().isEmpty());
+    settle();
+    driver.tap(Keys::rightAlt, 80);
+    driver.tap(Keys::f18, 60);
+    pump(500);
+    EXPECT_EQ(fires.size(), 1) << "only the press of F18";
+    const QList<FocusWindow::Key> received = window.take();
+    EXPECT_EQ(FocusWindow::pressesOf(received, Keys::rightAlt, 0), 1) << "right Alt is no longer watched or held";
+    EXPECT_EQ(FocusWindow::pressesOf(received, Keys::f18, 0), 0);
+}
+
+TEST_F(KeyTriggers, NothingIsInstalledUntilTrustedAndThenTheTriggerWorks)
+{
+    prefs.setString(MendraSettings::tapTriggerKey, QStringLiteral("option"));
+    EXPECT_TRUE(monitor.apply(TapTrigger::option, false, KeyboardFamily::ansi));
+    EXPECT_FALSE(monitor.isListening());
+    EXPECT_TRUE(sink.contains(QStringLiteral("trigger: waiting for Accessibility before installing option")));
+    EXPECT_FALSE(monitor.sessionProblem()) << "this is a usable X11 session";
+
+    driver.tap(Keys::leftAlt, 60);
+    pump(60);
+    driver.tap(Keys::leftAlt, 60);
+    pump(300);
+    EXPECT_TRUE(fires.isEmpty());
+
+    EXPECT_TRUE(monitor.apply(TapTrigger::option, true, KeyboardFamily::ansi));
+    EXPECT_TRUE(monitor.isListening());
+    EXPECT_TRUE(sink.contains(QStringLiteral("tap trigger: option, trusted=true, monitors=1")));
+    settle();
+    driver.tap(Keys::leftAlt, 60);
+    pump(60);
+    driver.tap(Keys::leftAlt, 60);
+    pump(300);
+    EXPECT_EQ(fires.size(), 1);
+}
+
+TEST_F(KeyTriggers, OffInstallsNothingAndStopReleasesTheGrab)
+{
+    install(TapTrigger::section);
+    EXPECT_TRUE(monitor.apply(TapTrigger::off, true, KeyboardFamily::ansi));
+    EXPECT_FALSE(monitor.isListening());
+    EXPECT_FALSE(monitor.keyTap().isRunning());
+
+    settle();
+    driver.tap(Keys::tilde, 60);
+    pump(300);
+    EXPECT_TRUE(fires.isEmpty());
+    EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::tilde, 0), 1);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#pragma once
+// What the end-to-end tests of key triggers drive on the test's X display: keys and clicks sent through XTest,
+// a window that holds the focus and records what reaches it, and another client that holds grabs.
+#include <QList>
+#include <QtTest/QTest>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace mendra::e2e {
+
+// X keycodes of the keys the tests press.
+namespace Keys {
+inline constexpr int leftControl = 37;
+inline constexpr int g = 42;
+inline constexpr int tilde = 49; // below Escape
+inline constexpr int c = 54;
+inline constexpr int leftAlt = 64;
+inline constexpr int numLock = 77;
+inline constexpr int rightAlt = 108;
+inline constexpr int leftSuper = 133;
+inline constexpr int f18 = 196;
+} // namespace Keys
+
+// Runs the event loop for a while: the monitors under test read their events there.
+inline void pump(int ms)
+{
+    QTest::qWait(ms);
+}
+
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// Keys and buttons sent through XTest on a connection of its own; what it still holds is released at the end.
+class XTestDriver {
+public:
+    XTestDriver() : display_(XOpenDisplay(nullptr)) {}
+    ~XTestDriver()
+    {
+        if (!display_)
+            return;
+        for (const int key : std::as_const(down_))
+            XTestFakeKeyEvent(display_, key, False, CurrentTime);
+        XSync(display_, False);
+        XCloseDisplay(display_);
+    }
+    XTestDriver(const XTestDriver&) = delete;
+    XTestDriver& operator=(const XTestDriver&) = delete;
+
+    bool isOpen() const { return display_ != nullptr; }
+
+    void press(int key)
+    {
+        XTestFakeKeyEvent(display_, key, True, CurrentTime);
+        XFlush(display_);
+        down_.append(key);
+    }
+    void release(int key)
+    {
+        XTestFakeKeyEvent(display_, key, False, CurrentTime);
+        XFlush(display_);
+        down_.removeAll(key);
+    }
+    // Press, hold while the event loop runs, release.
+    void tap(int key, int holdMs = 60)
+    {
+        press(key);
+        pump(holdMs);
+        release(key);
+    }
+    // The server's key repeat: on, after `delayMs`, every `intervalMs`.
+    void setAutoRepeat(int delayMs, int intervalMs)
+    {
+        XAutoRepeatOn(display_);
+        XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, delayMs, intervalMs);
+        XSync(display_, False);
+    }
+    void click(int button = 1)
+    {
+        XTestFakeButtonEvent(display_, button, True, CurrentTime);
+        XTestFakeButtonEvent(display_, button, False, CurrentTime);
+        XFlush(display_);
+    }
+
+private:
+    Display* display_;
+    QList<int> down_;
+};
+
+// A plain window that takes the input focus and records the key events that reach it.
+class FocusWindow {
+public:
+    struct Key {
+        bool press;
+        int keycode;
+        unsigned int state;
+    };
+
+    FocusWindow() : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_)
+            return;
+        const Window root = DefaultRootWindow(display_);
+        window_ = XCreateSimpleWindow(display_, root, 40, 40, 300, 200, 0, 0, 0xffffff);
+        XSelectInput(display_, window_, KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask);
+        XMapRaised(display_, window_);
+        XSync(display_, False);
+        waitUntil([this] { return mapped_ || (drain(), mapped_); }, 3000);
+        focus();
+    }
+    ~FocusWindow()
+    {
+        if (!display_)
+            return;
+        XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+    }
+    FocusWindow(const FocusWindow&) = delete;
+    FocusWindow& operator=(const FocusWindow&) = delete;
+
+    bool focus()
+    {
+        return waitUntil(
+            [this] {
+                XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+                XSync(display_, False);
+                Window focused = 0;
+                int revert = 0;
+                XGetInputFocus(display_, &focused, &revert);
+                return focused == window_;
+            },
+            3000);
+    }
+
+    // Every key event received since the last call.
+    QList<Key> take()
+    {
+        drain();
+        QList<Key> keys;
+        keys.swap(keys_);
+        return keys;
+    }
+    static int pressesOf(const QList<Key>& keys, int keycode, unsigned int state)
+    {
+        int count = 0;
+        for (const Key& key : keys)
+            if (key.press && key.keycode == keycode && key.state == state)
+                ++count;
+        return count;
+    }
+
+private:
+    void drain()
+    {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify)
+                mapped_ = true;
+            else if (event.type == KeyPress || event.type == KeyRelease)
+                keys_.append({event.type == KeyPress, static_cast<int>(event.xkey.keycode),
+                              event.xkey.state & ~(LockMask | Mod2Mask)});
+        }
+    }
+
+    Display* display_;
+    Window window_ = 0;
+    bool mapped_ = false;
+    QList<Key> keys_;
+};
+
+// Another client of the display that holds a passive key grab, as a desktop's shortcut daemon does.
+class OtherClient {
+public:
+    OtherClient() : display_(XOpenDisplay(nullptr)) {}
+    ~OtherClient()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+
+    // Grabs the key with the modifiers, alone and with Num Lock.
+    void grab(int keycode, unsigned int modifiers)
+    {
+        XGrabKey(display_, keycode, modifiers, DefaultRootWindow(display_), True, GrabModeAsync, GrabModeAsync);
+        XGrabKey(display_, keycode, modifiers | Mod2Mask, DefaultRootWindow(display_), True, GrabModeAsync,
+                 GrabModeAsync);
+        XSync(display_, False);
+    }
+    void ungrab(int keycode, unsigned int modifiers)
+    {
+        XUngrabKey(display_, keycode, modifiers, DefaultRootWindow(display_));
+        XUngrabKey(display_, keycode, modifiers | Mod2Mask, DefaultRootWindow(display_));
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_;
+};
+
+} // namespace mendra::e2e
