@@ -1,15 +1,11 @@
 // The focus adapter and the clipboard route's own pieces together against a Qt window in the rig: the box
 // in front is found over the accessibility bus, a copy pressed into it is read through the clipboard and the
 // user's clipboard goes back, a paste lands, and a focus that moved is seen as moved.
-#include "AccessibilityBus.h"
-#include "AtspiConnection.h"
-#include "AtspiFocus.h"
 #include "AtspiPasteFocus.h"
-#include "FrontApplication.h"
 #include "GeneralPasteboardStore.h"
+#include "LinuxDesktop.h"
 #include "SystemFocus.h"
 #include "X11Clipboard.h"
-#include "X11Display.h"
 #include "XTestKeyStroker.h"
 #include "capture/PasteCapture.h"
 #include "fakes/AwaitResult.h"
@@ -29,17 +25,13 @@ namespace {
 const QString boxText = QStringLiteral("I saw teh cat \U0001F600 today");
 const QString qtFixture = QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture");
 
-// The adapters composed as the application composes them.
+// The clipboard route's adapters over the accessibility adapters, composed as the application composes them.
 struct Desktop {
-    std::unique_ptr<X11Display> display = X11Display::open();
-    FrontApplication front{display.get()};
-    AccessibilityBus bus{display.get()};
-    AtspiConnection connection{bus};
-    AtspiFocus tracker{connection, front};
-    SystemFocus focus{connection, tracker, front};
+    e2e::LinuxDesktop adapters;
+    SystemFocus focus{adapters.connection, adapters.focus, adapters.front};
     std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
     std::shared_ptr<GeneralPasteboardStore> store = std::make_shared<GeneralPasteboardStore>(*clipboard);
-    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(display.get(), nullptr);
+    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), nullptr);
 };
 
 class SystemFocusTest : public ::testing::Test {
