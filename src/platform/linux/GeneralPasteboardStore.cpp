@@ -1,0 +1,55 @@
+#include "GeneralPasteboardStore.h"
+
+#include "ClipboardTargets.h"
+#include "X11Clipboard.h"
+#include "capture/ChromiumCustomData.h"
+
+#include <QHash>
+
+namespace mendra {
+
+qint64 GeneralPasteboardStore::changeCount()
+{
+    return clipboard_.changeCount();
+}
+
+PasteboardSnapshot GeneralPasteboardStore::snapshot()
+{
+    return clipboard_.snapshot();
+}
+
+bool GeneralPasteboardStore::restore(const PasteboardSnapshot& snapshot)
+{
+    return clipboard_.restore(snapshot);
+}
+
+bool GeneralPasteboardStore::write(const PastePayload& payload)
+{
+    return clipboard_.own(ClipboardTargets::transientOffers(payload));
+}
+
+std::optional<PastePayload> GeneralPasteboardStore::readPayload()
+{
+    const auto targets = clipboard_.targets();
+    if (!targets)
+        return std::nullopt;
+    auto plain = ClipboardTargets::readPlain(clipboard_, *targets);
+    if (!plain)
+        return std::nullopt;
+    QHash<QString, std::optional<QByteArray>> read;
+    const auto readOnce = [&](const QString& target) {
+        if (!read.contains(target))
+            read.insert(target, clipboard_.read(target));
+        return read.value(target);
+    };
+    PastePayload payload;
+    payload.plain = std::move(*plain);
+    if (targets->contains(ClipboardTargets::chromiumCustomData)) {
+        if (const auto data = readOnce(ClipboardTargets::chromiumCustomData))
+            payload.custom = ChromiumCustomData::decode(*data).value_or(QMap<QString, QString>());
+    }
+    payload.format = CopyFormat::of({ClipboardTargets::formatItem(*targets, readOnce)});
+    return payload;
+}
+
+} // namespace mendra

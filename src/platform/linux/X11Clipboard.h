@@ -1,0 +1,79 @@
+#pragma once
+#include "SelectionFetch.h"
+#include "SelectionServer.h"
+#include "XcbConnection.h"
+#include "capture/PasteboardSnapshot.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace mendra {
+
+// The desktop's CLIPBOARD selection on a private X connection.
+//
+// The change count moves by one with every change of owner that the XFixes extension reports, this program's
+// own takes included; it is read after a round trip to the server, so every change the server made before
+// the read is counted. Reading asks the owner for each target it lists, with a short bounded wait per target
+// and a bounded total; a target that does not come makes the snapshot incomplete. Writing takes the selection
+// at a fresh server time and checks that the take held, then serves the data (in increments when large) for as
+// long as no other client takes it. GUI thread only.
+class X11Clipboard {
+public:
+    struct Limits {
+        int targetMs = 300; // each wait for the owner
+        int totalMs = 1200; // everything one read or snapshot may wait
+    };
+
+    // Nothing without an X server or without its XFixes extension.
+    static std::unique_ptr<X11Clipboard> open();
+    static std::unique_ptr<X11Clipboard> open(Limits limits);
+    ~X11Clipboard() = default;
+    X11Clipboard(const X11Clipboard&) = delete;
+    X11Clipboard& operator=(const X11Clipboard&) = delete;
+
+    qint64 changeCount();
+
+    // Targets that describe the selection rather than hold data, left out of snapshots.
+    static bool isMetaTarget(const QString& target);
+
+    // The targets the owner lists, in its order and without the meta targets; empty when there is no owner;
+    // nothing when an owner did not give the list.
+    std::optional<QStringList> targets();
+    // The owner's data for one target; nothing when it was refused or did not come in time.
+    std::optional<QByteArray> read(const QString& target);
+    // No owner: no items. Otherwise one item with every target the owner lists; complete when all came.
+    PasteboardSnapshot snapshot();
+
+    // Takes the selection for `offers` (target name to bytes) at a fresh server time; true when it held.
+    bool own(const SelectionServer::Offers& offers);
+    // The same at a time of the caller's choosing.
+    bool own(const SelectionServer::Offers& offers, xcb_timestamp_t time);
+    // Leaves the selection without an owner; true when the server then names none.
+    bool clear();
+    // Puts a snapshot back: no items clears, one item is owned and served byte for byte; several items cannot
+    // be held by one selection and are refused.
+    bool restore(const PasteboardSnapshot& snapshot);
+
+    // For tests: the current owner is this program's window.
+    bool ownedHere();
+    const SelectionServer& server() const { return server_; }
+
+private:
+    X11Clipboard(std::unique_ptr<XcbConnection> connection, Limits limits, quint8 fixesEvent);
+    void handle(const xcb_generic_event_t& event);
+    xcb_window_t owner();
+    std::optional<xcb_timestamp_t> freshTime();
+    std::optional<QStringList> targets(xcb_timestamp_t time, QDeadlineTimer total);
+
+    std::unique_ptr<XcbConnection> connection_;
+    Limits limits_;
+    quint8 fixesEvent_;
+    xcb_atom_t selection_;
+    SelectionServer server_;
+    SelectionFetch fetch_;
+    qint64 changes_ = 0;
+};
+
+} // namespace mendra
