@@ -8,7 +8,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <span>
 
 namespace mendra::ProtectedTokens {
 namespace {
@@ -59,6 +61,21 @@ Cut cut(QStringView text, CharacterIds& ids)
     c.chars.reserve(qsizetype(c.ids.size()));
     for (size_t k = 0; k + 1 < c.starts.size(); ++k)
         c.chars.append(text.sliced(c.starts[k], c.starts[k + 1] - c.starts[k]));
+    return c;
+}
+
+// Characters already cut by the caller; `joined` is their text.
+Cut cut(const QList<QStringView>& chars, QString& joined, CharacterIds& ids)
+{
+    Cut c;
+    c.chars = chars;
+    c.ids = ids.ids(chars);
+    c.starts.reserve(size_t(chars.size()) + 1);
+    for (QStringView ch : chars) {
+        c.starts.push_back(joined.size());
+        joined.append(ch);
+    }
+    c.starts.push_back(joined.size());
     return c;
 }
 
@@ -162,9 +179,181 @@ Resolution decide(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const
     return r;
 }
 
-KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, const QList<QStringView>& b,
-                   const std::vector<int>& bIds, const QList<CharRange>& tokens)
+// A text cut into diff units: single characters, and whole protected pieces under ids that stand for
+// their text. Pieces are atomic in the diff: a piece matches only a piece of the same text, never the
+// characters of another word, so no hunk can start or end inside one.
+struct Units {
+    std::vector<int> ids;
+    std::vector<qsizetype> starts; // the first character of each unit, then the character count
+};
+
+// Negative ids for piece texts; character ids are never negative.
+class PieceIds {
+public:
+    int id(std::span<const int> text)
+    {
+        const auto [at, fresh] = ids_.try_emplace(std::vector<int>(text.begin(), text.end()), -1 - int(ids_.size()));
+        return at->second;
+    }
+
+private:
+    std::map<std::vector<int>, int> ids_;
+};
+
+// A stretch of a text that the diff takes as one unit, under the id of `text`: its own characters, or
+// for the fix's edited version of a token, the token's.
+struct Piece {
+    CharRange range;
+    std::span<const int> text;
+};
+
+// `pieces` sorted, non-empty, not overlapping, within the text.
+Units collapse(const std::vector<int>& chars, const QList<Piece>& pieces, PieceIds& pieceIds)
 {
+    Units u;
+    u.ids.reserve(chars.size());
+    u.starts.reserve(chars.size() + 1);
+    qsizetype at = 0;
+    auto singles = [&](qsizetype end) {
+        for (; at < end; ++at) {
+            u.ids.push_back(chars[size_t(at)]);
+            u.starts.push_back(at);
+        }
+    };
+    for (const Piece& piece : pieces) {
+        singles(qsizetype(piece.range.lower));
+        u.ids.push_back(pieceIds.id(piece.text));
+        u.starts.push_back(at);
+        at = qsizetype(piece.range.upper);
+    }
+    singles(qsizetype(chars.size()));
+    u.starts.push_back(at);
+    return u;
+}
+
+// Where the fix still holds the text of a protected range of the original, left to right, never
+// overlapping, the longest text first where several start at one place.
+QList<CharRange> occurrences(const std::vector<int>& b, const std::vector<int>& aIds, const QList<CharRange>& tokens)
+{
+    QHash<int, std::vector<std::span<const int>>> byFirst;
+    for (const CharRange& t : tokens) {
+        const auto text = std::span(aIds).subspan(size_t(t.lower), size_t(t.size()));
+        auto& texts = byFirst[text.front()];
+        if (std::ranges::none_of(texts, [&](std::span<const int> known) { return std::ranges::equal(known, text); }))
+            texts.push_back(text);
+    }
+    for (auto& texts : byFirst)
+        std::ranges::stable_sort(texts, [](std::span<const int> l, std::span<const int> r) { return l.size() > r.size(); });
+
+    QList<CharRange> found;
+    const std::span<const int> rest(b);
+    for (size_t j = 0; j < b.size();) {
+        size_t length = 0;
+        if (const auto texts = byFirst.constFind(b[j]); texts != byFirst.cend()) {
+            for (std::span<const int> text : *texts) {
+                if (text.size() <= b.size() - j && std::ranges::equal(text, rest.subspan(j, text.size()))) {
+                    length = text.size();
+                    break;
+                }
+            }
+        }
+        if (length > 0)
+            found.append({qint64(j), qint64(j + length)});
+        j += std::max<size_t>(length, 1);
+    }
+    return found;
+}
+
+// The stretch of the fix that a character diff pairs with most characters of a protected range: the
+// fix's edited version of that token ("Acme Widgt" -> "Acme Widget"), standing for it in the diff.
+QList<Piece> editedVersions(const std::vector<int>& aIds, const std::vector<int>& b, const QList<CharRange>& tokens)
+{
+    std::vector<qint64> partner(aIds.size(), -1);
+    qint64 x = 0;
+    qint64 y = 0;
+    auto pairUpTo = [&](qint64 end) {
+        for (; x < end; ++x, ++y)
+            partner[size_t(x)] = y;
+    };
+    // Past the step bound the texts are a rewrite, not an edit: no token has a version then.
+    bool gaveUp = false;
+    const QList<CharDiff::Hunk> hunks = CharDiff::hunks(aIds, b, &gaveUp);
+    if (gaveUp)
+        return {};
+    for (const CharDiff::Hunk& h : hunks) {
+        pairUpTo(h.old.lower);
+        x = h.old.upper;
+        y = h.new_.upper;
+    }
+    pairUpTo(qint64(aIds.size()));
+
+    QList<Piece> out;
+    for (const CharRange& t : tokens) {
+        qint64 paired = 0;
+        CharRange stretch{-1, -1};
+        for (qint64 k = t.lower; k < t.upper; ++k) {
+            if (const qint64 p = partner[size_t(k)]; p >= 0) {
+                stretch = {paired++ == 0 ? p : stretch.lower, p + 1};
+            }
+        }
+        if (2 * paired > t.size())
+            out.append({stretch, std::span(aIds).subspan(size_t(t.lower), size_t(t.size()))});
+    }
+    return out;
+}
+
+// The fix's pieces: the original's protected texts it still holds, then the edited versions of the
+// others, then its own protected ranges, each where it overlaps no piece taken before. An edited token
+// is paired with its original whole, and a token the fix rewrote costs the diff one step.
+QList<Piece> fixPieces(const std::vector<int>& b, const std::vector<int>& aIds, const QList<CharRange>& tokens,
+                       const QList<CharRange>& own)
+{
+    QList<Piece> out;
+    auto addClear = [&out](const QList<Piece>& more) {
+        const qsizetype taken = out.size();
+        for (const Piece& piece : more) {
+            const CharRange r = piece.range;
+            if (std::none_of(out.begin(), out.begin() + taken,
+                             [&](const Piece& p) { return p.range.lower < r.upper && r.lower < p.range.upper; }))
+                out.append(piece);
+        }
+    };
+    auto itself = [&b](const QList<CharRange>& ranges) {
+        QList<Piece> pieces;
+        for (const CharRange& r : ranges)
+            pieces.append({r, std::span(b).subspan(size_t(r.lower), size_t(r.size()))});
+        return pieces;
+    };
+    addClear(itself(occurrences(b, aIds, tokens)));
+    addClear(editedVersions(aIds, b, tokens));
+    addClear(itself(own));
+    std::ranges::sort(out, {}, [](const Piece& p) { return p.range.lower; });
+    return out;
+}
+
+// Ranges cut to a text of `size` characters and merged.
+QList<CharRange> within(QList<CharRange> ranges, qint64 size)
+{
+    for (CharRange& r : ranges) {
+        r.lower = std::clamp<qint64>(r.lower, 0, size);
+        r.upper = std::clamp<qint64>(r.upper, 0, size);
+    }
+    return merge(std::move(ranges));
+}
+
+// `fixTokens` are the fix's own protected ranges.
+KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, const QList<QStringView>& b,
+                   const std::vector<int>& bIds, const QList<CharRange>& tokens, const QList<CharRange>& fixTokens)
+{
+    // A caller's range may run past the text (into what follows it); the hunks still meet it whole.
+    const QList<CharRange> inText = within(tokens, qint64(aIds.size()));
+    PieceIds pieceIds;
+    QList<Piece> tokenPieces;
+    for (const CharRange& t : inText)
+        tokenPieces.append({t, std::span(aIds).subspan(size_t(t.lower), size_t(t.size()))});
+    const Units ua = collapse(aIds, tokenPieces, pieceIds);
+    const Units ub = collapse(bIds, fixPieces(bIds, aIds, inText, within(fixTokens, qint64(bIds.size()))), pieceIds);
+
     KeepResult result;
     qsizetype units = 0;
     for (QStringView ch : b)
@@ -176,8 +365,26 @@ KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, co
             result.text.append(from[i]);
     };
 
+    // A token paired with its edited version is kept from the original like any unchanged stretch.
+    size_t ux = 0;
+    size_t uy = 0;
+    auto pairUnitsUpTo = [&](size_t end) {
+        for (; ux < end; ++ux, ++uy) {
+            const auto at = aIds.begin() + ua.starts[ux];
+            const auto from = bIds.begin() + ub.starts[uy];
+            result.undone = result.undone
+                || (ua.ids[ux] < 0 && !std::equal(at, aIds.begin() + ua.starts[ux + 1], from,
+                                                  bIds.begin() + ub.starts[uy + 1]));
+        }
+    };
+
     qsizetype c = 0;
-    for (const CharDiff::Hunk& hunk : CharDiff::hunks(aIds, bIds)) {
+    for (const CharDiff::Hunk& unitHunk : CharDiff::hunks(ua.ids, ub.ids)) {
+        pairUnitsUpTo(size_t(unitHunk.old.lower));
+        ux = size_t(unitHunk.old.upper);
+        uy = size_t(unitHunk.new_.upper);
+        const CharDiff::Hunk hunk{{ua.starts[size_t(unitHunk.old.lower)], ua.starts[size_t(unitHunk.old.upper)]},
+                                  {ub.starts[size_t(unitHunk.new_.lower)], ub.starts[size_t(unitHunk.new_.upper)]}};
         const qsizetype lo = qsizetype(hunk.old.lower);
         const qsizetype hi = qsizetype(hunk.old.upper);
         append(a, c, lo);
@@ -195,6 +402,7 @@ KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, co
         }
         c = hi;
     }
+    pairUnitsUpTo(ua.ids.size());
     append(a, c, a.size());
     return result;
 }
@@ -234,7 +442,7 @@ KeepResult guard(const QString& original, const QString& fixed, const QStringLis
     const QList<CharRange> tokens = rangesIn(original, a, ids, literals);
     if (tokens.isEmpty())
         return {fixed, false, true};
-    return keepCut(a.chars, a.ids, b.chars, b.ids, tokens);
+    return keepCut(a.chars, a.ids, b.chars, b.ids, tokens, rangesIn(fixed, b, ids, literals));
 }
 
 QString keep(const QString& original, const QString& fixed, const QStringList& literals)
@@ -245,7 +453,9 @@ QString keep(const QString& original, const QString& fixed, const QStringList& l
 QString keep(const QList<QStringView>& original, const QList<QStringView>& fixed, const QList<CharRange>& tokens)
 {
     CharacterIds ids;
-    return keepCut(original, ids.ids(original), fixed, ids.ids(fixed), tokens).text;
+    QString text;
+    const Cut b = cut(fixed, text, ids);
+    return keepCut(original, ids.ids(original), fixed, b.ids, tokens, rangesIn(text, b, ids, {})).text;
 }
 
 QList<QStringView> resolve(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,
