@@ -64,21 +64,6 @@ Cut cut(QStringView text, CharacterIds& ids)
     return c;
 }
 
-// Characters already cut by the caller; `joined` is their text.
-Cut cut(const QList<QStringView>& chars, QString& joined, CharacterIds& ids)
-{
-    Cut c;
-    c.chars = chars;
-    c.ids = ids.ids(chars);
-    c.starts.reserve(size_t(chars.size()) + 1);
-    for (QStringView ch : chars) {
-        c.starts.push_back(joined.size());
-        joined.append(ch);
-    }
-    c.starts.push_back(joined.size());
-    return c;
-}
-
 // A UTF-16 range widened to the characters it touches, so both ends sit on character boundaries.
 CharRange toCharacters(const std::vector<qsizetype>& starts, qsizetype from, qsizetype to)
 {
@@ -264,8 +249,9 @@ QList<CharRange> occurrences(const std::vector<int>& b, const std::vector<int>& 
     return found;
 }
 
-// The stretch of the fix that a character diff pairs with most characters of a protected range: the
-// fix's edited version of that token ("Acme Widgt" -> "Acme Widget"), standing for it in the diff.
+// The stretch of the fix that a character diff pairs with most characters of a protected range, at
+// most twice as long: the fix's edited version of that token ("Acme Widgt" -> "Acme Widget"), which
+// stands for it in the diff. A stretch any longer would take the fix's own words along.
 QList<Piece> editedVersions(const std::vector<int>& aIds, const std::vector<int>& b, const QList<CharRange>& tokens)
 {
     std::vector<qint64> partner(aIds.size(), -1);
@@ -296,37 +282,26 @@ QList<Piece> editedVersions(const std::vector<int>& aIds, const std::vector<int>
                 stretch = {paired++ == 0 ? p : stretch.lower, p + 1};
             }
         }
-        if (2 * paired > t.size())
+        if (2 * paired > t.size() && stretch.size() <= 2 * t.size())
             out.append({stretch, std::span(aIds).subspan(size_t(t.lower), size_t(t.size()))});
     }
     return out;
 }
 
 // The fix's pieces: the original's protected texts it still holds, then the edited versions of the
-// others, then its own protected ranges, each where it overlaps no piece taken before. An edited token
-// is paired with its original whole, and a token the fix rewrote costs the diff one step.
-QList<Piece> fixPieces(const std::vector<int>& b, const std::vector<int>& aIds, const QList<CharRange>& tokens,
-                       const QList<CharRange>& own)
+// others where they overlap none of those. An edited token is then paired with its original whole.
+QList<Piece> fixPieces(const std::vector<int>& b, const std::vector<int>& aIds, const QList<CharRange>& tokens)
 {
     QList<Piece> out;
-    auto addClear = [&out](const QList<Piece>& more) {
-        const qsizetype taken = out.size();
-        for (const Piece& piece : more) {
-            const CharRange r = piece.range;
-            if (std::none_of(out.begin(), out.begin() + taken,
-                             [&](const Piece& p) { return p.range.lower < r.upper && r.lower < p.range.upper; }))
-                out.append(piece);
-        }
-    };
-    auto itself = [&b](const QList<CharRange>& ranges) {
-        QList<Piece> pieces;
-        for (const CharRange& r : ranges)
-            pieces.append({r, std::span(b).subspan(size_t(r.lower), size_t(r.size()))});
-        return pieces;
-    };
-    addClear(itself(occurrences(b, aIds, tokens)));
-    addClear(editedVersions(aIds, b, tokens));
-    addClear(itself(own));
+    for (const CharRange& r : occurrences(b, aIds, tokens))
+        out.append({r, std::span(b).subspan(size_t(r.lower), size_t(r.size()))});
+    const qsizetype held = out.size();
+    for (const Piece& version : editedVersions(aIds, b, tokens)) {
+        const CharRange r = version.range;
+        if (std::none_of(out.begin(), out.begin() + held,
+                         [&](const Piece& p) { return p.range.lower < r.upper && r.lower < p.range.upper; }))
+            out.append(version);
+    }
     std::ranges::sort(out, {}, [](const Piece& p) { return p.range.lower; });
     return out;
 }
@@ -341,9 +316,8 @@ QList<CharRange> within(QList<CharRange> ranges, qint64 size)
     return merge(std::move(ranges));
 }
 
-// `fixTokens` are the fix's own protected ranges.
 KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, const QList<QStringView>& b,
-                   const std::vector<int>& bIds, const QList<CharRange>& tokens, const QList<CharRange>& fixTokens)
+                   const std::vector<int>& bIds, const QList<CharRange>& tokens)
 {
     // A caller's range may run past the text (into what follows it); the hunks still meet it whole.
     const QList<CharRange> inText = within(tokens, qint64(aIds.size()));
@@ -352,7 +326,7 @@ KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, co
     for (const CharRange& t : inText)
         tokenPieces.append({t, std::span(aIds).subspan(size_t(t.lower), size_t(t.size()))});
     const Units ua = collapse(aIds, tokenPieces, pieceIds);
-    const Units ub = collapse(bIds, fixPieces(bIds, aIds, inText, within(fixTokens, qint64(bIds.size()))), pieceIds);
+    const Units ub = collapse(bIds, fixPieces(bIds, aIds, inText), pieceIds);
 
     KeepResult result;
     qsizetype units = 0;
@@ -442,7 +416,7 @@ KeepResult guard(const QString& original, const QString& fixed, const QStringLis
     const QList<CharRange> tokens = rangesIn(original, a, ids, literals);
     if (tokens.isEmpty())
         return {fixed, false, true};
-    return keepCut(a.chars, a.ids, b.chars, b.ids, tokens, rangesIn(fixed, b, ids, literals));
+    return keepCut(a.chars, a.ids, b.chars, b.ids, tokens);
 }
 
 QString keep(const QString& original, const QString& fixed, const QStringList& literals)
@@ -453,9 +427,7 @@ QString keep(const QString& original, const QString& fixed, const QStringList& l
 QString keep(const QList<QStringView>& original, const QList<QStringView>& fixed, const QList<CharRange>& tokens)
 {
     CharacterIds ids;
-    QString text;
-    const Cut b = cut(fixed, text, ids);
-    return keepCut(original, ids.ids(original), fixed, b.ids, tokens, rangesIn(text, b, ids, {})).text;
+    return keepCut(original, ids.ids(original), fixed, ids.ids(fixed), tokens).text;
 }
 
 QList<QStringView> resolve(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,
