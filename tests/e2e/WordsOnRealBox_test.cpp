@@ -73,23 +73,18 @@ TEST_P(WordsOnRealBox, KeepMinePutsWordsBackAfterAnEmoji)
     };
     KeepMineSession session(field, {0, fixed.size()}, fixed);
 
+    // Restored: the session's text is the whole box, which both we and the independent client read back.
+    const auto expectRestored = [&](const Outcome& outcome, const QString& text) {
+        EXPECT_EQ(outcome.kind, Outcome::Kind::restored);
+        EXPECT_EQ(outcome.range, (TextSpan{0, text.size()}));
+        EXPECT_EQ(outcome.text, text);
+        EXPECT_EQ(field->currentValue(), text);
+        EXPECT_EQ(e2e::RigTextApps::focusedAsOthersSeeIt(app->pid())[QStringLiteral("text")].toString(), text);
+    };
     // The word after the emoji: a span off by one unit would cut into "color" or the space before it.
-    const QString once = u("\U0001F600 the colour and flavor");
-    const Outcome first = session.keep(edit(u("colour")));
-    EXPECT_EQ(first.kind, Outcome::Kind::restored);
-    EXPECT_EQ(first.range, (TextSpan{0, once.size()}));
-    EXPECT_EQ(first.text, once);
-    EXPECT_EQ(field->currentValue(), once);
-    EXPECT_EQ(e2e::RigTextApps::focusedAsOthersSeeIt(app->pid())[QStringLiteral("text")].toString(), once);
-
+    expectRestored(session.keep(edit(u("colour"))), u("\U0001F600 the colour and flavor"));
     // The next word moved one unit to the right.
-    const QString twice = u("\U0001F600 the colour and flavour");
-    const Outcome second = session.keep(edit(u("flavour")));
-    EXPECT_EQ(second.kind, Outcome::Kind::restored);
-    EXPECT_EQ(second.range, (TextSpan{0, twice.size()}));
-    EXPECT_EQ(second.text, twice);
-    EXPECT_EQ(field->currentValue(), twice);
-    EXPECT_EQ(e2e::RigTextApps::focusedAsOthersSeeIt(app->pid())[QStringLiteral("text")].toString(), twice);
+    expectRestored(session.keep(edit(u("flavour"))), u("\U0001F600 the colour and flavour"));
 
     // Once the user typed into the fixed text, nothing more is written.
     ASSERT_TRUE(typeAt(9, {}, QStringLiteral("x")));
