@@ -8,6 +8,11 @@
 #include "FrontApplication.h"
 #include "SystemEnvironment.h"
 #include "X11Display.h"
+#include "support/RigApps.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -33,6 +38,91 @@ struct LinuxDesktop {
             return nullptr;
         return std::make_shared<AtspiCaretField>(connection, focus, front, element, *pid);
     }
+};
+
+enum class Toolkit { gtk, qt, mousepad };
+
+inline const char* nameOf(Toolkit toolkit)
+{
+    switch (toolkit) {
+    case Toolkit::gtk:
+        return "GTK window";
+    case Toolkit::qt:
+        return "Qt window";
+    case Toolkit::mousepad:
+        return "mousepad";
+    }
+    return "";
+}
+
+// Real programs with text boxes in the rig's session: the GTK and Qt fixture windows (focus in "title",
+// "notes", "password", ...) and mousepad (one document; the focus is ignored).
+class RigTextApps {
+public:
+    explicit RigTextApps(LinuxDesktop& desktop) : desktop_(desktop) {}
+
+    std::unique_ptr<rig::App> start(Toolkit toolkit, const QString& focus, const QString& text)
+    {
+        switch (toolkit) {
+        case Toolkit::gtk:
+            return rig::App::start(QStringLiteral("/usr/bin/python3"),
+                                   {rig::fixture(QStringLiteral("gtk_text_fixture.py")), QStringLiteral("--text"),
+                                    text, QStringLiteral("--focus"), focus});
+        case Toolkit::qt:
+            return rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture"),
+                                   {QStringLiteral("--text"), text, QStringLiteral("--focus"), focus});
+        case Toolkit::mousepad: {
+            const QString file = files_.filePath(QStringLiteral("note.txt"));
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly))
+                return nullptr;
+            out.write(text.toUtf8());
+            out.close();
+            return rig::App::start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), file});
+        }
+        }
+        return nullptr;
+    }
+
+    // Brings the app to the front and waits until its focused box is seen over the bus.
+    std::shared_ptr<AtspiCaretField> frontAndFocused(rig::App& app)
+    {
+        if (!app.activate())
+            return nullptr;
+        std::shared_ptr<AtspiCaretField> field;
+        rig::waitUntil([&] {
+            field = desktop_.focusedField();
+            return field && field->pid() == app.pid() && field->currentValue().has_value();
+        });
+        return field;
+    }
+
+    struct Opened {
+        std::unique_ptr<rig::App> app;
+        std::shared_ptr<AtspiCaretField> field;
+    };
+    // Starts the app with `text` and the focus in `focus`, brings it to the front and takes its focused box.
+    Opened open(Toolkit toolkit, const QString& focus, const QString& text)
+    {
+        Opened opened{start(toolkit, focus, text), nullptr};
+        if (opened.app)
+            opened.field = frontAndFocused(*opened.app);
+        return opened;
+    }
+
+    // What the independent client sees of the focused box of `pid`.
+    static QJsonObject focusedAsOthersSeeIt(qint64 pid)
+    {
+        for (const QJsonValue& node : rig::accessibleTexts(pid)) {
+            if (node[QStringLiteral("focused")].toBool())
+                return node.toObject();
+        }
+        return {};
+    }
+
+private:
+    LinuxDesktop& desktop_;
+    QTemporaryDir files_;
 };
 
 } // namespace mendra::e2e

@@ -9,10 +9,8 @@
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,23 +19,9 @@ using namespace mendra;
 namespace {
 
 const QString emojiText = QStringLiteral("Ths is a tst \U0001F600 of teh box.");
-const QString qtFixture = QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture");
-const QString gtkFixture = rig::fixture(QStringLiteral("gtk_text_fixture.py"));
 
-enum class Toolkit { gtk, qt, mousepad };
-
-const char* nameOf(Toolkit toolkit)
-{
-    switch (toolkit) {
-    case Toolkit::gtk:
-        return "GTK window";
-    case Toolkit::qt:
-        return "Qt window";
-    case Toolkit::mousepad:
-        return "mousepad";
-    }
-    return "";
-}
+using e2e::Toolkit;
+using e2e::nameOf;
 
 class SystemAdapters : public ::testing::Test {
 protected:
@@ -50,63 +34,17 @@ protected:
     std::unique_ptr<rig::App> start(Toolkit toolkit, const QString& focus = QStringLiteral("title"),
                                     const QString& text = emojiText)
     {
-        switch (toolkit) {
-        case Toolkit::gtk:
-            return rig::App::start(QStringLiteral("/usr/bin/python3"),
-                                   {gtkFixture, QStringLiteral("--text"), text, QStringLiteral("--focus"), focus});
-        case Toolkit::qt:
-            return rig::App::start(qtFixture, {QStringLiteral("--text"), text, QStringLiteral("--focus"), focus});
-        case Toolkit::mousepad: {
-            const QString file = files.filePath(QStringLiteral("note.txt"));
-            QFile out(file);
-            if (!out.open(QIODevice::WriteOnly))
-                return nullptr;
-            out.write(text.toUtf8());
-            out.close();
-            return rig::App::start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), file});
-        }
-        }
-        return nullptr;
+        return apps.start(toolkit, focus, text);
     }
-
-    // Brings the app to the front and waits until its focused box is seen over the bus.
-    std::shared_ptr<AtspiCaretField> frontAndFocused(rig::App& app)
+    std::shared_ptr<AtspiCaretField> frontAndFocused(rig::App& app) { return apps.frontAndFocused(app); }
+    e2e::RigTextApps::Opened open(Toolkit toolkit, const char* focus = "title")
     {
-        if (!app.activate())
-            return nullptr;
-        std::shared_ptr<AtspiCaretField> field;
-        rig::waitUntil([&] {
-            field = desktop.focusedField();
-            return field && field->pid() == app.pid() && field->currentValue().has_value();
-        });
-        return field;
+        return apps.open(toolkit, QString::fromLatin1(focus), emojiText);
     }
+    static QJsonObject focusedAsOthersSeeIt(qint64 pid) { return e2e::RigTextApps::focusedAsOthersSeeIt(pid); }
 
-    struct Opened {
-        std::unique_ptr<rig::App> app;
-        std::shared_ptr<AtspiCaretField> field;
-    };
-    // Starts the app with the focus in `focus`, brings it to the front and takes its focused box.
-    Opened open(Toolkit toolkit, const char* focus = "title")
-    {
-        Opened opened{start(toolkit, QString::fromLatin1(focus)), nullptr};
-        if (opened.app)
-            opened.field = frontAndFocused(*opened.app);
-        return opened;
-    }
-
-    // What the independent client sees of the focused box of `pid`.
-    QJsonObject focusedAsOthersSeeIt(qint64 pid)
-    {
-        for (const QJsonValue& node : rig::accessibleTexts(pid)) {
-            if (node[QStringLiteral("focused")].toBool())
-                return node.toObject();
-        }
-        return {};
-    }
-
-    QTemporaryDir files;
     e2e::LinuxDesktop desktop;
+    e2e::RigTextApps apps{desktop};
 };
 
 } // namespace

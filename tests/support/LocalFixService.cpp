@@ -20,10 +20,10 @@ const TestCertificates& TestCertificates::get()
     return certificates;
 }
 
-QSslConfiguration TestCertificates::trustingTestCA() const
+QSslConfiguration TestCertificates::trusting(const QString& caPath)
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setCaCertificates(QSslCertificate::fromPath(caPath()));
+    tls.setCaCertificates(QSslCertificate::fromPath(caPath));
     return tls;
 }
 

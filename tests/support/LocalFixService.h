@@ -22,7 +22,9 @@ public:
     QString certPath() const { return dir_.filePath(QStringLiteral("server.pem")); }
     QString keyPath() const { return dir_.filePath(QStringLiteral("server.key")); }
     // A client configuration that trusts the test CA and nothing else.
-    QSslConfiguration trustingTestCA() const;
+    QSslConfiguration trustingTestCA() const { return trusting(caPath()); }
+    // The same for the CA in `caPath`, made by another process.
+    static QSslConfiguration trusting(const QString& caPath);
 
 private:
     TestCertificates();

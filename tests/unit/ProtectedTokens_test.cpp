@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace mendra;
 using CharDiff::Hunk;
 
@@ -132,7 +134,9 @@ TEST(ProtectedTokens, KeepUndoesChangesToProtectedSpans)
         {"letter glued before a mention", "hi @team", "hi x@team", {}, "hi @team"},
         {"punctuation before a mention", "hi @team", "hi .@team", {}, "hi .@team"},
         {"letter glued behind an emoji code", "yes :smile: ok", "yes :smile:s ok", {}, "yes :smile: ok"},
-        {"word characters trimmed, the rest kept", "see <@U1>now", "see <@U1>-_2, now", {}, "see <@U1>, now"},
+        {"word characters trimmed, the rest kept", "see <@U1> now", "see <@U1>-_2, now", {}, "see <@U1>, now"},
+        {"a token already glued to a word is not trimmed", "see <@U1>now", "see <@U1>-_2, now", {},
+         "see <@U1>-_2, now"},
         {"glue characters trimmed before a token", "hi `code`", "hi a_#:`code`", {}, "hi `code`"},
         {"open bracket before a token stays", "hi `code`", "hi (`code`", {}, "hi (`code`"},
         {"tag renamed", "join #general now", "join #generel now", {}, "join #general now"},
@@ -145,12 +149,25 @@ TEST(ProtectedTokens, KeepUndoesChangesToProtectedSpans)
         {"word literal", "Acme Widgt is teh best", "Acme Widget is the best", {"Acme Widgt"},
          "Acme Widgt is the best"},
         {"combining mark inside a mention", utf8("hi @zoe\u0308 x"), "hi @zoe y", {}, utf8("hi @zoe\u0308 y")},
+        // The original already had these words glued to the token: fixing them must not cut their letters.
+        {"word glued before a literal is fixed whole", utf8("teh\U0001F44B ok"), utf8("the\U0001F44B ok"),
+         {utf8("\U0001F44B")}, utf8("the\U0001F44B ok")},
+        {"word glued behind a code span is fixed whole", "`x`teh ok", "`x`the ok", {}, "`x`the ok"},
         {"emoji next to a mention", utf8("\U0001F44B @ana teh"), utf8("\U0001F44B\U0001F3FD @ana the"), {},
          utf8("\U0001F44B\U0001F3FD @ana the")},
+        // A token is one unit of the diff: its letters are never paired with letters of the fix elsewhere.
+        {"changed emoji code restored whole, the rest kept", "teh :smile: cat", utf8("The \U0001F604 cat."), {},
+         "The :smile: cat."},
+        {"words glued to an untouched token", "teh`code`teh", "the`code`the", {}, "the`code`the"},
+        {"changed mention restored, typo two words away fixed", "ask @tema about teh plan",
+         "ask @team about the plan", {}, "ask @tema about the plan"},
+        {"code span letters not matched with the fix's words", "run `cat` now", "Run the cat now.", {},
+         "Run the `cat` now."},
+        {"token moved by the fix", "@ana teh cat", "teh cat @ana", {}, "@ana teh cat @ana"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ProtectedTokens::keep(c.original, c.fixed, c.literals), c.expected);
+        EXPECT_EQ(ProtectedTokens::keep(c.original, c.fixed, c.literals).toStdString(), c.expected.toStdString());
     }
 }
 
@@ -199,6 +216,10 @@ TEST(ProtectedTokens, GuardTellsWhetherAnyChangeSurvived)
         {"only a literal changed", utf8("ok \U0001F389"), utf8("ok \U0001F38A"), {utf8("\U0001F389")}, true, false},
         {"a rewrite that falls back to one hunk", longOriginal, longRewrite, {}, true, false},
         {"one change kept, one undone", "teh `teh`", "the `the`", {}, true, true},
+        {"token restored, other changes kept", "teh :smile: cat", utf8("The \U0001F604 cat."), {}, true, true},
+        {"only a token edited", "run `make chek`", "run `make check`", {}, true, false},
+        {"edited literal restored, a typo fixed", "Acme Widgt is teh best", "Acme Widget is the best", {"Acme Widgt"},
+         true, true},
         {"trimmed but not emptied", "hi @team", "hi, x@team", {}, true, true},
         {"nothing protected", "teh cat", "the cat", {}, false, true},
         {"nothing touched", "teh @team", "the @team", {}, false, true},
@@ -220,7 +241,7 @@ TEST(ProtectedTokens, GuardTellsWhetherAnyChangeSurvived)
 
 TEST(ProtectedTokens, ResolveOneHunk)
 {
-    const QString original = "ab`cd`ef"; // token at 2..<6
+    const QString original = "a `cd` f"; // token at 2..<6
     const QList<QStringView> a = Characters::split(original);
     const QList<CharRange> tokens{{2, 6}};
     struct Case {
@@ -230,7 +251,7 @@ TEST(ProtectedTokens, ResolveOneHunk)
         QString expected;
     };
     const Case cases[] = {
-        {"replacement sharing a character", {{1, 3}, {1, 2}}, "x", "b`"},
+        {"replacement sharing a character", {{1, 3}, {1, 2}}, "x", " `"},
         {"insertion strictly inside", {{4, 4}, {4, 5}}, "x", ""},
         {"insertion at the token's start", {{2, 2}, {2, 5}}, "(x-", "("},
         {"insertion at the token's end", {{6, 6}, {6, 9}}, "s!x", "!x"},
@@ -256,4 +277,73 @@ TEST(ProtectedTokens, KeepOnCharactersWithGivenRanges)
     EXPECT_EQ(ProtectedTokens::keep(Characters::split(original), Characters::split(fixed), tokens),
               "the [b]bold[/b] the");
     EXPECT_EQ(ProtectedTokens::keep(Characters::split(original), Characters::split(fixed), {}), fixed);
+}
+
+TEST(ProtectedTokens, RandomFixesNeverSplitATokenAndKeepEverythingElse)
+{
+    // Few letters, shared with the tokens, so that a character diff would find many false partners.
+    const QString letters = "acehkmnost";
+    const QStringList tokenPool{"`make chek`", "`teh`", "@ana", "@ops-team", "#dev", ":smile:", ":+1:",
+                                "https://ex.com/teh", "<@U12>", "<https://a.io|teh>", utf8("\U0001F389")};
+    const QStringList literals{utf8("\U0001F389")};
+    std::mt19937 rng(20261216);
+    auto below = [&](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(rng)); };
+    auto chance = [&](int percent) { return below(100) < percent; };
+    auto letter = [&] { return letters[below(letters.size())]; };
+    auto word = [&] {
+        QString w;
+        for (qsizetype k = 1 + below(6); k > 0; --k)
+            w += letter();
+        return w;
+    };
+    // One letter replaced, added or dropped; never leaves the piece empty.
+    auto touch = [&](QString piece, const QString& alphabet) {
+        const qsizetype at = below(piece.size());
+        switch (below(piece.size() > 1 ? 3 : 2)) {
+        case 0: piece[at] = alphabet[below(alphabet.size())]; break;
+        case 1: piece.insert(at, alphabet[below(alphabet.size())]); break;
+        default: piece.remove(at, 1); break;
+        }
+        return piece;
+    };
+
+    for (int round = 0; round < 400; ++round) {
+        struct Segment {
+            QString text;
+            bool token;
+        };
+        QList<Segment> segments;
+        for (qsizetype k = 2 + below(10); k > 0; --k)
+            segments.append(chance(35) ? Segment{tokenPool[below(tokenPool.size())], true} : Segment{word(), false});
+        const bool editTokens = chance(50);
+        QStringList before;
+        QStringList after;
+        QStringList tokens;
+        for (const Segment& s : segments) {
+            before << s.text;
+            if (s.token) {
+                tokens << s.text;
+                after << (editTokens && chance(40) ? touch(s.text, letters + ":@`") : s.text);
+            } else if (chance(40)) {
+                after << touch(s.text, letters);
+            } else if (!chance(10)) {
+                after << s.text;
+            }
+            if (chance(5))
+                after << word();
+        }
+        const QString original = before.join(u' ');
+        const QString fixed = after.join(u' ');
+        SCOPED_TRACE(qPrintable(original + " -> " + fixed));
+        const QString kept = ProtectedTokens::keep(original, fixed, literals);
+        if (!editTokens) {
+            EXPECT_EQ(kept, fixed);
+        }
+        qsizetype from = 0;
+        for (const QString& token : tokens) {
+            const qsizetype at = kept.indexOf(token, from);
+            ASSERT_GE(at, 0) << qPrintable(token) << " lost in " << qPrintable(kept);
+            from = at + token.size();
+        }
+    }
 }

@@ -118,15 +118,7 @@ SendGate gate(CaretField& field, const QString& value, qint64 count, const QStri
     if (range->length != 0)
         return SendGate::selectionChanged;
 
-    switch (field.focus()) {
-    case FocusCheck::same:
-        return SendGate::pass;
-    case FocusCheck::moved:
-        return SendGate::moved;
-    case FocusCheck::failed:
-        break;
-    }
-    return SendGate::cannotCheck;
+    return sendGateFor(field.focus());
 }
 
 CaretWriteResult write(CaretField& field, const QString& value, const QString& replacement)

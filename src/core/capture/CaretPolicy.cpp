@@ -206,18 +206,6 @@ std::optional<Refusal> check(CaretField& field)
     return std::nullopt;
 }
 
-std::optional<bool> sensitivity(CaretField& field)
-{
-    if (field.secureInputEnabled())
-        return true;
-    const std::optional<QStringList> labels = field.labels();
-    if (!labels)
-        return std::nullopt;
-    for (const QString& label : *labels)
-        if (isSecretLabel(label))
-            return true;
-    return false;
-}
 
 bool isSecretLabel(const QString& label)
 {

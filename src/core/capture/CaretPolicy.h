@@ -50,8 +50,21 @@ const QStringList& fontTraitWords();
 
 // The first refusal that applies, or nothing when the box may be captured.
 std::optional<Refusal> check(CaretField& field);
-// True when the box looks secret; nothing when its labels cannot be read.
-std::optional<bool> sensitivity(CaretField& field);
+bool isSecretLabel(const QString& label);
+// True when the box (a CaretField or a BoxField) looks secret; nothing when its labels cannot be read.
+template <typename Field>
+std::optional<bool> sensitivity(Field& field)
+{
+    if (field.secureInputEnabled())
+        return true;
+    const std::optional<QStringList> labels = field.labels();
+    if (!labels)
+        return std::nullopt;
+    for (const QString& label : *labels)
+        if (isSecretLabel(label))
+            return true;
+    return false;
+}
 bool isSecretLabel(const QString& label);
 // The label's words, lower-cased, split at non-alphanumerics and at camel-case humps.
 QStringList words(const QString& label);

@@ -45,15 +45,7 @@ bool pastesBack(const PastePayload& copied)
 
 std::optional<bool> sensitivity(BoxField& field)
 {
-    if (field.secureInputEnabled())
-        return true;
-    const std::optional<QStringList> labels = field.labels();
-    if (!labels)
-        return std::nullopt;
-    for (const QString& label : *labels)
-        if (CaretPolicy::isSecretLabel(label))
-            return true;
-    return false;
+    return CaretPolicy::sensitivity(field);
 }
 
 QCoro::Task<bool> waitForRange(std::shared_ptr<BoxField> field, std::function<bool(std::optional<TextSpan>)> settled,

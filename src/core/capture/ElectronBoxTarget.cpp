@@ -126,15 +126,7 @@ SendGate ElectronBoxTarget::gate()
         return SendGate::cannotCheck;
     if (selected->length != 0)
         return SendGate::selectionChanged;
-    switch (fields_.field->focusCheck()) {
-    case FocusCheck::same:
-        return SendGate::pass;
-    case FocusCheck::moved:
-        return SendGate::moved;
-    case FocusCheck::failed:
-        break;
-    }
-    return SendGate::cannotCheck;
+    return sendGateFor(fields_.field->focusCheck());
 }
 
 QStringList ElectronBoxTarget::protectedLiterals() const

@@ -26,7 +26,7 @@ public:
     Kind kind() const { return kind_; }
     // Why a refused attempt was refused.
     const QString& reason() const { return reason_; }
-    // The spec of a candidate or a confirmation.
+    // The trigger of a candidate or a confirmation.
     const std::optional<TriggerSpec>& spec() const { return spec_; }
     const std::optional<QString>& warning() const { return warning_; }
     // For test output.
@@ -69,7 +69,7 @@ struct TriggerRecorder {
     RecorderResult gesture(const ModifierGesture& gesture, const TriggerSpec& current);
     // Caps Lock pressed while recording.
     static RecorderResult capsLock() { return RecorderResult::refused(capsLockText); }
-    // Confirms the spec when it is the current trigger or the waiting candidate; else makes it the candidate.
+    // Confirms the trigger when it is the current trigger or the waiting candidate; else makes it the candidate.
     RecorderResult offer(const TriggerSpec& spec, const TriggerSpec& current);
     void reset() { candidate.reset(); }
 

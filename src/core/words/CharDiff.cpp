@@ -72,8 +72,10 @@ std::optional<std::vector<Match>> matches(std::span<const int> a, std::span<cons
     return std::nullopt;
 }
 
-QList<Hunk> hunks(std::span<const int> a, std::span<const int> b)
+QList<Hunk> hunks(std::span<const int> a, std::span<const int> b, bool* gaveUp)
 {
+    if (gaveUp)
+        *gaveUp = false;
     const qint64 n = qint64(a.size());
     const qint64 m = qint64(b.size());
     qint64 p = 0;
@@ -86,8 +88,11 @@ QList<Hunk> hunks(std::span<const int> a, std::span<const int> b)
         return {};
 
     const auto found = matches(a.subspan(size_t(p), size_t(n - s - p)), b.subspan(size_t(p), size_t(m - s - p)));
-    if (!found)
+    if (!found) {
+        if (gaveUp)
+            *gaveUp = true;
         return {Hunk{{p, n - s}, {p, m - s}}};
+    }
 
     QList<Hunk> out;
     qint64 prevX = -1;

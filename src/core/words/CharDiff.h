@@ -44,8 +44,8 @@ using Match = std::pair<qint64, qint64>;
 std::optional<std::vector<Match>> matches(std::span<const int> a, std::span<const int> b);
 
 // The changed regions in increasing order; one hunk over the whole changed middle when the
-// search gives up.
-QList<Hunk> hunks(std::span<const int> a, std::span<const int> b);
+// search gives up, which `gaveUp` then tells.
+QList<Hunk> hunks(std::span<const int> a, std::span<const int> b, bool* gaveUp = nullptr);
 // The same on two texts already cut into characters.
 QList<Hunk> hunks(const QList<QStringView>& a, const QList<QStringView>& b);
 

@@ -8,7 +8,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <span>
 
 namespace mendra::ProtectedTokens {
 namespace {
@@ -131,7 +133,8 @@ struct Resolution {
     qsizetype to = 0;
 };
 
-Resolution decide(const CharDiff::Hunk& hunk, const QList<QStringView>& inserted, const QList<CharRange>& tokens)
+Resolution decide(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,
+                  const QList<CharRange>& tokens)
 {
     const qint64 lo = hunk.old.lower;
     const qint64 hi = hunk.old.upper;
@@ -146,6 +149,12 @@ Resolution decide(const CharDiff::Hunk& hunk, const QList<QStringView>& inserted
         startsAtHi = startsAtHi || t.lower == hi;
     }
     Resolution r{false, 0, inserted.size()};
+    // A token the original already had glued to a word keeps that word editable: trimming the insertion there
+    // would cut letters out of the fixed word ("teh👋" -> "th👋") without keeping anything off the token.
+    if (endsAtLo && lo < a.size() && gluesInFront(a[qsizetype(lo)]))
+        endsAtLo = false;
+    if (startsAtHi && hi > 0 && gluesBehind(a[qsizetype(hi - 1)]))
+        startsAtHi = false;
     if (endsAtLo)
         while (r.from < r.to && gluesInFront(inserted[r.from]))
             ++r.from;
@@ -155,9 +164,170 @@ Resolution decide(const CharDiff::Hunk& hunk, const QList<QStringView>& inserted
     return r;
 }
 
+// A text cut into diff units: single characters, and whole protected pieces under ids that stand for
+// their text. Pieces are atomic in the diff: a piece matches only a piece of the same text, never the
+// characters of another word, so no hunk can start or end inside one.
+struct Units {
+    std::vector<int> ids;
+    std::vector<qsizetype> starts; // the first character of each unit, then the character count
+};
+
+// Negative ids for piece texts; character ids are never negative.
+class PieceIds {
+public:
+    int id(std::span<const int> text)
+    {
+        const auto [at, fresh] = ids_.try_emplace(std::vector<int>(text.begin(), text.end()), -1 - int(ids_.size()));
+        return at->second;
+    }
+
+private:
+    std::map<std::vector<int>, int> ids_;
+};
+
+// A stretch of a text that the diff takes as one unit, under the id of `text`: its own characters, or
+// for the fix's edited version of a token, the token's.
+struct Piece {
+    CharRange range;
+    std::span<const int> text;
+};
+
+// `pieces` sorted, non-empty, not overlapping, within the text.
+Units collapse(const std::vector<int>& chars, const QList<Piece>& pieces, PieceIds& pieceIds)
+{
+    Units u;
+    u.ids.reserve(chars.size());
+    u.starts.reserve(chars.size() + 1);
+    qsizetype at = 0;
+    auto singles = [&](qsizetype end) {
+        for (; at < end; ++at) {
+            u.ids.push_back(chars[size_t(at)]);
+            u.starts.push_back(at);
+        }
+    };
+    for (const Piece& piece : pieces) {
+        singles(qsizetype(piece.range.lower));
+        u.ids.push_back(pieceIds.id(piece.text));
+        u.starts.push_back(at);
+        at = qsizetype(piece.range.upper);
+    }
+    singles(qsizetype(chars.size()));
+    u.starts.push_back(at);
+    return u;
+}
+
+// Where the fix still holds the text of a protected range of the original, left to right, never
+// overlapping, the longest text first where several start at one place.
+QList<CharRange> occurrences(const std::vector<int>& b, const std::vector<int>& aIds, const QList<CharRange>& tokens)
+{
+    QHash<int, std::vector<std::span<const int>>> byFirst;
+    for (const CharRange& t : tokens) {
+        const auto text = std::span(aIds).subspan(size_t(t.lower), size_t(t.size()));
+        auto& texts = byFirst[text.front()];
+        if (std::ranges::none_of(texts, [&](std::span<const int> known) { return std::ranges::equal(known, text); }))
+            texts.push_back(text);
+    }
+    for (auto& texts : byFirst)
+        std::ranges::stable_sort(texts, [](std::span<const int> l, std::span<const int> r) { return l.size() > r.size(); });
+
+    QList<CharRange> found;
+    const std::span<const int> rest(b);
+    for (size_t j = 0; j < b.size();) {
+        size_t length = 0;
+        if (const auto texts = byFirst.constFind(b[j]); texts != byFirst.cend()) {
+            for (std::span<const int> text : *texts) {
+                if (text.size() <= b.size() - j && std::ranges::equal(text, rest.subspan(j, text.size()))) {
+                    length = text.size();
+                    break;
+                }
+            }
+        }
+        if (length > 0)
+            found.append({qint64(j), qint64(j + length)});
+        j += std::max<size_t>(length, 1);
+    }
+    return found;
+}
+
+// The stretch of the fix that a character diff pairs with most characters of a protected range, at
+// most twice as long: the fix's edited version of that token ("Acme Widgt" -> "Acme Widget"), which
+// stands for it in the diff. A stretch any longer would take the fix's own words along.
+QList<Piece> editedVersions(const std::vector<int>& aIds, const std::vector<int>& b, const QList<CharRange>& tokens)
+{
+    std::vector<qint64> partner(aIds.size(), -1);
+    qint64 x = 0;
+    qint64 y = 0;
+    auto pairUpTo = [&](qint64 end) {
+        for (; x < end; ++x, ++y)
+            partner[size_t(x)] = y;
+    };
+    // Past the step bound the texts are a rewrite, not an edit: no token has a version then.
+    bool gaveUp = false;
+    const QList<CharDiff::Hunk> hunks = CharDiff::hunks(aIds, b, &gaveUp);
+    if (gaveUp)
+        return {};
+    for (const CharDiff::Hunk& h : hunks) {
+        pairUpTo(h.old.lower);
+        x = h.old.upper;
+        y = h.new_.upper;
+    }
+    pairUpTo(qint64(aIds.size()));
+
+    QList<Piece> out;
+    for (const CharRange& t : tokens) {
+        qint64 paired = 0;
+        CharRange stretch{-1, -1};
+        for (qint64 k = t.lower; k < t.upper; ++k) {
+            if (const qint64 p = partner[size_t(k)]; p >= 0) {
+                stretch = {paired++ == 0 ? p : stretch.lower, p + 1};
+            }
+        }
+        if (2 * paired > t.size() && stretch.size() <= 2 * t.size())
+            out.append({stretch, std::span(aIds).subspan(size_t(t.lower), size_t(t.size()))});
+    }
+    return out;
+}
+
+// The fix's pieces: the original's protected texts it still holds, then the edited versions of the
+// others where they overlap none of those. An edited token is then paired with its original whole.
+QList<Piece> fixPieces(const std::vector<int>& b, const std::vector<int>& aIds, const QList<CharRange>& tokens)
+{
+    QList<Piece> out;
+    for (const CharRange& r : occurrences(b, aIds, tokens))
+        out.append({r, std::span(b).subspan(size_t(r.lower), size_t(r.size()))});
+    const qsizetype held = out.size();
+    for (const Piece& version : editedVersions(aIds, b, tokens)) {
+        const CharRange r = version.range;
+        if (std::none_of(out.begin(), out.begin() + held,
+                         [&](const Piece& p) { return p.range.lower < r.upper && r.lower < p.range.upper; }))
+            out.append(version);
+    }
+    std::ranges::sort(out, {}, [](const Piece& p) { return p.range.lower; });
+    return out;
+}
+
+// Ranges cut to a text of `size` characters and merged.
+QList<CharRange> within(QList<CharRange> ranges, qint64 size)
+{
+    for (CharRange& r : ranges) {
+        r.lower = std::clamp<qint64>(r.lower, 0, size);
+        r.upper = std::clamp<qint64>(r.upper, 0, size);
+    }
+    return merge(std::move(ranges));
+}
+
 KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, const QList<QStringView>& b,
                    const std::vector<int>& bIds, const QList<CharRange>& tokens)
 {
+    // A caller's range may run past the text (into what follows it); the hunks still meet it whole.
+    const QList<CharRange> inText = within(tokens, qint64(aIds.size()));
+    PieceIds pieceIds;
+    QList<Piece> tokenPieces;
+    for (const CharRange& t : inText)
+        tokenPieces.append({t, std::span(aIds).subspan(size_t(t.lower), size_t(t.size()))});
+    const Units ua = collapse(aIds, tokenPieces, pieceIds);
+    const Units ub = collapse(bIds, fixPieces(bIds, aIds, inText), pieceIds);
+
     KeepResult result;
     qsizetype units = 0;
     for (QStringView ch : b)
@@ -169,13 +339,31 @@ KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, co
             result.text.append(from[i]);
     };
 
+    // A token paired with its edited version is kept from the original like any unchanged stretch.
+    size_t ux = 0;
+    size_t uy = 0;
+    auto pairUnitsUpTo = [&](size_t end) {
+        for (; ux < end; ++ux, ++uy) {
+            const auto at = aIds.begin() + ua.starts[ux];
+            const auto from = bIds.begin() + ub.starts[uy];
+            result.undone = result.undone
+                || (ua.ids[ux] < 0 && !std::equal(at, aIds.begin() + ua.starts[ux + 1], from,
+                                                  bIds.begin() + ub.starts[uy + 1]));
+        }
+    };
+
     qsizetype c = 0;
-    for (const CharDiff::Hunk& hunk : CharDiff::hunks(aIds, bIds)) {
+    for (const CharDiff::Hunk& unitHunk : CharDiff::hunks(ua.ids, ub.ids)) {
+        pairUnitsUpTo(size_t(unitHunk.old.lower));
+        ux = size_t(unitHunk.old.upper);
+        uy = size_t(unitHunk.new_.upper);
+        const CharDiff::Hunk hunk{{ua.starts[size_t(unitHunk.old.lower)], ua.starts[size_t(unitHunk.old.upper)]},
+                                  {ub.starts[size_t(unitHunk.new_.lower)], ub.starts[size_t(unitHunk.new_.upper)]}};
         const qsizetype lo = qsizetype(hunk.old.lower);
         const qsizetype hi = qsizetype(hunk.old.upper);
         append(a, c, lo);
         const QList<QStringView> inserted = b.mid(qsizetype(hunk.new_.lower), qsizetype(hunk.new_.size()));
-        const Resolution r = decide(hunk, inserted, tokens);
+        const Resolution r = decide(hunk, a, inserted, tokens);
         if (r.original) {
             append(a, lo, hi);
             result.undone = true;
@@ -188,6 +376,7 @@ KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, co
         }
         c = hi;
     }
+    pairUnitsUpTo(ua.ids.size());
     append(a, c, a.size());
     return result;
 }
@@ -244,7 +433,7 @@ QString keep(const QList<QStringView>& original, const QList<QStringView>& fixed
 QList<QStringView> resolve(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,
                            const QList<CharRange>& tokens)
 {
-    const Resolution r = decide(hunk, inserted, tokens);
+    const Resolution r = decide(hunk, a, inserted, tokens);
     if (r.original)
         return a.mid(qsizetype(hunk.old.lower), qsizetype(hunk.old.size()));
     return inserted.mid(r.from, r.to - r.from);

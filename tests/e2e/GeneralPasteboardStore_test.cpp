@@ -1,0 +1,323 @@
+// The clipboard store against the X server of the rig, with xclip and an application of our own as the other
+// clients: the change count, snapshots and their restore byte for byte, owners that never answer, and what
+// other clients see of a synthetic paste.
+#include "ClipboardTargets.h"
+#include "GeneralPasteboardStore.h"
+#include "X11Clipboard.h"
+#include "capture/ChromiumCustomData.h"
+#include "capture/PasteSnapshot.h"
+
+#include "support/QtPrinters.h"
+#include "support/RigApps.h"
+#include "support/RigClipboard.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+
+namespace {
+
+const QString utf8 = QStringLiteral("UTF8_STRING");
+const QString png = QStringLiteral("image/png");
+const QString userText = QStringLiteral("The user's own text \U0001F600 with a line\nbreak.");
+
+// A PNG of noise, larger than the server takes in one request and than any owner sends in one piece.
+QByteArray largePng()
+{
+    QImage image(1200, 1000, QImage::Format_RGB32);
+    QRandomGenerator random(42);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000U);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class GeneralPasteboardStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig::inSession())
+            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+        ASSERT_TRUE(clipboard);
+    }
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = files.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+
+    // Another client's write has come through once the count moved; it must have moved by one alone.
+    qint64 countAfterOtherWriter(qint64 before)
+    {
+        EXPECT_TRUE(rig::waitUntil([&] { return store.changeCount() != before; }, 10000));
+        rig::waitUntil([] { return false; }, 200); // a second notice would come in this time
+        return store.changeCount();
+    }
+
+    QTemporaryDir files;
+    std::unique_ptr<X11Clipboard> clipboard = X11Clipboard::open();
+    GeneralPasteboardStore store{*clipboard};
+};
+
+} // namespace
+
+TEST_F(GeneralPasteboardStoreTest, EveryWriteByAnyoneMovesTheCountByOne)
+{
+    qint64 count = store.changeCount();
+    EXPECT_EQ(store.changeCount(), count); // reading moves nothing
+
+    for (const char* text : {"first from xclip", "second from xclip"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(rig::xclipWrite(text));
+        EXPECT_EQ(countAfterOtherWriter(count), count + 1);
+        count = store.changeCount();
+    }
+
+    // Our own writes are counted the moment they return, with nothing to wait for.
+    const PasteboardSnapshot held = store.snapshot();
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+    } ours[] = {
+        {"payload", [&] { return store.write({QStringLiteral("pasted"), {}, CopyFormat::plain}); }},
+        {"restore of xclip's text", [&] { return store.restore(held); }},
+        {"restore of an empty clipboard", [&] { return store.restore({}); }},
+        {"payload again", [&] { return store.write({QStringLiteral("again"), {}, CopyFormat::plain}); }},
+    };
+    for (const auto& write : ours) {
+        SCOPED_TRACE(write.name);
+        ASSERT_TRUE(write.write());
+        EXPECT_EQ(store.changeCount(), count + 1);
+        count = store.changeCount();
+    }
+
+    // And another client after us.
+    ASSERT_TRUE(rig::xclipWrite("third from xclip"));
+    EXPECT_EQ(countAfterOtherWriter(count), count + 1);
+}
+
+TEST_F(GeneralPasteboardStoreTest, TextAndLargeImageSurviveSnapshotAndRestoreByteForByte)
+{
+    const QByteArray image = largePng();
+    ASSERT_GT(image.size(), 2 * 1024 * 1024);
+    const QString imagePath = file(QStringLiteral("user.png"), image);
+    const QString textPath = file(QStringLiteral("user.txt"), userText.toUtf8());
+
+    struct Case {
+        const char* name;
+        std::function<bool(std::unique_ptr<rig::ClipboardOwner>&)> set;
+        QStringList targets; // compared with the original files
+    };
+    const Case cases[] = {
+        {"an application with text and an image",
+         [&](std::unique_ptr<rig::ClipboardOwner>& owner) {
+             owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), textPath}, {png, imagePath}});
+             return owner != nullptr;
+         },
+         {utf8, png}},
+        // xclip sends an image this large in increments of its own.
+        {"xclip with the image alone", [&](std::unique_ptr<rig::ClipboardOwner>&) { return rig::xclipWrite(image, png); },
+         {png}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<rig::ClipboardOwner> owner;
+        ASSERT_TRUE(c.set(owner));
+        ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(png) == image; }));
+        // What the owner gives another client, target by target.
+        QMap<QString, QByteArray> before;
+        const auto listed = clipboard->targets();
+        ASSERT_TRUE(listed);
+        for (const QString& target : *listed)
+            before.insert(target, rig::xclipRead(target).value_or("unreadable"));
+
+        const auto saved = PasteSnapshot::stable(store);
+        ASSERT_TRUE(saved) << "snapshot failed";
+        ASSERT_EQ(saved->items.size(), 1);
+        EXPECT_EQ(saved->items.first(), before);
+        EXPECT_EQ(saved->items.first().value(png), image);
+
+        // Someone else takes the clipboard; ours goes back.
+        ASSERT_TRUE(rig::xclipWrite("something else"));
+        ASSERT_TRUE(rig::waitUntil([] { return rig::xclipRead(QStringLiteral("UTF8_STRING")) == "something else"; }));
+        owner.reset();
+        ASSERT_TRUE(store.restore(*saved));
+
+        for (const QString& target : c.targets) {
+            SCOPED_TRACE(target.toStdString());
+            const auto back = rig::xclipRead(target);
+            ASSERT_TRUE(back);
+            const QString backPath = file(QStringLiteral("back"), *back);
+            const QString expected = target == png ? imagePath : textPath;
+            EXPECT_TRUE(rig::runToEnd(QStringLiteral("cmp"), {expected, backPath})) << "cmp " << expected.toStdString();
+        }
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(rig::xclipRead(it.key()), it.value()) << it.key().toStdString();
+    }
+}
+
+TEST_F(GeneralPasteboardStoreTest, OwnerThatNeverDeliversATypeGivesAnIncompleteSnapshotWithinTheBound)
+{
+    const QString textPath = file(QStringLiteral("user.txt"), userText.toUtf8());
+    auto owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), textPath}},
+                                            {QStringLiteral("application/x-never-delivered")});
+    ASSERT_TRUE(owner);
+    ASSERT_TRUE(rig::waitUntil([&] { return clipboard->targets().value_or(QStringList()).contains(utf8); }));
+
+    QElapsedTimer clock;
+    clock.start();
+    const PasteboardSnapshot snapshot = store.snapshot();
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_FALSE(snapshot.complete);
+    ASSERT_EQ(snapshot.items.size(), 1);
+    EXPECT_EQ(snapshot.items.first().value(utf8), userText.toUtf8()); // what did come is kept
+    EXPECT_FALSE(snapshot.items.first().contains(QStringLiteral("application/x-never-delivered")));
+    // The owner hangs for an hour; the snapshot gives up after its total bound, with some room for the rig.
+    EXPECT_LT(elapsed, X11Clipboard::Limits().totalMs + 800);
+
+    // A hung owner now answers nothing at all: still bounded, and the routes refuse to go on.
+    clock.restart();
+    EXPECT_EQ(PasteSnapshot::stable(store).error(), PasteCaptureError::incompleteSnapshot);
+    EXPECT_LT(clock.elapsed(), X11Clipboard::Limits().totalMs + 800);
+}
+
+TEST_F(GeneralPasteboardStoreTest, SyntheticPasteListsItsTypesAndMarkersToOtherClients)
+{
+    const QString text = QStringLiteral("Fixed text \u00e9\U0001F600");
+    const QMap<QString, QString> slack{{QStringLiteral("slack/texty"), QStringLiteral("{\"ops\":[]}")}};
+    struct Case {
+        const char* name;
+        PastePayload payload;
+        bool custom;
+    };
+    const Case cases[] = {
+        {"plain", {text, {}, CopyFormat::plain}, false},
+        {"with Chromium custom data", {text, slack, CopyFormat::slack}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store.write(c.payload));
+
+        const auto listed = rig::xclipRead(QStringLiteral("TARGETS"));
+        ASSERT_TRUE(listed);
+        const QStringList targets = QString::fromUtf8(*listed).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const char* expected : {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "TEXT",
+                                     "org.nspasteboard.TransientType", "org.nspasteboard.AutoGeneratedType",
+                                     "x-kde-passwordManagerHint"})
+            EXPECT_TRUE(targets.contains(QLatin1String(expected))) << expected;
+        EXPECT_FALSE(targets.contains(QStringLiteral("STRING"))); // the text does not fit Latin-1
+        EXPECT_EQ(targets.contains(ClipboardTargets::chromiumCustomData), c.custom);
+
+        EXPECT_EQ(rig::xclipRead(utf8), text.toUtf8());
+        EXPECT_EQ(rig::xclipRead(QStringLiteral("org.nspasteboard.TransientType")), QByteArray());
+        EXPECT_EQ(rig::xclipRead(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+        if (c.custom) {
+            const auto data = rig::xclipRead(ClipboardTargets::chromiumCustomData);
+            ASSERT_TRUE(data);
+            EXPECT_EQ(ChromiumCustomData::decode(*data), slack);
+        }
+        EXPECT_EQ(store.readPayload(), c.payload);
+    }
+}
+
+TEST_F(GeneralPasteboardStoreTest, PayloadOfOtherClientsNeedsPlainText)
+{
+    const QString htmlPath = file(QStringLiteral("copy.html"), "<b>bold</b> words");
+    const QString textPath = file(QStringLiteral("copy.txt"), "bold words");
+    struct Case {
+        const char* name;
+        std::function<bool(std::unique_ptr<rig::ClipboardOwner>&)> set;
+        std::optional<PastePayload> payload;
+    };
+    const Case cases[] = {
+        {"text from xclip", [](auto&) { return rig::xclipWrite("caf\xc3\xa9 text"); },
+         PastePayload{QStringLiteral("caf\u00e9 text"), {}, CopyFormat::plain}},
+        {"an image alone", [](auto&) { return rig::xclipWrite(largePng(), png); }, std::nullopt},
+        {"HTML alone", [&](auto&) { return rig::xclipWrite("<b>bold</b>", QStringLiteral("text/html")); },
+         std::nullopt},
+        {"text with its HTML",
+         [&](std::unique_ptr<rig::ClipboardOwner>& owner) {
+             owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), textPath},
+                                                 {QStringLiteral("text/html"), htmlPath}});
+             return owner != nullptr;
+         },
+         PastePayload{QStringLiteral("bold words"), {}, CopyFormat::other}},
+        {"nothing at all", [&](auto&) { return store.restore({}); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<rig::ClipboardOwner> owner;
+        const qint64 before = store.changeCount();
+        ASSERT_TRUE(c.set(owner));
+        ASSERT_TRUE(rig::waitUntil([&] { return store.changeCount() != before; }));
+        EXPECT_EQ(store.readPayload(), c.payload);
+    }
+}
+
+TEST_F(GeneralPasteboardStoreTest, TakeThatDoesNotHoldIsReportedAndLeavesTheOwnerAlone)
+{
+    ASSERT_TRUE(rig::xclipWrite("xclip's text"));
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(utf8) == "xclip's text"; }));
+    const qint64 before = store.changeCount();
+
+    // A time older than xclip's take: the server ignores it.
+    EXPECT_FALSE(clipboard->own(ClipboardTargets::plainOffers(QStringLiteral("stale")), 1));
+    EXPECT_FALSE(clipboard->ownedHere());
+    EXPECT_EQ(store.changeCount(), before);
+    EXPECT_EQ(rig::xclipRead(utf8), "xclip's text");
+
+    // A fresh time holds, and xclip learns that it lost the clipboard.
+    EXPECT_TRUE(store.write({QStringLiteral("ours"), {}, CopyFormat::plain}));
+    EXPECT_TRUE(clipboard->ownedHere());
+    EXPECT_EQ(rig::xclipRead(utf8), "ours");
+}
+
+TEST(ClipboardTargets, CopyFormatOfWhatApplicationsPutOnTheClipboard)
+{
+    const QStringList text = {QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain;charset=utf-8"),
+                              QStringLiteral("STRING"), QStringLiteral("TEXT"), QStringLiteral("text/plain")};
+    const QStringList browser = {QStringLiteral("chromium/x-source-url"),
+                                 QStringLiteral("chromium/x-internal-source-rfh-token")};
+    const QByteArray slackData = ChromiumCustomData::encode({{QStringLiteral("slack/texty"), QStringLiteral("{}")}});
+    const QByteArray otherData = ChromiumCustomData::encode({{QStringLiteral("text/uri-list"), QStringLiteral("x")}});
+    struct Case {
+        const char* name;
+        QStringList targets;
+        QMap<QString, QByteArray> data;
+        CopyFormat format;
+    };
+    const Case cases[] = {
+        {"a browser's text box", text + browser, {}, CopyFormat::plain},
+        {"a browser's formatted text", text + browser + QStringList{ClipboardTargets::html},
+         {{ClipboardTargets::html, "<b>x</b>"}}, CopyFormat::other},
+        {"a chat message in a browser", text + QStringList{ClipboardTargets::html, ClipboardTargets::chromiumCustomData},
+         {{ClipboardTargets::html, "<p>x</p>"}, {ClipboardTargets::chromiumCustomData, slackData}}, CopyFormat::slack},
+        {"other custom data", text + QStringList{ClipboardTargets::chromiumCustomData},
+         {{ClipboardTargets::chromiumCustomData, otherData}}, CopyFormat::other},
+        {"a rich GTK text view", text + QStringList{QStringLiteral("GTK_TEXT_BUFFER_CONTENTS")}, {}, CopyFormat::other},
+        {"our own synthetic paste", ClipboardTargets::transientOffers({QStringLiteral("x"), {}, CopyFormat::plain}).keys(),
+         {}, CopyFormat::plain},
+        {"an image", {png}, {}, CopyFormat::other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = [&](const QString& target) -> std::optional<QByteArray> {
+            return c.data.contains(target) ? std::optional<QByteArray>(c.data.value(target)) : std::nullopt;
+        };
+        EXPECT_EQ(CopyFormat::of({ClipboardTargets::formatItem(c.targets, read)}), c.format);
+    }
+}

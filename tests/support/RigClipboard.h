@@ -1,0 +1,40 @@
+#pragma once
+#include <QByteArray>
+#include <QMap>
+#include <QProcess>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// The desktop's clipboard as other programs in the X session of scripts/xsession-rig use it: xclip as another
+// client that writes and reads it, and an application of our own that owns it with several types.
+namespace mendra::rig {
+
+// Runs `program` to its end while this process's event loop runs, so that this process keeps answering
+// other clients (it may own the clipboard the program reads). Its standard output, or nothing when it failed
+// or did not end within `timeoutMs`.
+std::optional<QByteArray> runToEnd(const QString& program, const QStringList& args, int timeoutMs = 15000);
+
+// xclip takes the clipboard with `data` under `target` (its own text targets when none is given) and serves it
+// from the background until another client takes the clipboard.
+bool xclipWrite(const QByteArray& data, const QString& target = {});
+// What the clipboard's owner gives xclip for `target`.
+std::optional<QByteArray> xclipRead(const QString& target);
+
+// Another application owning the clipboard: each MIME type with the bytes of its file, and types it lists but
+// never delivers (once asked for one it answers nobody any more).
+class ClipboardOwner {
+public:
+    // Waits until it owns the clipboard; nothing when it does not.
+    static std::unique_ptr<ClipboardOwner> start(const QMap<QString, QString>& files, const QStringList& never = {});
+    ~ClipboardOwner();
+    ClipboardOwner(const ClipboardOwner&) = delete;
+    ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+private:
+    ClipboardOwner() = default;
+    QProcess process_;
+};
+
+} // namespace mendra::rig
