@@ -1118,6 +1118,28 @@ TEST_F(FixPipelineTest, ShowStatusOffHidesTheWorkingPillForTwoSecondsAndTheSucce
     EXPECT_EQ(pill.shown, std::vector<P>{P::hidden()}) << "the hidden success notice only takes the hint down";
 }
 
+TEST_F(FixPipelineTest, AnEarlierNoticesTakeDownLeavesTheNextRunsWorkingPillAlone)
+{
+    willRead(box(QStringLiteral("teh cat")));
+    client.script.push_back(changedTo(QStringLiteral("the cat")));
+    runOnce();
+    EXPECT_EQ(lastPill(), P::done(1)); // would hide at 900 ms
+
+    clock.advance(500);
+    env.focusedKey.reset(); // another box: a fresh fix, not a deeper pass
+    holdRequests(2000);
+    willRead(box(QStringLiteral("teh dog")));
+    client.script.push_back(changedTo(QStringLiteral("the dog")));
+    auto slow = pipeline->run();
+    ASSERT_TRUE(spinUntil([&] { return lastPill() == P::working(); }));
+    clock.advance(500); // past the first notice's take-down, the request still out
+    settle();
+    EXPECT_EQ(lastPill(), P::working()) << "a stale take-down must not hide the running fix";
+    clock.advance(1500);
+    EXPECT_EQ(awaitResult(std::move(slow)).toString().isEmpty(), false);
+    EXPECT_EQ(lastPill(), P::done(1));
+}
+
 TEST_F(FixPipelineTest, AnAutoHideLeavesALaterNoticeAlone)
 {
     willRead(box(QStringLiteral("teh cat")));

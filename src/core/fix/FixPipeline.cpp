@@ -429,6 +429,8 @@ void FixPipeline::showWorking()
 {
     workingShown_ = false;
     if (showStatus()) {
+        // The working pill outdates any take-down still pending from the last notice.
+        ++dismissToken_;
         pill_.show(PillState::working());
         workingShown_ = true;
         pillUp_ = true;
@@ -441,6 +443,7 @@ void FixPipeline::showWorking()
         [this] {
             if (!running_)
                 return;
+            ++dismissToken_;
             workingShown_ = true;
             pillUp_ = true;
             pill_.show(PillState::working());
