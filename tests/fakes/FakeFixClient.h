@@ -62,13 +62,4 @@ private:
     }
 };
 
-// QCoro::waitFor needs a default-constructible result, which a Result is not.
-inline FixClientResult waitForFix(QCoro::Task<FixClientResult> task)
-{
-    const auto wrap = [](QCoro::Task<FixClientResult> t) -> QCoro::Task<std::optional<FixClientResult>> {
-        co_return co_await std::move(t);
-    };
-    return *QCoro::waitFor(wrap(std::move(task)));
-}
-
 } // namespace mendra::fakes

@@ -1,3 +1,4 @@
+#include "fakes/AwaitResult.h"
 // The device key across program runs: each run is a process of its own with the real key store over the Secret
 // Service (gnome-keyring on a private session bus) and the real HTTPS client against the local fixing service.
 #include "SecretServiceKeychainBackend.h"
@@ -38,7 +39,7 @@ TEST(DeviceKeyRun, DISABLED_FixOnce)
                            QString::fromLatin1(KeychainKeyStore::deviceKeyAccount), backend);
     HTTPFixClient client(baseURL, store, 8000ms,
                          TestCertificates::trusting(qEnvironmentVariable(caVariable.toLatin1().constData())));
-    const FixClientResult result = fakes::waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::en));
+    const FixClientResult result = fakes::awaitResult(client.fix(QStringLiteral("teh"), FixLanguage::en));
     const QString outcome = result.ok() ? QStringLiteral("ok ") + result->fixed
                                         : QStringLiteral("error ") + result.error().userMessage();
     std::printf("fix: %s\nstorage: %s\n", qUtf8Printable(outcome),

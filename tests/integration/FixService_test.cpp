@@ -1,3 +1,4 @@
+#include "fakes/AwaitResult.h"
 // The local fixing service itself (tools/mendra-fixd): its demo answers and its bounds.
 #include "fakes/FakeFixClient.h"
 #include "fix/HTTPFixClient.h"
@@ -33,7 +34,7 @@ TEST(FixServiceTest, DemoAnswersFixCommonMisspellingsAndKeepTheUsersWords)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const FixClientResult result =
-            fakes::waitForFix(client.fix(QString::fromUtf8(c.text), FixLanguage::auto_, c.keep));
+            fakes::awaitResult(client.fix(QString::fromUtf8(c.text), FixLanguage::auto_, c.keep));
         ASSERT_TRUE(result.ok()) << result.error().shortDescription().toStdString();
         EXPECT_EQ(result->fixed, QString::fromUtf8(c.fixed));
         EXPECT_EQ(result->changed, c.changed);
@@ -49,7 +50,7 @@ TEST(FixServiceTest, ServesPlainHttpOnLoopbackWhenAsked)
     EXPECT_EQ(service.baseURL().host(), QStringLiteral("127.0.0.1"));
     MemoryKeyStore keys;
     HTTPFixClient client(service.baseURL(), keys, 8000ms);
-    const FixClientResult result = fakes::waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::en));
+    const FixClientResult result = fakes::awaitResult(client.fix(QStringLiteral("teh"), FixLanguage::en));
     ASSERT_TRUE(result.ok()) << result.error().shortDescription().toStdString();
     EXPECT_EQ(result->fixed, QStringLiteral("the"));
 }
@@ -63,8 +64,8 @@ TEST(FixServiceTest, StopsByItselfAfterItsRequestsOrItsTime)
 
     MemoryKeyStore keys(QStringLiteral("k"));
     HTTPFixClient client(counted.baseURL(), keys, 8000ms, TestCertificates::get().trustingTestCA());
-    EXPECT_TRUE(fakes::waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::en)).ok());
-    EXPECT_TRUE(fakes::waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::en)).ok());
+    EXPECT_TRUE(fakes::awaitResult(client.fix(QStringLiteral("teh"), FixLanguage::en)).ok());
+    EXPECT_TRUE(fakes::awaitResult(client.fix(QStringLiteral("teh"), FixLanguage::en)).ok());
     EXPECT_TRUE(counted.waitForExit(5000));
 
     EXPECT_TRUE(timed.waitForExit(5000));

@@ -1,3 +1,4 @@
+#include "fakes/AwaitResult.h"
 // The HTTPS fix client against the real local fixing service (tools/mendra-fixd) over TLS on 127.0.0.1.
 #include "fakes/FakeFixClient.h"
 #include "fakes/FakeKeyStore.h"
@@ -13,7 +14,6 @@
 #include <QTimer>
 
 using namespace std::chrono_literals;
-using mendra::fakes::waitForFix;
 using mendra::testing::LocalFixService;
 using mendra::testing::TestCertificates;
 
@@ -55,7 +55,7 @@ protected:
     }
     FixClientResult fix(HTTPFixClient& client, const QString& text, CancelToken cancel = {})
     {
-        return waitForFix(client.fix(text, FixLanguage::en, QStringList{}, cancel));
+        return fakes::awaitResult(client.fix(text, FixLanguage::en, QStringList{}, cancel));
     }
 
     std::unique_ptr<LocalFixService> service;
@@ -71,7 +71,7 @@ TEST_F(HTTPFixClientTest, ConcurrentFirstFixesRegisterOnceAndShareTheKey)
     for (int i = 0; i < 3; ++i)
         running.push_back(client->fix(QStringLiteral("I recieve teh mail"), FixLanguage::auto_, {QStringLiteral("mail")}));
     for (auto& task : running) {
-        const FixClientResult result = waitForFix(std::move(task));
+        const FixClientResult result = fakes::awaitResult(std::move(task));
         ASSERT_TRUE(result.ok()) << result.error().shortDescription().toStdString();
         EXPECT_EQ(result->fixed, QStringLiteral("I receive the mail"));
         EXPECT_TRUE(result->changed);
@@ -121,8 +121,8 @@ TEST_F(HTTPFixClientTest, LevelAndExtraFieldsAreAskedForEachFix)
         });
 
     const FixOptions options{2, QStringLiteral("0123456789abcdef0123456789abcdef"), false};
-    ASSERT_TRUE(waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::de, {}, options)).ok());
-    ASSERT_TRUE(waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::de, {}, options)).ok());
+    ASSERT_TRUE(fakes::awaitResult(client.fix(QStringLiteral("teh"), FixLanguage::de, {}, options)).ok());
+    ASSERT_TRUE(fakes::awaitResult(client.fix(QStringLiteral("teh"), FixLanguage::de, {}, options)).ok());
     EXPECT_EQ(levelAsked, 2);
     EXPECT_EQ(extrasAsked, 2);
 
@@ -340,8 +340,8 @@ TEST_F(HTTPFixClientTest, DestroyingTheClientEndsWhatItHasInFlight)
     clock.start();
     registering.reset();
     fixing.reset();
-    EXPECT_FALSE(waitForFix(std::move(waitingForKey)).ok());
-    EXPECT_FALSE(waitForFix(std::move(sending)).ok());
+    EXPECT_FALSE(fakes::awaitResult(std::move(waitingForKey)).ok());
+    EXPECT_FALSE(fakes::awaitResult(std::move(sending)).ok());
     EXPECT_LT(clock.elapsed(), 2000);
 }
 

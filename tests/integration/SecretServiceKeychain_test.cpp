@@ -1,3 +1,4 @@
+#include "fakes/AwaitResult.h"
 // The keychain on a real Secret Service: gnome-keyring on a private D-Bus session bus that this test starts.
 #include "SecretServiceKeychainBackend.h"
 #include "fakes/FakeFixClient.h"
@@ -63,7 +64,7 @@ TEST_F(SecretServiceKeychainTest, WithoutASecretServiceEveryCallFailsAndNoKeyIsK
     testing::LocalFixService service;
     ASSERT_TRUE(service.ok()) << service.error().toStdString();
     HTTPFixClient client(service.baseURL(), store, 8000ms, testing::TestCertificates::get().trustingTestCA());
-    const FixClientResult result = fakes::waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::en));
+    const FixClientResult result = fakes::awaitResult(client.fix(QStringLiteral("teh"), FixLanguage::en));
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().userMessage(), QStringLiteral("Can't read your device key"));
     EXPECT_EQ(client.keyStorageProblem(), QStringLiteral("read: keychain status -25291"));
@@ -120,14 +121,14 @@ TEST_F(SecretServiceKeychainTest, TheDeviceKeyOutlivesTheClientThatRegisteredIt)
     const auto tls = testing::TestCertificates::get().trustingTestCA();
     {
         HTTPFixClient first(service.baseURL(), store, 8000ms, tls);
-        ASSERT_TRUE(fakes::waitForFix(first.fix(QStringLiteral("teh"), FixLanguage::en)).ok());
+        ASSERT_TRUE(fakes::awaitResult(first.fix(QStringLiteral("teh"), FixLanguage::en)).ok());
         EXPECT_EQ(first.keyStorageProblem(), std::nullopt);
     }
     const Load stored = loadFrom(store);
     ASSERT_TRUE(stored.ok() && stored.value());
     {
         HTTPFixClient next(service.baseURL(), store, 8000ms, tls);
-        ASSERT_TRUE(fakes::waitForFix(next.fix(QStringLiteral("teh"), FixLanguage::en)).ok());
+        ASSERT_TRUE(fakes::awaitResult(next.fix(QStringLiteral("teh"), FixLanguage::en)).ok());
     }
     EXPECT_EQ(service.requests(QStringLiteral("/v1/devices")).size(), 1u);
     const auto fixes = service.requests(QStringLiteral("/v1/fix"));

@@ -1,3 +1,4 @@
+#include "fakes/AwaitResult.h"
 #include "fakes/FakeFixClient.h"
 #include "fakes/TestSleepers.h"
 #include "fix/FixClient.h"
@@ -389,10 +390,10 @@ TEST(FixClient, DefaultsIgnoreOptionsAndSendNoWords)
 {
     MinimalClient client;
     client.warm();
-    const auto withOptions = fakes::waitForFix(client.fix("ab", FixLanguage::nl, {"w"}, someOptions));
+    const auto withOptions = fakes::awaitResult(client.fix("ab", FixLanguage::nl, {"w"}, someOptions));
     ASSERT_TRUE(withOptions.ok());
     EXPECT_EQ(withOptions->fixed, "ABnl");
-    const auto plain = fakes::waitForFix(client.fix("c", FixLanguage::auto_));
+    const auto plain = fakes::awaitResult(client.fix("c", FixLanguage::auto_));
     ASSERT_TRUE(plain.ok());
     EXPECT_EQ(plain->fixed, "Cauto");
     EXPECT_EQ(client.keeps, (std::vector<QStringList>{{"w"}, {}}));
@@ -409,13 +410,13 @@ TEST(FakeFixClient, RecordsCallsAndHoldsAnswersOnItsSleeper)
     auto first = client.fix("a", FixLanguage::en, {}, someOptions);
     EXPECT_FALSE(first.isReady());
     clock.advance(1000);
-    const auto failed = fakes::waitForFix(std::move(first));
+    const auto failed = fakes::awaitResult(std::move(first));
     EXPECT_EQ(failed.error(), FixClientError::capacity());
 
     CancelToken cancel;
     auto second = client.fix("b", FixLanguage::en, {"k"}, cancel);
     cancel.cancel();
-    EXPECT_FALSE(fakes::waitForFix(std::move(second)).ok());
+    EXPECT_FALSE(fakes::awaitResult(std::move(second)).ok());
 
     ASSERT_EQ(client.calls.size(), 2u);
     EXPECT_EQ(client.calls[0].options, someOptions);

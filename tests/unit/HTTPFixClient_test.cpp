@@ -1,3 +1,4 @@
+#include "fakes/AwaitResult.h"
 // What the fix client decides before anything reaches the network: the key store's failures, and the client
 // used without a configured service. The wire itself is tested against the local service (integration).
 #include "fakes/FakeFixClient.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-using mendra::fakes::waitForFix;
 
 namespace mendra {
 namespace {
@@ -23,13 +23,13 @@ TEST(HTTPFixClientKeyTest, AnUnreadableStoreFailsEveryWaitingFixAndIsReadAgainNe
 
     auto first = client.fix(QStringLiteral("a"), FixLanguage::en);
     auto second = client.fix(QStringLiteral("b"), FixLanguage::en);
-    EXPECT_EQ(waitForFix(std::move(first)).error(), FixClientError::keyStoreUnreadable());
-    EXPECT_EQ(waitForFix(std::move(second)).error(), FixClientError::keyStoreUnreadable());
+    EXPECT_EQ(fakes::awaitResult(std::move(first)).error(), FixClientError::keyStoreUnreadable());
+    EXPECT_EQ(fakes::awaitResult(std::move(second)).error(), FixClientError::keyStoreUnreadable());
     EXPECT_EQ(keys.loads, 1); // the two fixes waited for one read
     EXPECT_EQ(client.keyStorageProblem(), QStringLiteral("read: keychain status -25291"));
 
     keys.loadError = KeychainError{keychain_status::userCanceled};
-    EXPECT_EQ(waitForFix(client.fix(QStringLiteral("c"), FixLanguage::en)).error(),
+    EXPECT_EQ(fakes::awaitResult(client.fix(QStringLiteral("c"), FixLanguage::en)).error(),
               FixClientError::keyStoreUnreadable());
     EXPECT_EQ(keys.loads, 2);
     EXPECT_EQ(client.keyStorageProblem(), QStringLiteral("read: keychain status -128"));
@@ -45,7 +45,7 @@ TEST(HTTPFixClientKeyTest, AnEmptyStoredKeyIsUnreadableNotAReasonToRegister)
         KeyStore& keys = memory ? static_cast<KeyStore&>(inMemory) : fake;
         HTTPFixClient client(unreachable, keys, 8000ms);
 
-        EXPECT_EQ(waitForFix(client.fix(QStringLiteral("a"), FixLanguage::en)).error(),
+        EXPECT_EQ(fakes::awaitResult(client.fix(QStringLiteral("a"), FixLanguage::en)).error(),
                   FixClientError::keyStoreUnreadable());
         EXPECT_EQ(client.keyStorageProblem(), QStringLiteral("read: empty key"));
     }
@@ -58,7 +58,7 @@ TEST(HTTPFixClientKeyTest, AFixCancelledBeforeItStartsTouchesNothing)
     CancelToken cancel;
     cancel.cancel();
 
-    const FixClientResult result = waitForFix(client.fix(QStringLiteral("a"), FixLanguage::en, cancel));
+    const FixClientResult result = fakes::awaitResult(client.fix(QStringLiteral("a"), FixLanguage::en, cancel));
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.error(), FixClientError::timeout());
     EXPECT_EQ(keys.loads, 0);
@@ -69,8 +69,8 @@ TEST(UnconfiguredFixClientTest, EveryFixFailsAsNotConfigured)
 {
     UnconfiguredFixClient client;
     client.warm();
-    const FixClientResult plain = waitForFix(client.fix(QStringLiteral("teh"), FixLanguage::auto_));
-    const FixClientResult withOptions = waitForFix(client.fix(
+    const FixClientResult plain = fakes::awaitResult(client.fix(QStringLiteral("teh"), FixLanguage::auto_));
+    const FixClientResult withOptions = fakes::awaitResult(client.fix(
         QStringLiteral("teh"), FixLanguage::en, {QStringLiteral("teh")}, FixOptions{2, FixID::new_(), true}));
     for (const FixClientResult& result : {plain, withOptions}) {
         ASSERT_FALSE(result.ok());
