@@ -388,4 +388,16 @@ TEST_F(LiveSelectionReaderTest, TakesTheClipboardRouteOfTheApplicationsThatPrefe
     ASSERT_TRUE(accessible && accessible.value());
     EXPECT_EQ(accessible.value()->target, element->field);
     EXPECT_EQ(system->focusPids.size(), 1u);
+
+    // A browser named as a stand-in takes the route too, through a route of its own.
+    apps->bringToFront({pid, QStringLiteral("Chromium"), QStringLiteral("/usr/lib/chromium")});
+    EXPECT_TRUE(awaitResult(live.readSelection()).value()->target); // not by default
+    LiveSelectionReader standIn(focus, apps, texts, adapters(), rig.log(),
+                                LiveSelectionReader::electronRoute(apps, adapters(), rig.log(),
+                                                                   {QStringLiteral("Chromium")}));
+    const SelectionRead browser = awaitResult(standIn.readSelection());
+    ASSERT_TRUE(browser && browser.value());
+    EXPECT_EQ(browser.value()->text, "teh");
+    EXPECT_TRUE(browser.value()->paste);
+    EXPECT_EQ(system->focusPids.size(), 2u);
 }

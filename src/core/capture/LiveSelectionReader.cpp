@@ -81,15 +81,21 @@ LiveSelectionReader::LiveSelectionReader(std::shared_ptr<LiveFocus> focus, std::
     : parts_{std::move(focus), std::move(apps), std::move(selectedText), std::move(adapters), log,
              std::move(pasteRoute)}
 {
-    if (!parts_.pasteRoute) {
-        parts_.pasteRoute = [apps = parts_.apps, adapters = parts_.adapters,
-                             log](qint32 pid) -> Result<std::shared_ptr<SelectionReader>, SelectionReadError> {
-            const auto reader = ElectronApps::pasteReader(pid, *apps, adapters, log);
-            if (!reader)
-                return Result<std::shared_ptr<SelectionReader>, SelectionReadError>::failure(reader.error());
-            return std::shared_ptr<SelectionReader>(reader.value());
-        };
-    }
+    if (!parts_.pasteRoute)
+        parts_.pasteRoute = electronRoute(parts_.apps, parts_.adapters, log);
+}
+
+LiveSelectionReader::PasteRoute LiveSelectionReader::electronRoute(std::shared_ptr<RunningApplications> apps,
+                                                                   ElectronApps::PasteAdapters adapters, Logger log,
+                                                                   QSet<QString> alsoPaste)
+{
+    return [apps = std::move(apps), adapters = std::move(adapters), log,
+            alsoPaste = std::move(alsoPaste)](qint32 pid) -> Result<std::shared_ptr<SelectionReader>, SelectionReadError> {
+        const auto reader = ElectronApps::pasteReader(pid, *apps, adapters, log, alsoPaste);
+        if (!reader)
+            return Result<std::shared_ptr<SelectionReader>, SelectionReadError>::failure(reader.error());
+        return std::shared_ptr<SelectionReader>(reader.value());
+    };
 }
 
 QCoro::Task<SelectionRead> LiveSelectionReader::readSelection()
