@@ -9,6 +9,7 @@
 #include "fakes/FakeSelectionReader.h"
 #include "support/PastePrinters.h"
 #include "support/PasteRig.h"
+#include "support/ReadResults.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@ namespace {
 constexpr qint32 pid = 4242;
 const QString box = QStringLiteral("I saw teh cat");
 const TextSpan teh{6, 3};
-
-std::optional<SelectionReadError> errorOf(const SelectionRead& result)
-{
-    return result ? std::nullopt : result.error().readError();
-}
 
 const Call accessibleCall{{Strategy::accessibility}, std::nullopt};
 const Call copyingCall{{Strategy::menuCopy, Strategy::copyKey}, std::nullopt};
