@@ -43,11 +43,10 @@ protected:
     // A reader whose clipboard route answers with `route` (no route by default).
     LiveSelectionReader reader()
     {
-        return LiveSelectionReader(focus, apps, texts, adapters(), rig.log(),
-                                   [this](qint32 asked) -> Result<std::shared_ptr<SelectionReader>, SelectionReadError> {
-                                       routePids.push_back(asked);
-                                       return route;
-                                   });
+        return LiveSelectionReader(focus, apps, texts, adapters(), rig.log(), [this](qint32 asked) {
+            routePids.push_back(asked);
+            return route;
+        });
     }
     ElectronApps::PasteAdapters adapters() { return {system, rig.store, rig.keys, rig.sleeper}; }
     SelectionRead read() { return awaitResult(reader().readSelection()); }
