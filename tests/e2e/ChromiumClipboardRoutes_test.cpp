@@ -119,6 +119,15 @@ protected:
                                     PasteTiming(), log());
     }
 
+    // The message box's selection as the page counts it, "start-end" in UTF-16 units.
+    QString pageSelection()
+    {
+        for (const QJsonValue& node : rig::accessibleTexts(app->pid()))
+            if (node[QStringLiteral("name")].toString() == QLatin1String("Selection"))
+                return node[QStringLiteral("text")].toString();
+        return {};
+    }
+
     // What the page's paste handler last saw of "slack/texty", as its title tells.
     std::optional<QString> pastedTexty()
     {
@@ -180,25 +189,37 @@ TEST_F(ChromiumClipboardRoutes, SelectionAfterAnEmojiIsSetAndReadInUtf16)
     EXPECT_EQ(box->characterCount(), text.size());
     EXPECT_EQ(box->selectedRange(), (TextSpan{text.size(), 0})); // the page puts the caret at the end
 
+    // Chromium cannot report some selections whose ends lie right after an emoji (see ChromiumSelection):
+    // they are unreadable, never some other range.
     const struct {
         TextSpan span;
         const char* selected;
+        bool reported;
     } cases[] = {
-        {{6, 3}, "teh"},                                        // before any emoji
-        {{17, 5}, "todya"},                                     // after one
-        {{16, 6}, " todya"},                                    // right after one
-        {{14, 2}, "\xf0\x9f\x98\x80"},                          // the emoji itself
-        {{0, text.size()}, nullptr},                            // everything
-        {{text.size() - 2, 2}, "ok"},                           // after three
-        {{24, 4}, "\xf0\x9f\x98\x80\xf0\x9f\x98\x80"},          // two emoji side by side
+        {{6, 3}, "teh", true},                                        // before any emoji
+        {{17, 5}, "todya", true},                                     // after one
+        {{16, 6}, " todya", false},                                   // right after one
+        {{14, 2}, "\xf0\x9f\x98\x80", false},                        // the emoji itself
+        {{0, text.size()}, nullptr, true},                            // everything
+        {{text.size() - 2, 2}, "ok", true},                           // after three
+        {{22, 4}, ", \xf0\x9f\x98\x80", true},                       // ending between two side by side
+        {{22, 6}, ", \xf0\x9f\x98\x80\xf0\x9f\x98\x80", false},         // ending right after both
+        {{9, 13}, " cat \xf0\x9f\x98\x80 todya", true},               // across one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.span));
         const QString selected = c.selected ? QString::fromUtf8(c.selected) : text;
         ASSERT_TRUE(box->setSelectedRange(c.span));
-        EXPECT_TRUE(rig::waitUntil([&] { return box->selectedRange() == c.span; }, 3000))
-            << testing::PrintToString(box->selectedRange());
-        EXPECT_EQ(box->axSelectedText(), selected);
+        // The page's own count shows the range was set right.
+        const QString expected = QStringLiteral("%1-%2").arg(c.span.location).arg(c.span.location + c.span.length);
+        EXPECT_TRUE(rig::waitUntil([&] { return pageSelection() == expected; }, 5000)) << pageSelection().toStdString();
+        if (c.reported) {
+            EXPECT_EQ(box->selectedRange(), c.span);
+            EXPECT_EQ(box->axSelectedText(), selected);
+        } else {
+            EXPECT_EQ(box->selectedRange(), std::nullopt);
+            EXPECT_EQ(box->axSelectedText(), std::nullopt);
+        }
     }
     for (const qint64 caret : {qint64(9), qint64(16), qint64(23), text.size()}) {
         SCOPED_TRACE(caret);
@@ -236,7 +257,7 @@ TEST_F(ChromiumClipboardRoutes, PastedFixReadsBackAndTheUsersClipboardGoesBack)
 
     QElapsedTimer clock;
     clock.start();
-    const PasteWriteResult result = QCoro::waitFor(
+    const PasteWriteResult result = fakes::awaitResult(
         pasteTarget(box, {QStringLiteral("todya"), {}, CopyFormat::plain}).replace(QStringLiteral("todya"),
                                                                                  QStringLiteral("today")));
     const qint64 elapsed = clock.elapsed();
@@ -292,8 +313,9 @@ TEST_F(ChromiumClipboardRoutes, WholeBoxReadRefusesSecretSearchAndFormattedBoxes
         SCOPED_TRACE(c.focus);
         const auto box = open({QStringLiteral("A message"), QString::fromLatin1(c.focus)}, c.value);
         ASSERT_TRUE(box);
-        if (QLatin1String(c.focus) == QLatin1String("password"))
+        if (QLatin1String(c.focus) == QLatin1String("password")) {
             ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("hunter2")}));
+        }
         ownUsersClipboard();
 
         const SelectionRead read = fakes::awaitResult(
@@ -340,7 +362,7 @@ TEST_F(ChromiumClipboardRoutes, ChatRichTextTravelsAsCustomDataBothWays)
     EXPECT_EQ(target.protectedLiterals(), QStringList{QStringLiteral(":wave:")});
     const auto remapped = SlackDelta::remap(texty, text, fixedText);
     ASSERT_TRUE(remapped);
-    const PasteWriteResult result = QCoro::waitFor(pasteTarget(box, payload).replace(text, fixedText));
+    const PasteWriteResult result = fakes::awaitResult(pasteTarget(box, payload).replace(text, fixedText));
     EXPECT_EQ(result, PasteWriteResult::verified());
     EXPECT_EQ(box->value(), fixedText);
     ASSERT_TRUE(rig::waitUntil([&] { return pastedTexty().has_value(); }, 5000));
