@@ -4,12 +4,7 @@
 // the clipboard with the caret put back, and a chat application's rich text travels as Chromium's custom data
 // in both directions. The texts hold an emoji before the words they touch: Chromium counts code points.
 #include "AtspiPasteFocus.h"
-#include "GeneralPasteboardStore.h"
 #include "LinuxDesktop.h"
-#include "SystemFocus.h"
-#include "X11Clipboard.h"
-#include "XTestKeyStroker.h"
-#include "capture/ChromiumCustomData.h"
 #include "capture/ClipboardPasteTarget.h"
 #include "capture/ElectronBox.h"
 #include "capture/PasteCapture.h"
@@ -36,16 +31,6 @@ using namespace mendra;
 namespace {
 
 const QString emoji = QStringLiteral("\U0001F600");
-
-// The clipboard route's adapters over the accessibility adapters, composed as the application composes them.
-struct Desktop {
-    e2e::LinuxDesktop adapters;
-    SystemFocus focus{adapters.connection, adapters.focus, adapters.front};
-    std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
-    std::shared_ptr<GeneralPasteboardStore> store = std::make_shared<GeneralPasteboardStore>(*clipboard);
-    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), nullptr);
-    std::shared_ptr<Sleeper> sleeper = std::make_shared<RealSleeper>();
-};
 
 QByteArray smallPng()
 {
@@ -112,10 +97,10 @@ protected:
     }
 
     Logger log() { return Logger(sink, LogCategory::paste); }
-    PasteCapture capture() { return PasteCapture(desktop.store, desktop.keys, desktop.sleeper, PasteTiming(), log()); }
+    PasteCapture capture() { return PasteCapture(desktop.store, desktop.keys, sleeper, PasteTiming(), log()); }
     ClipboardPasteTarget pasteTarget(std::shared_ptr<AtspiPasteFocus> focus, PastePayload captured)
     {
-        return ClipboardPasteTarget(desktop.store, desktop.keys, std::move(focus), desktop.sleeper, std::move(captured),
+        return ClipboardPasteTarget(desktop.store, desktop.keys, std::move(focus), sleeper, std::move(captured),
                                     PasteTiming(), log());
     }
 
@@ -137,7 +122,8 @@ protected:
         return title->mid(7);
     }
 
-    Desktop desktop;
+    e2e::ClipboardDesktop desktop;
+    const std::shared_ptr<Sleeper> sleeper = std::make_shared<RealSleeper>();
     std::unique_ptr<rig::App> app;
     QTemporaryDir files;
     std::unique_ptr<rig::ClipboardOwner> owner;
@@ -267,7 +253,7 @@ TEST_F(ChromiumClipboardRoutes, PastedFixReadsBackAndTheUsersClipboardGoesBack)
     EXPECT_EQ(asOthersSeeIt(), usersClipboard);
     // The page saw a plain paste.
     EXPECT_EQ(pastedTexty(), QStringLiteral("none"));
-    // Chromium answers the bus only once it has the pasted text; the route must not sit out a bus timeout.
+    // Chromium keeps answering the bus while it waits for the pasted text, so no read sits out a bus timeout.
     std::cout << "[ measure  ] copy check, paste and restore took " << elapsed << " ms\n";
 }
 
@@ -282,7 +268,7 @@ TEST_F(ChromiumClipboardRoutes, WholeBoxReadOfACaretOnlyBoxPutsTheCaretBackAndWr
     ownUsersClipboard();
 
     const SelectionRead read =
-        fakes::awaitResult(ElectronBox::read(box, desktop.store, desktop.keys, desktop.sleeper, PasteTiming(), log()));
+        fakes::awaitResult(ElectronBox::read(box, desktop.store, desktop.keys, sleeper, PasteTiming(), log()));
     ASSERT_TRUE(read) << "read failed: " << read.error().description().toStdString();
     ASSERT_TRUE(read->has_value());
     const SelectionSnapshot& snapshot = **read;
@@ -319,7 +305,7 @@ TEST_F(ChromiumClipboardRoutes, WholeBoxReadRefusesSecretSearchAndFormattedBoxes
         ownUsersClipboard();
 
         const SelectionRead read = fakes::awaitResult(
-            ElectronBox::read(box, desktop.store, desktop.keys, desktop.sleeper, PasteTiming(), log()));
+            ElectronBox::read(box, desktop.store, desktop.keys, sleeper, PasteTiming(), log()));
         if (c.refusal) {
             ASSERT_FALSE(read);
             EXPECT_EQ(read.error().readError(), c.refusal);
@@ -367,7 +353,7 @@ TEST_F(ChromiumClipboardRoutes, ChatRichTextTravelsAsCustomDataBothWays)
     EXPECT_EQ(box->value(), fixedText);
     ASSERT_TRUE(rig::waitUntil([&] { return pastedTexty().has_value(); }, 5000));
     EXPECT_EQ(pastedTexty(), *remapped);
-    const QJsonValue ops2 = QJsonDocument::fromJson(pastedTexty()->toUtf8())[QStringLiteral("ops")][2];
-    EXPECT_EQ(ops2[QStringLiteral("insert")].toString(), QStringLiteral(" see you tomorrow"));
+    const QJsonValue fixedOp = QJsonDocument::fromJson(pastedTexty()->toUtf8())[QStringLiteral("ops")][2];
+    EXPECT_EQ(fixedOp[QStringLiteral("insert")].toString(), QStringLiteral(" see you tomorrow"));
     EXPECT_EQ(asOthersSeeIt(), usersClipboard);
 }

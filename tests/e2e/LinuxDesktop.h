@@ -6,8 +6,12 @@
 #include "AtspiConnection.h"
 #include "AtspiFocus.h"
 #include "FrontApplication.h"
+#include "GeneralPasteboardStore.h"
 #include "SystemEnvironment.h"
+#include "SystemFocus.h"
+#include "X11Clipboard.h"
 #include "X11Display.h"
+#include "XTestKeyStroker.h"
 #include "support/RigApps.h"
 
 #include <QFile>
@@ -38,6 +42,15 @@ struct LinuxDesktop {
             return nullptr;
         return std::make_shared<AtspiCaretField>(connection, focus, front, element, *pid);
     }
+};
+
+// The clipboard routes' adapters over the accessibility adapters, composed as the application composes them.
+struct ClipboardDesktop {
+    LinuxDesktop adapters;
+    SystemFocus focus{adapters.connection, adapters.focus, adapters.front};
+    std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
+    std::shared_ptr<GeneralPasteboardStore> store = std::make_shared<GeneralPasteboardStore>(*clipboard);
+    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), nullptr);
 };
 
 enum class Toolkit { gtk, qt, mousepad, chromium };
