@@ -182,15 +182,15 @@ TEST_F(ChromiumClipboardRoutes, SelectionAfterAnEmojiIsSetAndReadInUtf16)
         const char* selected;
         bool reported;
     } cases[] = {
-        {{6, 3}, "teh", true},                                        // before any emoji
-        {{17, 5}, "todya", true},                                     // after one
-        {{16, 6}, " todya", false},                                   // right after one
-        {{14, 2}, "\xf0\x9f\x98\x80", false},                        // the emoji itself
-        {{0, text.size()}, nullptr, true},                            // everything
-        {{text.size() - 2, 2}, "ok", true},                           // after three
-        {{22, 4}, ", \xf0\x9f\x98\x80", true},                       // ending between two side by side
+        {{6, 3}, "teh", true},                                          // before any emoji
+        {{17, 5}, "todya", true},                                       // after one
+        {{16, 6}, " todya", false},                                     // right after one
+        {{14, 2}, "\xf0\x9f\x98\x80", false},                           // the emoji itself
+        {{0, text.size()}, nullptr, true},                              // everything
+        {{text.size() - 2, 2}, "ok", true},                             // after three
+        {{22, 4}, ", \xf0\x9f\x98\x80", true},                          // ending between two side by side
         {{22, 6}, ", \xf0\x9f\x98\x80\xf0\x9f\x98\x80", false},         // ending right after both
-        {{9, 13}, " cat \xf0\x9f\x98\x80 todya", true},               // across one
+        {{9, 13}, " cat \xf0\x9f\x98\x80 todya", true},                 // across one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.span));
