@@ -8,8 +8,6 @@
 #include "support/RigApps.h"
 #include "support/RigClipboard.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,17 +21,6 @@ namespace {
 const QString boxText = QStringLiteral("Ths is a tst \U0001F600 of teh box.");
 const TextSpan emojiOf{13, 5}; // "😀 of" in UTF-16 units
 const QString emojiOfText = QStringLiteral("\U0001F600 of");
-
-QByteArray smallPng()
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class SelectedTextOnDesktop : public ::testing::Test {
 protected:
@@ -109,7 +96,7 @@ TEST_F(SelectedTextOnDesktop, CopiesReadTheSelectionAndPutTheUsersClipboardBackB
     auto [app, field] = openSelected(Toolkit::mousepad, "", emojiOf);
     ASSERT_TRUE(app && field);
     const QString textPath = file(QStringLiteral("user.txt"), QByteArray("The user's own text \xc3\xa9"));
-    const QString imagePath = file(QStringLiteral("user.png"), smallPng());
+    const QString imagePath = QStringLiteral(MENDRA_FIXTURES_DIR "/../../resources/Icons/MenuBarTemplate.png");
 
     const struct {
         const char* name;
@@ -117,8 +104,10 @@ TEST_F(SelectedTextOnDesktop, CopiesReadTheSelectionAndPutTheUsersClipboardBackB
     } clipboards[] = {
         {"an application with text and an image",
          [&] {
-             return rig::ClipboardOwner::start(
+             auto owner = rig::ClipboardOwner::start(
                  {{QStringLiteral("text/plain"), textPath}, {QStringLiteral("image/png"), imagePath}});
+             EXPECT_TRUE(owner);
+             return owner;
          }},
         {"xclip with text",
          [&] {
@@ -132,6 +121,7 @@ TEST_F(SelectedTextOnDesktop, CopiesReadTheSelectionAndPutTheUsersClipboardBackB
             const auto owner = clipboard.set();
             ASSERT_TRUE(rig::waitUntil([&] { return !clipboardAsOthersSeeIt().isEmpty(); }));
             const QMap<QString, QByteArray> before = clipboardAsOthersSeeIt();
+            ASSERT_EQ(before.contains(QStringLiteral("image/png")), owner != nullptr);
             ASSERT_TRUE(app->activate());
 
             const SelectedTextRead read = reading.read(strategy);
