@@ -5,9 +5,7 @@
 #include "AtspiCaretLocator.h"
 #include "AtspiConnection.h"
 #include "AtspiFocus.h"
-#include "FrontApplication.h"
-#include "SystemEnvironment.h"
-#include "X11Display.h"
+#include "LiveDesktop.h"
 #include "support/RigApps.h"
 
 #include <QFile>
@@ -18,14 +16,11 @@
 
 namespace mendra::e2e {
 
-// The Linux adapters composed as the application composes them, over the test's X session.
-struct LinuxDesktop {
-    std::unique_ptr<X11Display> display = X11Display::open();
-    FrontApplication front{display.get()};
-    AccessibilityBus bus{display.get()};
-    AtspiConnection connection{bus};
-    AtspiFocus focus{connection, front};
-    SystemEnvironment environment{display.get(), front, focus};
+// The Linux adapters as the application composes them (LiveDesktop), with the caret locator and the
+// accessibility trust, over the test's X session.
+struct LinuxDesktop : LiveDesktop {
+    explicit LinuxDesktop(Options options = {}) : LiveDesktop(std::move(options)) {}
+
     AtspiCaretLocator locator{focus};
     AccessTrust trust{display.get(), bus, connection};
 
