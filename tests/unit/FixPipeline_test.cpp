@@ -247,6 +247,8 @@ TEST_F(FixPipelineTest, ReadFailureTable)
          "Your text is still selected. Press an arrow key before you type"},
         {SelectionReadFailure::other("reader exploded"), O::selectionFailed("reader exploded"),
          "Couldn't read the selection"},
+        {SelectionReadFailure::accessibilityPermissionMissing("accessibilityPermissionMissing"),
+         O::selectionFailed("accessibilityPermissionMissing"), "Couldn't read the selection"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.thrown.description().toStdString());

@@ -120,4 +120,13 @@ TEST(SelectionReadFailure, TellsARefusalFromAnotherError)
     EXPECT_EQ(other.description(), "accessibility bus unreachable");
     // Another error named like a refusal is still another error.
     EXPECT_NE(SelectionReadFailure::other(QStringLiteral("stillSelected")), refusal);
+
+    // The missing accessibility permission is its own kind, whatever its description says.
+    const auto permission = SelectionReadFailure::accessibilityPermissionMissing(QStringLiteral("off"));
+    EXPECT_EQ(permission.kind(), SelectionReadFailure::Kind::accessibilityPermissionMissing);
+    EXPECT_EQ(permission.readError(), std::nullopt);
+    EXPECT_EQ(permission.description(), "off");
+    EXPECT_NE(permission, SelectionReadFailure::other(QStringLiteral("off")));
+    EXPECT_EQ(other.kind(), SelectionReadFailure::Kind::other);
+    EXPECT_EQ(refusal.kind(), SelectionReadFailure::Kind::refusal);
 }

@@ -32,12 +32,23 @@ inline constexpr std::array<SelectionReadError, 11> allSelectionReadErrors = {
 
 QString caseName(SelectionReadError error);
 
-// What a read failed with: one of the refusals above, or another error known only by its description.
+// What a read failed with: one of the refusals above, the desktop's report that accessibility is off (kept apart
+// so that callers can tell it from other errors), or another error known only by its description.
 class SelectionReadFailure {
 public:
-    SelectionReadFailure(SelectionReadError error) : error_(error) {}
-    static SelectionReadFailure other(QString description) { return SelectionReadFailure(std::move(description)); }
+    enum class Kind { refusal, accessibilityPermissionMissing, other };
 
+    SelectionReadFailure(SelectionReadError error) : kind_(Kind::refusal), error_(error) {}
+    static SelectionReadFailure other(QString description)
+    {
+        return SelectionReadFailure(Kind::other, std::move(description));
+    }
+    static SelectionReadFailure accessibilityPermissionMissing(QString description)
+    {
+        return SelectionReadFailure(Kind::accessibilityPermissionMissing, std::move(description));
+    }
+
+    Kind kind() const { return kind_; }
     // The refusal, or nothing for another error.
     std::optional<SelectionReadError> readError() const { return error_; }
     // The refusal's case name, or the other error's description.
@@ -46,7 +57,8 @@ public:
     bool operator==(const SelectionReadFailure&) const = default;
 
 private:
-    explicit SelectionReadFailure(QString description) : description_(std::move(description)) {}
+    SelectionReadFailure(Kind kind, QString description) : kind_(kind), description_(std::move(description)) {}
+    Kind kind_;
     std::optional<SelectionReadError> error_;
     QString description_;
 };

@@ -1,0 +1,55 @@
+#pragma once
+#include "capture/ElectronApps.h"
+#include "fix/SelectionReader.h"
+#include "support/Logger.h"
+#include "support/Result.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace mendra {
+
+class LiveFocus;
+class RunningApplications;
+class SelectedTextReader;
+
+// The selection reader of the running application. For the application in front it picks the way in: the
+// clipboard route for the applications that take it, else the accessible selection (with a paste as the way
+// back when it cannot be set in place), the whole box when only a caret is set, and, as the last resort, the
+// desktop's selected-text reader, whose text comes back without a way back. Keeps nothing between reads;
+// GUI thread only.
+class LiveSelectionReader final : public SelectionReader {
+public:
+    // The clipboard-route reader of process `pid`; null when the application does not take that route.
+    using PasteRoute = std::function<Result<std::shared_ptr<SelectionReader>, SelectionReadError>(qint32 pid)>;
+
+    // Bundle-identifier prefixes of code editors whose Copy with nothing selected copies the whole line.
+    static const QStringList& lineCopyBundles();
+
+    // `adapters` serve the paste fallback of a selection that cannot be set in place, and the clipboard route
+    // unless `pasteRoute` replaces ElectronApps::pasteReader.
+    LiveSelectionReader(std::shared_ptr<LiveFocus> focus, std::shared_ptr<RunningApplications> apps,
+                        std::shared_ptr<SelectedTextReader> selectedText, ElectronApps::PasteAdapters adapters,
+                        Logger log, PasteRoute pasteRoute = {});
+
+    QCoro::Task<SelectionRead> readSelection() override;
+    QCoro::Task<SelectionRead> readSelection(AppIdentity app) override;
+
+private:
+    struct Parts {
+        std::shared_ptr<LiveFocus> focus;
+        std::shared_ptr<RunningApplications> apps;
+        std::shared_ptr<SelectedTextReader> selectedText;
+        ElectronApps::PasteAdapters adapters;
+        Logger log;
+        PasteRoute pasteRoute;
+    };
+    static QCoro::Task<SelectionRead> read(Parts parts, std::optional<qint32> pid);
+
+    Parts parts_;
+};
+
+} // namespace mendra

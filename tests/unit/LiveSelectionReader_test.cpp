@@ -1,0 +1,391 @@
+#include "capture/BoundPasteFocus.h"
+#include "capture/ClipboardPasteTarget.h"
+#include "capture/LiveSelectionReader.h"
+#include "fakes/AwaitResult.h"
+#include "fakes/FakeFocusSystem.h"
+#include "fakes/FakeLiveFocus.h"
+#include "fakes/FakeRunningApplications.h"
+#include "fakes/FakeSelectedTextReader.h"
+#include "fakes/FakeSelectionReader.h"
+#include "support/PastePrinters.h"
+#include "support/PasteRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+using namespace mendra::fakes;
+using Strategy = SelectedTextStrategy;
+using Call = FakeSelectedTextReader::Call;
+
+namespace {
+
+constexpr qint32 pid = 4242;
+const QString box = QStringLiteral("I saw teh cat");
+const TextSpan teh{6, 3};
+
+std::optional<SelectionReadError> errorOf(const SelectionRead& result)
+{
+    return result ? std::nullopt : result.error().readError();
+}
+
+const Call accessibleCall{{Strategy::accessibility}, std::nullopt};
+const Call copyingCall{{Strategy::menuCopy, Strategy::copyKey}, std::nullopt};
+
+class LiveSelectionReaderTest : public ::testing::Test {
+protected:
+    LiveSelectionReaderTest()
+    {
+        apps->bringToFront({pid, QStringLiteral("org.gnome.TextEditor"), QStringLiteral("/usr/bin")});
+        element->range = teh;
+        element->text = QStringLiteral("teh");
+        element->boxValue = box;
+        element->field->value = box;
+        element->field->selection = teh;
+        focus->element = element;
+    }
+
+    // A reader whose clipboard route answers with `route` (no route by default).
+    LiveSelectionReader reader()
+    {
+        return LiveSelectionReader(focus, apps, texts, adapters(), rig.log(),
+                                   [this](qint32 asked) -> Result<std::shared_ptr<SelectionReader>, SelectionReadError> {
+                                       routePids.push_back(asked);
+                                       return route;
+                                   });
+    }
+    ElectronApps::PasteAdapters adapters() { return {system, rig.store, rig.keys, rig.sleeper}; }
+    SelectionRead read() { return awaitResult(reader().readSelection()); }
+
+    // Nothing of the clipboard or the keyboard was touched.
+    bool untouched() const { return rig.store->log.empty() && rig.keys->posted.empty(); }
+
+    PasteRig rig;
+    std::shared_ptr<FakeFocusSystem> system = std::make_shared<FakeFocusSystem>();
+    std::shared_ptr<FakeLiveFocus> focus = std::make_shared<FakeLiveFocus>();
+    std::shared_ptr<FakeLiveElement> element = std::make_shared<FakeLiveElement>();
+    std::shared_ptr<FakeRunningApplications> apps = std::make_shared<FakeRunningApplications>();
+    std::shared_ptr<FakeSelectedTextReader> texts = std::make_shared<FakeSelectedTextReader>();
+    Result<std::shared_ptr<SelectionReader>, SelectionReadError> route = std::shared_ptr<SelectionReader>();
+    std::vector<qint32> routePids;
+};
+
+} // namespace
+
+TEST_F(LiveSelectionReaderTest, TheClipboardRoutesAnswerIsFinalEvenWhenItIsNothing)
+{
+    auto paste = std::make_shared<FakeSelectionReader>();
+    route = std::shared_ptr<SelectionReader>(paste);
+
+    const SelectionRead nothing = read();
+    ASSERT_TRUE(nothing);
+    EXPECT_EQ(nothing.value(), std::nullopt);
+    EXPECT_EQ(paste->reads, 1);
+    EXPECT_EQ(routePids, std::vector<qint32>{pid});
+    EXPECT_EQ(focus->calls, 0);
+    EXPECT_TRUE(texts->calls.empty());
+
+    paste->results.push_back(SelectionRead::failure(SelectionReadError::clipboardRestoreFailed));
+    EXPECT_EQ(errorOf(read()), SelectionReadError::clipboardRestoreFailed);
+
+    // The route's own refusal to capture the focus is passed on as it is.
+    route = Result<std::shared_ptr<SelectionReader>, SelectionReadError>::failure(SelectionReadError::focusMoved);
+    EXPECT_EQ(errorOf(read()), SelectionReadError::focusMoved);
+    EXPECT_EQ(focus->calls, 0);
+    EXPECT_EQ(element->reads, 0);
+}
+
+TEST_F(LiveSelectionReaderTest, AsksTheClipboardRouteForTheGivenApplicationOrTheOneInFront)
+{
+    auto live = reader();
+    ASSERT_TRUE(awaitResult(live.readSelection(AppIdentity{77, QStringLiteral("x")})));
+    EXPECT_EQ(routePids, std::vector<qint32>{77});
+
+    // Without an application in front the route is not asked, and the focused element still is.
+    apps->front.reset();
+    const SelectionRead result = awaitResult(live.readSelection());
+    EXPECT_EQ(routePids, std::vector<qint32>{77});
+    ASSERT_TRUE(result && result.value());
+    EXPECT_EQ(result.value()->text, "teh");
+}
+
+TEST_F(LiveSelectionReaderTest, ASelectionReadsWithItsBoxAndAPasteFallbackWhenItCannotBeSet)
+{
+    const SelectionRead result = read();
+    ASSERT_TRUE(result && result.value());
+    const SelectionSnapshot& snapshot = *result.value();
+    EXPECT_EQ(snapshot.text, "teh");
+    EXPECT_EQ(snapshot.range, teh);
+    EXPECT_EQ(snapshot.target, element->field);
+    EXPECT_EQ(element->fieldPids, std::vector<qint32>{pid});
+    EXPECT_FALSE(snapshot.paste);
+    EXPECT_FALSE(snapshot.isWholeBox());
+    EXPECT_FALSE(snapshot.sendGate);
+    EXPECT_TRUE(texts->calls.empty());
+    EXPECT_TRUE(untouched());
+
+    const auto* fallback = dynamic_cast<ClipboardPasteTarget*>(snapshot.pasteFallback.get());
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->captured().plain, "teh");
+    const auto bound = std::dynamic_pointer_cast<BoundPasteFocus>(fallback->focus());
+    ASSERT_TRUE(bound);
+    EXPECT_EQ(bound->bound(), (FocusIdentity{pid, element->elementKey}));
+    EXPECT_EQ(bound->value(), box);
+    EXPECT_EQ(bound->axSelectedText(), "teh");
+
+    // The fallback's focus is whatever has the focus when it is asked.
+    EXPECT_EQ(bound->focusCheck(), FocusCheck::same);
+    auto other = std::make_shared<FakeLiveElement>();
+    other->elementKey = ElementKey::of(QStringLiteral("another box"));
+    focus->element = other;
+    EXPECT_EQ(bound->focusCheck(), FocusCheck::moved);
+    other->elementKey = element->elementKey;
+    other->processId = 99;
+    EXPECT_EQ(bound->focusCheck(), FocusCheck::moved);
+    other->processId.reset();
+    EXPECT_EQ(bound->focusCheck(), FocusCheck::failed);
+    focus->element.reset();
+    EXPECT_EQ(bound->focusCheck(), FocusCheck::failed);
+}
+
+TEST_F(LiveSelectionReaderTest, NoFallbackForASettableSelectionOrAnUnknownProcess)
+{
+    element->settable = true;
+    const SelectionRead settable = read();
+    ASSERT_TRUE(settable && settable.value());
+    EXPECT_EQ(settable.value()->target, element->field);
+    EXPECT_FALSE(settable.value()->pasteFallback);
+
+    element->settable = false;
+    element->processId.reset();
+    const SelectionRead unknown = read();
+    ASSERT_TRUE(unknown && unknown.value());
+    EXPECT_EQ(unknown.value()->target, element->target);
+    EXPECT_EQ(unknown.value()->range, teh);
+    EXPECT_FALSE(unknown.value()->pasteFallback);
+    EXPECT_EQ(element->fieldPids.size(), 1u); // only the settable read made a whole-box field
+}
+
+TEST_F(LiveSelectionReaderTest, ASelectedTextOfAnotherLengthFallsThroughWithTheRangeKnown)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> selected;
+    };
+    const Case cases[] = {
+        {"4 units for a range of 5", QStringLiteral("abcd")},
+        {"an emoji counts two units", QStringLiteral("ab\U0001F600")}, // 4 units, 3 characters
+        {"no selected text", std::nullopt},
+        {"an empty selected text", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        element->range = TextSpan{0, 5};
+        element->text = c.selected;
+        texts->calls.clear();
+        texts->accessible = std::optional<QString>(QStringLiteral("one line\n"));
+        const SelectionRead result = read();
+        // The range was read, so a line ending in a line feed is no whole-line copy.
+        ASSERT_TRUE(result && result.value());
+        EXPECT_EQ(result.value()->text, "one line\n");
+        EXPECT_FALSE(result.value()->target);
+        EXPECT_FALSE(result.value()->range);
+        EXPECT_FALSE(result.value()->pasteFallback);
+        EXPECT_EQ(texts->calls, std::vector<Call>{accessibleCall});
+    }
+    // Five units that are five units are the selection.
+    element->text = QStringLiteral("ab\U0001F600c");
+    const SelectionRead matching = read();
+    ASSERT_TRUE(matching && matching.value());
+    EXPECT_EQ(matching.value()->target, element->field);
+}
+
+TEST_F(LiveSelectionReaderTest, ACaretReadsTheWholeBoxAndStopsThere)
+{
+    element->range = TextSpan{3, 0};
+    element->field->selection = {3, 0};
+    const SelectionRead whole = read();
+    ASSERT_TRUE(whole && whole.value());
+    EXPECT_EQ(whole.value()->text, box);
+    EXPECT_TRUE(whole.value()->caretWrite);
+    EXPECT_EQ(element->fieldPids, std::vector<qint32>{pid});
+
+    // A secure field is no case for a fix: nothing, and no clipboard or key activity at all.
+    element->field->subroleRead = AttributeRead::value(QStringLiteral("AXSecureTextField"));
+    const SelectionRead secure = read();
+    ASSERT_TRUE(secure);
+    EXPECT_EQ(secure.value(), std::nullopt);
+    EXPECT_TRUE(texts->calls.empty());
+    EXPECT_TRUE(untouched());
+
+    // The whole-box refusals are the reader's errors.
+    element->field->subroleRead = AttributeRead::absent();
+    element->field->labelList = QStringList{QStringLiteral("Password")};
+    EXPECT_EQ(errorOf(read()), SelectionReadError::sensitiveField);
+
+    element->processId.reset();
+    EXPECT_EQ(errorOf(read()), SelectionReadError::cannotReadField);
+    EXPECT_TRUE(texts->calls.empty());
+}
+
+TEST_F(LiveSelectionReaderTest, ALineCopyEditorWithoutARangeIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> bundleID;
+        bool noElement;
+        std::optional<TextSpan> range;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a JetBrains IDE, no range", QStringLiteral("com.jetbrains.intellij"), false, std::nullopt, true},
+        {"a JetBrains IDE on Linux, no focused element", QStringLiteral("jetbrains-idea"), true, std::nullopt, true},
+        {"VS Code on Linux", QStringLiteral("Code"), false, std::nullopt, true},
+        {"Sublime Text", QStringLiteral("com.sublimetext.4"), false, std::nullopt, true},
+        {"a JetBrains IDE with a range of another text", QStringLiteral("jetbrains-idea"), false, TextSpan{0, 5},
+         false},
+        {"the fourth editor of the clipboard table is not refused", QStringLiteral("Cursor"), false, std::nullopt,
+         false},
+        {"another application", QStringLiteral("org.gnome.TextEditor"), false, std::nullopt, false},
+        {"no bundle identifier", std::nullopt, false, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apps->front = AppIdentity{pid, c.bundleID};
+        focus->element = c.noElement ? nullptr : element;
+        element->range = c.range;
+        texts->calls.clear();
+        texts->accessible = std::optional<QString>(QStringLiteral("two words"));
+        const SelectionRead result = read();
+        if (c.refused) {
+            EXPECT_EQ(errorOf(result), SelectionReadError::cannotVerifySelection);
+            EXPECT_TRUE(texts->calls.empty());
+        } else {
+            ASSERT_TRUE(result && result.value());
+            EXPECT_EQ(result.value()->text, "two words");
+        }
+    }
+
+    // With a caret there, the whole box is read as anywhere else.
+    apps->front = AppIdentity{pid, QStringLiteral("com.jetbrains.intellij")};
+    focus->element = element;
+    element->range = TextSpan{3, 0};
+    element->field->selection = {3, 0};
+    const SelectionRead whole = read();
+    ASSERT_TRUE(whole && whole.value());
+    EXPECT_EQ(whole.value()->text, box);
+}
+
+TEST_F(LiveSelectionReaderTest, TheOneLineRuleOnlyWithoutARange)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        bool noRange;
+        bool nothing;
+    };
+    const Case cases[] = {
+        {"one line ending in a line feed", "one line\n", true, true},
+        {"a line feed alone", "\n", true, true},
+        {"one line without a line feed", "one line", true, false},
+        {"two lines each ending in a line feed", "one\ntwo\n", true, false},
+        {"a line feed, then a line", "\ntwo", true, false},
+        {"one line ending in a line feed, range known", "one line\n", false, false},
+        {"a line ending in CR LF", "one line\r\n", true, true},
+    };
+    for (const bool throughCopy : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (throughCopy ? ", copied" : ", through accessibility"));
+            element->range = c.noRange ? std::nullopt : std::optional<TextSpan>(TextSpan{0, 5});
+            element->text = QStringLiteral("no");
+            texts->accessible = throughCopy ? std::optional<QString>() : std::optional<QString>(c.text);
+            texts->copied = throughCopy ? std::optional<QString>(c.text) : std::optional<QString>();
+            const SelectionRead result = read();
+            ASSERT_TRUE(result);
+            if (c.nothing) {
+                EXPECT_EQ(result.value(), std::nullopt);
+            } else {
+                ASSERT_TRUE(result.value());
+                EXPECT_EQ(result.value()->text, c.text);
+                EXPECT_FALSE(result.value()->target);
+                EXPECT_FALSE(result.value()->range);
+                EXPECT_FALSE(result.value()->paste);
+                EXPECT_FALSE(result.value()->pasteFallback);
+                EXPECT_FALSE(result.value()->isWholeBox());
+            }
+        }
+    }
+}
+
+TEST_F(LiveSelectionReaderTest, TheDesktopReadersFailures)
+{
+    using K = SelectionReadFailure::Kind;
+    struct Case {
+        const char* name;
+        SelectedTextRead accessible;
+        SelectedTextRead copied;
+        std::vector<Call> calls;
+        std::optional<K> failure;     // nothing: read
+        std::optional<QString> text;  // the snapshot's text when read
+    };
+    const auto error = [](SelectedTextError e) { return SelectedTextRead::failure(std::move(e)); };
+    const auto some = [](const char* t) { return SelectedTextRead(std::optional<QString>(QString::fromUtf8(t))); };
+    const SelectedTextRead none = std::optional<QString>();
+    const Case cases[] = {
+        {"accessibility is off: passed on at once", error(SelectedTextError::accessibilityPermissionMissing()),
+         some("copied"), {accessibleCall}, K::accessibilityPermissionMissing, std::nullopt},
+        {"another accessibility failure is dropped", error(SelectedTextError::failed(QStringLiteral("timeout"))),
+         some("copied"), {accessibleCall, copyingCall}, std::nullopt, QStringLiteral("copied")},
+        {"no front application for accessibility is dropped", error(SelectedTextError::noFrontApplication()),
+         none, {accessibleCall, copyingCall}, std::nullopt, std::nullopt},
+        {"an empty accessible text goes on to copying", some(""), some("copied"), {accessibleCall, copyingCall},
+         std::nullopt, QStringLiteral("copied")},
+        {"a copy failure is passed on", none, error(SelectedTextError::copyFailed(PasteCaptureError::restoreFailed)),
+         {accessibleCall, copyingCall}, K::other, std::nullopt},
+        {"a missing permission while copying keeps its kind", none,
+         error(SelectedTextError::accessibilityPermissionMissing()), {accessibleCall, copyingCall},
+         K::accessibilityPermissionMissing, std::nullopt},
+        {"an empty copy is nothing", none, some(""), {accessibleCall, copyingCall}, std::nullopt, std::nullopt},
+    };
+    element->range.reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        texts->calls.clear();
+        texts->accessible = c.accessible;
+        texts->copied = c.copied;
+        const SelectionRead result = read();
+        EXPECT_EQ(texts->calls, c.calls);
+        if (c.failure) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error().kind(), *c.failure);
+            const SelectedTextError& thrown = c.calls.size() == 1 ? c.accessible.error() : c.copied.error();
+            EXPECT_EQ(result.error().description(), thrown.description());
+            continue;
+        }
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result.value() ? std::optional(result.value()->text) : std::nullopt, c.text);
+    }
+}
+
+TEST_F(LiveSelectionReaderTest, TakesTheClipboardRouteOfTheApplicationsThatPreferIt)
+{
+    // The default route: a chat application in front, its box with "teh" selected.
+    auto chatBox = std::make_shared<FakeBoxField>(box, teh);
+    chatBox->attach(*rig.keys, *rig.store);
+    system->element = chatBox;
+    system->range = teh;
+    apps->bringToFront({pid, QStringLiteral("Slack"), std::nullopt});
+    LiveSelectionReader live(focus, apps, texts, adapters(), rig.log());
+    const SelectionRead copied = awaitResult(live.readSelection());
+    ASSERT_TRUE(copied && copied.value());
+    EXPECT_EQ(copied.value()->text, "teh");
+    EXPECT_TRUE(copied.value()->paste);
+    EXPECT_EQ(focus->calls, 0);
+    EXPECT_TRUE(rig.holdsUsersClipboard());
+
+    // An editor that does not prefer it is read through its focused element.
+    apps->bringToFront({pid, QStringLiteral("org.gnome.TextEditor"), std::nullopt});
+    const SelectionRead accessible = awaitResult(live.readSelection());
+    ASSERT_TRUE(accessible && accessible.value());
+    EXPECT_EQ(accessible.value()->target, element->field);
+    EXPECT_EQ(system->focusPids.size(), 1u);
+}
