@@ -2,7 +2,6 @@
 
 #include "AppDelegate.h"
 #include "FontRegistry.h"
-#include "PendingSelectionReader.h"
 #include "PendingWindows.h"
 #include "PillController.h"
 #include "PillPanel.h"
@@ -21,11 +20,14 @@
 #include "DesktopReduceMotionSetting.h"
 #include "FrontApplication.h"
 #include "GeneralPasteboardWriter.h"
+#include "GeneralPasteboardStore.h"
 #include "JournaldLogSink.h"
 #include "KeyProbeTap.h"
+#include "LinuxSelectionReading.h"
 #include "LiveAccessibilityTrust.h"
 #include "SecretServiceKeychainBackend.h"
 #include "SystemEnvironment.h"
+#include "SystemFocus.h"
 #include "X11Clipboard.h"
 #include "X11Compositing.h"
 #include "X11Display.h"
@@ -34,7 +36,9 @@
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
+#include "XTestKeyStroker.h"
 
+#include "capture/PasteSnapshot.h"
 #include "capture/SystemClipboard.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
@@ -60,6 +64,16 @@ namespace {
 class UnavailableClipboard final : public Clipboard {
 public:
     bool copyPlain(const QString&) override { return false; }
+};
+
+// Where the X clipboard cannot be opened: nothing can be saved, so no copy is ever made to read a selection.
+class UnavailablePasteboardStore final : public PasteboardStore {
+public:
+    qint64 changeCount() override { return 0; }
+    PasteboardSnapshot snapshot() override { return {{}, false}; }
+    bool restore(const PasteboardSnapshot&) override { return false; }
+    bool write(const PastePayload&) override { return false; }
+    std::optional<PastePayload> readPayload() override { return std::nullopt; }
 };
 
 // The sentence for a session the program cannot work in; nothing for an X11 session.
@@ -115,7 +129,7 @@ int Application::run()
     }
 
     JsonFilePreferenceStore defaults(JsonFilePreferenceStore::defaultPath(), log);
-    RealSleeper sleeper;
+    const auto sleeper = std::make_shared<RealSleeper>();
     QtPollScheduler scheduler;
 
     // The desktop: the X display, the accessibility bus and what is read through them.
@@ -127,18 +141,27 @@ int Application::run()
     FrontApplication front(display.get());
     AtspiFocus focus(atspi, front);
     SystemEnvironment env(display.get(), front, focus);
-    PendingSelectionReader reader;
 
     const std::unique_ptr<X11Clipboard> x11Clipboard = X11Clipboard::open();
     std::unique_ptr<GeneralPasteboardWriter> pasteboard;
     std::unique_ptr<Clipboard> clipboard;
+    std::shared_ptr<PasteboardStore> pasteboardStore;
     if (x11Clipboard) {
         pasteboard = std::make_unique<GeneralPasteboardWriter>(*x11Clipboard);
         clipboard = std::make_unique<SystemClipboard>(*pasteboard);
+        pasteboardStore = std::make_shared<GeneralPasteboardStore>(*x11Clipboard);
     } else {
         log.error(QStringLiteral("clipboard: the X clipboard cannot be opened"));
         clipboard = std::make_unique<UnavailableClipboard>();
+        pasteboardStore = std::make_shared<UnavailablePasteboardStore>();
     }
+
+    // The text to fix: the selection, or the whole box, of the application in front.
+    const std::unique_ptr<LiveSelectionReader> reader = LinuxSelectionReading::make(
+        display.get(), front, bus, atspi, focus,
+        {std::make_shared<SystemFocus>(atspi, focus, front), pasteboardStore,
+         std::make_shared<XTestKeyStroker>(display.get(), nullptr), sleeper},
+        PasteSnapshot::log(*sink));
 
     // The pill, next to the caret.
     QQmlEngine engine;
@@ -171,7 +194,7 @@ int Application::run()
     AppServices services;
     services.defaults = &defaults;
     services.log = sink.get();
-    services.sleeper = &sleeper;
+    services.sleeper = sleeper.get();
     services.scheduler = &scheduler;
     services.trust = &trust;
     services.hotkeyProbe = &hotkeyProbe;
@@ -185,7 +208,7 @@ int Application::run()
     services.pill = &pill;
     services.setPillAnchor = [&pill](std::function<std::optional<QRect>()> anchor) { pill.anchor = std::move(anchor); };
     services.env = &env;
-    services.reader = &reader;
+    services.reader = reader.get();
     services.clipboard = clipboard.get();
     services.makeTapMonitor = [&defaults, &log](std::function<void()> onFire) -> std::unique_ptr<TriggerMonitor> {
         return std::make_unique<X11TriggerMonitor>(std::move(onFire), defaults, log);

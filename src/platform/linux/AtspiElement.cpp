@@ -179,6 +179,59 @@ std::optional<QList<AtspiElement>> AtspiElement::children() const
     return result;
 }
 
+std::optional<QString> AtspiElement::accessibleId() const
+{
+    return readString(atspi_accessible_get_accessible_id);
+}
+
+int AtspiElement::actionCount() const
+{
+    if (!accessible_)
+        return 0;
+    auto action = GRef<AtspiAction>::adopt(atspi_accessible_get_action_iface(accessible_.get()));
+    if (!action)
+        return 0;
+    GErrorSlot error;
+    const gint count = atspi_action_get_n_actions(action.get(), error.out());
+    return error.isSet() || count < 0 ? 0 : count;
+}
+
+std::optional<QString> AtspiElement::actionKeyBinding(int index) const
+{
+    if (!accessible_ || index < 0)
+        return std::nullopt;
+    auto action = GRef<AtspiAction>::adopt(atspi_accessible_get_action_iface(accessible_.get()));
+    if (!action)
+        return std::nullopt;
+    GErrorSlot error;
+    auto keys = takeString(atspi_action_get_key_binding(action.get(), index, error.out()));
+    return error.isSet() ? std::nullopt : keys;
+}
+
+std::optional<QString> AtspiElement::actionName(int index) const
+{
+    if (!accessible_ || index < 0)
+        return std::nullopt;
+    auto action = GRef<AtspiAction>::adopt(atspi_accessible_get_action_iface(accessible_.get()));
+    if (!action)
+        return std::nullopt;
+    GErrorSlot error;
+    auto name = takeString(atspi_action_get_action_name(action.get(), index, error.out()));
+    return error.isSet() ? std::nullopt : name;
+}
+
+bool AtspiElement::doAction(int index) const
+{
+    if (!accessible_ || index < 0)
+        return false;
+    auto action = GRef<AtspiAction>::adopt(atspi_accessible_get_action_iface(accessible_.get()));
+    if (!action)
+        return false;
+    GErrorSlot error;
+    const bool done = atspi_action_do_action(action.get(), index, error.out());
+    return done && !error.isSet();
+}
+
 bool AtspiElement::hasText() const
 {
     GRef<AtspiText> text;

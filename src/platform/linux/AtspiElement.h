@@ -59,6 +59,15 @@ public:
     // The object attributes ("placeholder-text", "id", "class", "xml-roles", ...).
     std::optional<QVariantMap> attributes() const;
     std::optional<QList<AtspiElement>> children() const;
+    // The toolkit's identifier of the object (a widget or action name), when it gives one.
+    std::optional<QString> accessibleId() const;
+
+    // Actions (what a click on a menu item or a button does), by index.
+    int actionCount() const;
+    // The keys of an action as the toolkit writes them, e.g. "c;<Alt>e:c;<Primary>c" or "Ctrl+C".
+    std::optional<QString> actionKeyBinding(int index) const;
+    std::optional<QString> actionName(int index) const;
+    bool doAction(int index) const;
 
     // Text, in the toolkit's unit.
     bool hasText() const;

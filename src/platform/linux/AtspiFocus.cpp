@@ -159,6 +159,9 @@ AtspiElement AtspiFocus::focusedElementOf(qint32 pid)
 
 AtspiElement AtspiFocus::applicationOf(qint32 pid)
 {
+    if (!ready())
+        return {};
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const AtspiElement desktop(GRef<AtspiAccessible>::adopt(atspi_get_desktop(0)));
     const auto apps = desktop.children();
     if (!apps)

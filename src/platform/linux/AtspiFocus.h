@@ -28,13 +28,14 @@ public:
     AtspiElement focusedElementOf(qint32 pid);
     // The process that serves an element; remembered per application.
     std::optional<qint32> pidOf(const AtspiElement& element);
+    // The root accessible of process `pid`'s application; a null element when it has none on the bus.
+    AtspiElement applicationOf(qint32 pid);
 
     // Called from the focus event callback.
     void noteFocused(AtspiElement element) { lastFocused_ = std::move(element); }
 
 private:
     bool ready();
-    AtspiElement applicationOf(qint32 pid);
 
     AtspiConnection& connection_;
     const FrontApplication& front_;

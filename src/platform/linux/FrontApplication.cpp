@@ -45,14 +45,7 @@ std::optional<AppIdentity> FrontApplication::current() const
     const auto pid = display_->cardinal(*front, "_NET_WM_PID");
     if (!pid || *pid == 0 || *pid > 0x7fffffffUL)
         return std::nullopt;
-    AppIdentity app{qint32(*pid), std::nullopt};
-    // WM_CLASS holds the instance name and the class name, each ending in a NUL.
-    if (const auto wmClass = display_->property(*front, "WM_CLASS"); wmClass && wmClass->format == 8) {
-        const QList<QByteArray> parts = wmClass->data.split('\0');
-        if (parts.size() >= 2 && !parts[1].isEmpty())
-            app.bundleID = QString::fromLocal8Bit(parts[1]);
-    }
-    return app;
+    return AppIdentity{qint32(*pid), display_->wmClass(*front)};
 }
 
 bool FrontApplication::ownsFront() const

@@ -109,6 +109,27 @@ std::optional<unsigned long> X11Display::cardinal(WindowId window, const char* n
     return *reinterpret_cast<const unsigned long*>(value->data.constData());
 }
 
+QList<unsigned long> X11Display::cardinals(WindowId window, const char* name) const
+{
+    const auto value = property(window, name);
+    if (!value || value->format != 32)
+        return {};
+    const auto* items = reinterpret_cast<const unsigned long*>(value->data.constData());
+    return QList<unsigned long>(items, items + value->items);
+}
+
+std::optional<QString> X11Display::wmClass(WindowId window) const
+{
+    // WM_CLASS holds the instance name and the class name, each ending in a NUL.
+    const auto wmClass = property(window, "WM_CLASS");
+    if (!wmClass || wmClass->format != 8)
+        return std::nullopt;
+    const QList<QByteArray> parts = wmClass->data.split('\0');
+    if (parts.size() < 2 || parts[1].isEmpty())
+        return std::nullopt;
+    return QString::fromLocal8Bit(parts[1]);
+}
+
 std::optional<X11Display::WindowId> X11Display::inputFocus() const
 {
     Window focus = None;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -37,6 +38,10 @@ public:
     std::optional<Property> property(WindowId window, const char* name) const;
     // The first 32-bit item of a CARDINAL or WINDOW property.
     std::optional<unsigned long> cardinal(WindowId window, const char* name) const;
+    // Every item of a 32-bit list property (CARDINAL, WINDOW); empty when it cannot be read.
+    QList<unsigned long> cardinals(WindowId window, const char* name) const;
+    // The class part of the window's WM_CLASS; nothing when it names none.
+    std::optional<QString> wmClass(WindowId window) const;
     // The window with the input focus, and the parent of a window; nothing on error or for the root.
     std::optional<WindowId> inputFocus() const;
     std::optional<WindowId> parent(WindowId window) const;

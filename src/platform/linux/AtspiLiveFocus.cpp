@@ -1,0 +1,41 @@
+#include "AtspiLiveFocus.h"
+
+#include "AtspiCaretField.h"
+#include "AtspiConnection.h"
+#include "AtspiFocus.h"
+
+namespace mendra {
+
+AtspiLiveElement::AtspiLiveElement(AtspiConnection& connection, AtspiFocus& focus, const FrontApplication& front,
+                                   AtspiElement element)
+    : connection_(connection), focus_(focus), front_(front), text_(connection, std::move(element))
+{
+}
+
+std::optional<qint32> AtspiLiveElement::pid()
+{
+    if (!connection_.ensureConnected())
+        return std::nullopt;
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    return focus_.pidOf(text_.element());
+}
+
+std::shared_ptr<CaretField> AtspiLiveElement::caretField(qint32 pid)
+{
+    return std::make_shared<AtspiCaretField>(connection_, focus_, front_, text_.element(), pid);
+}
+
+std::shared_ptr<TextTarget> AtspiLiveElement::textTarget()
+{
+    return std::make_shared<AtspiTextTarget>(connection_, text_.element());
+}
+
+std::shared_ptr<LiveElement> AtspiLiveFocus::focusedElement()
+{
+    AtspiElement element = focus_.focusedElement();
+    if (!element)
+        return nullptr;
+    return std::make_shared<AtspiLiveElement>(connection_, focus_, front_, std::move(element));
+}
+
+} // namespace mendra

@@ -1,0 +1,59 @@
+#include "LinuxRunningApplications.h"
+
+#include "FrontApplication.h"
+#include "X11Display.h"
+
+#include <QFileInfo>
+
+namespace mendra {
+
+LinuxRunningApplications::LinuxRunningApplications(const X11Display* display, const FrontApplication& front,
+                                                   QString procRoot)
+    : display_(display), front_(front), procRoot_(std::move(procRoot))
+{
+}
+
+std::optional<AppIdentity> LinuxRunningApplications::frontmost()
+{
+    return front_.current();
+}
+
+std::optional<RunningApplication> LinuxRunningApplications::application(qint32 pid)
+{
+    if (pid <= 0)
+        return std::nullopt;
+    const QString process = procRoot_ + QLatin1Char('/') + QString::number(pid);
+    if (!QFileInfo(process).isDir())
+        return std::nullopt;
+    return RunningApplication{pid, classOf(pid), executableFolder(process + QStringLiteral("/exe"))};
+}
+
+std::optional<QString> LinuxRunningApplications::executableFolder(const QString& exeLink)
+{
+    QString target = QFileInfo(exeLink).symLinkTarget();
+    if (target.isEmpty())
+        return std::nullopt;
+    // The kernel marks an executable that was removed or replaced after the start; its folder still holds
+    // the application.
+    const QLatin1String deleted(" (deleted)");
+    if (target.endsWith(deleted))
+        target.chop(deleted.size());
+    return QFileInfo(target).absolutePath();
+}
+
+std::optional<QString> LinuxRunningApplications::classOf(qint32 pid) const
+{
+    if (const auto front = front_.current(); front && front->pid == pid && front->bundleID)
+        return front->bundleID;
+    if (!display_)
+        return std::nullopt;
+    for (const unsigned long window : display_->cardinals(display_->root(), "_NET_CLIENT_LIST")) {
+        if (display_->cardinal(window, "_NET_WM_PID") != static_cast<unsigned long>(pid))
+            continue;
+        if (auto name = display_->wmClass(window))
+            return name;
+    }
+    return std::nullopt;
+}
+
+} // namespace mendra

@@ -1,0 +1,33 @@
+#pragma once
+#include "capture/ElectronApps.h"
+#include "capture/LiveSelectionReader.h"
+#include "support/Logger.h"
+
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+namespace mendra {
+
+class AccessibilityBus;
+class AtspiConnection;
+class AtspiFocus;
+class FrontApplication;
+class X11Display;
+
+// The live selection reader composed over the Linux adapters of the desktop: the accessibility focus, the
+// application in front and its process, the desktop's selected-text reader, and the clipboard route's
+// adapters (`paste`: the focus system, the clipboard store, the key stroker and the sleeper).
+namespace LinuxSelectionReading {
+
+// Everything given must outlive the reader. `log` files the clipboard routes' lines (the paste category).
+// `alsoPaste` adds bundle identifiers to the clipboard route's set (tests run a browser as the stand-in
+// Electron application).
+std::unique_ptr<LiveSelectionReader> make(const X11Display* display, const FrontApplication& front,
+                                          const AccessibilityBus& bus, AtspiConnection& connection,
+                                          AtspiFocus& focus, ElectronApps::PasteAdapters paste, Logger log,
+                                          QSet<QString> alsoPaste = {});
+
+} // namespace LinuxSelectionReading
+} // namespace mendra
