@@ -6,6 +6,7 @@
 #include "AtspiConnection.h"
 #include "AtspiFocus.h"
 #include "LiveDesktop.h"
+#include "fakes/RecordingLogSink.h"
 #include "support/RigApps.h"
 
 #include <QFile>
@@ -16,10 +17,15 @@
 
 namespace mendra::e2e {
 
+// The log the desktop's clipboard routes write to; a base, so that it is built before the desktop.
+struct DesktopLog {
+    fakes::RecordingLogSink log;
+};
+
 // The Linux adapters as the application composes them (LiveDesktop), with the caret locator and the
 // accessibility trust, over the test's X session.
-struct LinuxDesktop : LiveDesktop {
-    explicit LinuxDesktop(Options options = {}) : LiveDesktop(std::move(options)) {}
+struct LinuxDesktop : DesktopLog, LiveDesktop {
+    explicit LinuxDesktop(Options options = {}) : LiveDesktop(log, std::move(options)) {}
 
     AtspiCaretLocator locator{focus};
     AccessTrust trust{display.get(), bus, connection};

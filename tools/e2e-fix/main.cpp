@@ -54,7 +54,9 @@ struct Settings {
 
 QCoro::Task<int> fixes(const Settings& settings)
 {
-    LiveDesktop desktop(settings.desktop);
+    // The clipboard routes' lines (never the text) go to standard error.
+    StderrLogSink sink;
+    LiveDesktop desktop(sink, settings.desktop);
     if (!desktop.display) {
         say(stderr, QStringLiteral("e2e-fix: no X display (DISPLAY is empty or unreachable)"));
         co_return 2;
@@ -129,7 +131,8 @@ int main(int argc, char** argv)
         return 2;
     }
     settings.base = *base;
-    settings.desktop.extraPasteClasses = parser.values(pasteOption);
+    for (const QString& windowClass : parser.values(pasteOption))
+        settings.desktop.extraPasteClasses.insert(windowClass);
     settings.secretService = parser.isSet(secretOption);
     settings.json = parser.isSet(jsonOption);
     bool ok = false;

@@ -1,5 +1,11 @@
 #include "LiveDesktop.h"
 
+#include "GeneralPasteboardStore.h"
+#include "LinuxSelectionReading.h"
+#include "SystemFocus.h"
+#include "XTestKeyStroker.h"
+
+#include "capture/PasteSnapshot.h"
 #include "capture/SystemClipboard.h"
 
 namespace mendra {
@@ -12,6 +18,21 @@ public:
     bool copyPlain(const QString&) override { return false; }
 };
 
+// Where the X clipboard cannot be opened: nothing can be saved, so no copy is ever made to read a selection.
+class UnavailablePasteboardStore final : public PasteboardStore {
+public:
+    qint64 changeCount() override { return 0; }
+    PasteboardSnapshot snapshot() override { return {{}, false}; }
+    bool restore(const PasteboardSnapshot&) override { return false; }
+    bool write(const PastePayload&) override { return false; }
+    std::optional<PastePayload> readPayload() override { return std::nullopt; }
+};
+
+std::unique_ptr<GeneralPasteboardWriter> writerOver(X11Clipboard* clipboard)
+{
+    return clipboard ? std::make_unique<GeneralPasteboardWriter>(*clipboard) : nullptr;
+}
+
 std::unique_ptr<Clipboard> clipboardOver(GeneralPasteboardWriter* writer)
 {
     if (!writer)
@@ -19,26 +40,17 @@ std::unique_ptr<Clipboard> clipboardOver(GeneralPasteboardWriter* writer)
     return std::make_unique<SystemClipboard>(*writer);
 }
 
-std::unique_ptr<GeneralPasteboardWriter> writerOver(X11Clipboard* clipboard)
+std::shared_ptr<PasteboardStore> storeOver(X11Clipboard* clipboard)
 {
-    return clipboard ? std::make_unique<GeneralPasteboardWriter>(*clipboard) : nullptr;
+    if (!clipboard)
+        return std::make_shared<UnavailablePasteboardStore>();
+    return std::make_shared<GeneralPasteboardStore>(*clipboard);
 }
-
-// Until the live reader lands: every read fails and says why.
-class PendingSelectionReader final : public SelectionReader {
-public:
-    using SelectionReader::readSelection;
-    QCoro::Task<SelectionRead> readSelection() override
-    {
-        co_return SelectionRead::failure(SelectionReadFailure::other(QStringLiteral("no live reader")));
-    }
-};
 
 } // namespace
 
-LiveDesktop::LiveDesktop(Options options)
-    : options(std::move(options)),
-      display(X11Display::open()),
+LiveDesktop::LiveDesktop(LogSink& sink, Options options)
+    : display(X11Display::open()),
       bus(display.get()),
       connection(bus),
       front(display.get()),
@@ -47,7 +59,11 @@ LiveDesktop::LiveDesktop(Options options)
       x11Clipboard(X11Clipboard::open()),
       pasteboard(writerOver(x11Clipboard.get())),
       clipboard(clipboardOver(pasteboard.get())),
-      reader(std::make_unique<PendingSelectionReader>())
+      pasteboardStore(storeOver(x11Clipboard.get())),
+      reader(LinuxSelectionReading::make(display.get(), front, bus, connection, focus,
+                                         {std::make_shared<SystemFocus>(connection, focus, front), pasteboardStore,
+                                          std::make_shared<XTestKeyStroker>(display.get(), nullptr), sleeper},
+                                         PasteSnapshot::log(sink), std::move(options.extraPasteClasses)))
 {
 }
 
