@@ -4,6 +4,7 @@
 #include "SystemPermissionAPI.h"
 
 #include "e2e/LinuxDesktop.h"
+#include "e2e/LinuxReading.h"
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
 
@@ -54,4 +55,27 @@ TEST(NoAccessibilityBus, WaylandSessionIsReportedAsSuch)
     qunsetenv("WAYLAND_DISPLAY");
     EXPECT_EQ(problem, AccessProblem::waylandSession);
     EXPECT_TRUE(describe(problem).startsWith(QStringLiteral("Wayland session")));
+}
+
+TEST(NoAccessibilityBus, SelectionReadsFailWithTheMissingPermission)
+{
+    ASSERT_TRUE(rig::inSession() && !rig::accessibilityUp()) << "run through scripts/xsession-rig --no-a11y";
+    auto app = rig::App::start(QStringLiteral("/usr/bin/python3"),
+                               {rig::fixture(QStringLiteral("gtk_text_fixture.py")), QStringLiteral("--text"),
+                                QStringLiteral("Some text")});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->activate());
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
+
+    e2e::LinuxDesktop desktop;
+    e2e::LinuxReading reading(desktop);
+    for (const SelectedTextStrategy strategy : {SelectedTextStrategy::accessibility, SelectedTextStrategy::menuCopy}) {
+        const SelectedTextRead read = reading.read(strategy);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), SelectedTextError::accessibilityPermissionMissing());
+    }
+    // The live reader finds no focus to read and ends with the permission, told apart from other failures.
+    const SelectionRead live = reading.readLive();
+    ASSERT_FALSE(live);
+    EXPECT_EQ(live.error().kind(), SelectionReadFailure::Kind::accessibilityPermissionMissing);
 }

@@ -1,0 +1,126 @@
+// The live selection reader over the real Linux adapters, as the application composes it, against real
+// programs in the rig: a selection, a caret alone, a password box and an editor that copies whole lines.
+#include "capture/CaretField.h"
+
+#include "e2e/LinuxReading.h"
+#include "support/QtPrinters.h"
+#include "support/RigApps.h"
+#include "support/RigClipboard.h"
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+using e2e::Toolkit;
+
+namespace {
+
+const QString boxText = QStringLiteral("Ths is a tst \U0001F600 of teh box.");
+
+class LiveReaderOnDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig::accessibilityUp())
+            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+        ASSERT_TRUE(reading.clipboard);
+    }
+
+    e2e::LinuxDesktop desktop;
+    e2e::RigTextApps apps{desktop};
+    e2e::LinuxReading reading{desktop};
+};
+
+} // namespace
+
+TEST_F(LiveReaderOnDesktop, SelectionInAnEditorIsReadWithItsBoxAndAPasteAsTheWayBack)
+{
+    auto [app, field] = apps.open(Toolkit::mousepad, QString(), boxText);
+    ASSERT_TRUE(app && field);
+    const TextSpan span{13, 5};
+    ASSERT_TRUE(field->setSelectedRange(span));
+    ASSERT_TRUE(rig::waitUntil([&] { return field->selectedRange() == span; }, 5000));
+
+    const SelectionRead read = reading.readLive();
+    ASSERT_TRUE(read) << qPrintable(read.error().description());
+    ASSERT_TRUE(read.value());
+    const SelectionSnapshot& snapshot = *read.value();
+    EXPECT_EQ(snapshot.text, QStringLiteral("\U0001F600 of"));
+    EXPECT_EQ(snapshot.range, span);
+    const auto box = std::dynamic_pointer_cast<CaretField>(snapshot.target);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->pid(), app->pid());
+    EXPECT_EQ(box->elementKey(), field->elementKey());
+    // Range edits are not trusted on this desktop, so the selection can go back by a paste.
+    EXPECT_TRUE(snapshot.pasteFallback);
+    EXPECT_FALSE(snapshot.paste || snapshot.isWholeBox());
+}
+
+TEST_F(LiveReaderOnDesktop, CaretAloneGivesTheWholeBox)
+{
+    auto [app, field] = apps.open(Toolkit::mousepad, QString(), boxText);
+    ASSERT_TRUE(app && field);
+    ASSERT_TRUE(field->setSelectedRange({4, 0}));
+    ASSERT_TRUE(rig::waitUntil([&] { return field->selectedRange() == TextSpan{4, 0}; }, 5000));
+
+    const SelectionRead read = reading.readLive();
+    ASSERT_TRUE(read) << qPrintable(read.error().description());
+    ASSERT_TRUE(read.value());
+    EXPECT_EQ(read.value()->text, field->currentValue());
+    EXPECT_TRUE(read.value()->text.startsWith(boxText));
+    EXPECT_TRUE(read.value()->isWholeBox());
+    ASSERT_TRUE(read.value()->target);
+    EXPECT_EQ(read.value()->target->elementKey(), field->elementKey());
+}
+
+TEST_F(LiveReaderOnDesktop, PasswordBoxGivesNothingAndLeavesTheClipboardAlone)
+{
+    for (const Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
+        SCOPED_TRACE(e2e::nameOf(toolkit));
+        auto [app, field] = apps.open(toolkit, QStringLiteral("password"), boxText);
+        ASSERT_TRUE(app && field);
+        ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("hunter2")}));
+        ASSERT_TRUE(rig::waitUntil([&] { return field->characterCount() == 7; }, 5000));
+        ASSERT_TRUE(rig::xclipWrite("the user's"));
+        ASSERT_TRUE(rig::waitUntil([] { return rig::xclipRead(QStringLiteral("UTF8_STRING")) == "the user's"; }));
+        const qint64 count = reading.pasteboard->changeCount();
+
+        const SelectionRead read = reading.readLive();
+        ASSERT_TRUE(read) << qPrintable(read.error().description());
+        EXPECT_EQ(read.value(), std::nullopt);
+        EXPECT_EQ(reading.pasteboard->changeCount(), count);
+    }
+}
+
+TEST_F(LiveReaderOnDesktop, NoRangeInALineCopyEditorIsRefusedElsewhereReadOn)
+{
+    // The focus on a button: nothing with text to read a range from.
+    const struct {
+        const char* wmClass;
+        std::optional<SelectionReadError> refusal;
+    } cases[] = {{"jetbrains-idea", SelectionReadError::cannotVerifySelection}, {nullptr, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wmClass ? c.wmClass : "own class");
+        QStringList args{rig::fixture(QStringLiteral("gtk_text_fixture.py")), QStringLiteral("--focus"),
+                         QStringLiteral("button")};
+        if (c.wmClass)
+            args += {QStringLiteral("--wm-class"), QString::fromLatin1(c.wmClass)};
+        auto app = rig::App::start(QStringLiteral("/usr/bin/python3"), args);
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(app->activate());
+        ASSERT_TRUE(rig::waitUntil([&] {
+            const auto front = desktop.front.current();
+            return front && front->pid == app->pid()
+                && (!c.wmClass || front->bundleID == QString::fromLatin1(c.wmClass));
+        }));
+
+        const SelectionRead read = reading.readLive();
+        if (c.refusal) {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error(), SelectionReadFailure(*c.refusal));
+        } else {
+            // Read on through the desktop's reader: a button has no selection and copies nothing.
+            ASSERT_TRUE(read) << qPrintable(read.error().description());
+            EXPECT_EQ(read.value(), std::nullopt);
+        }
+    }
+}

@@ -1,0 +1,46 @@
+// The running-applications adapter against real programs in the rig: the class their windows carry and the
+// folder of their executable, for the program in front and for one behind it.
+#include "LinuxRunningApplications.h"
+
+#include "e2e/LinuxDesktop.h"
+#include "support/QtPrinters.h"
+#include "support/RigApps.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+
+TEST(RunningApplicationsOnDesktop, ClassAndExecutableFolderOfProgramsInFrontAndBehind)
+{
+    ASSERT_TRUE(rig::inSession()) << "run through scripts/xsession-rig (ctest does)";
+    e2e::LinuxDesktop desktop;
+    LinuxRunningApplications apps(desktop.display.get(), desktop.front);
+
+    const QString qtFixture = QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture");
+    auto qt = rig::App::start(qtFixture, {});
+    auto gtk = rig::App::start(QStringLiteral("/usr/bin/python3"),
+                               {rig::fixture(QStringLiteral("gtk_text_fixture.py")), QStringLiteral("--wm-class"),
+                                QStringLiteral("jetbrains-idea")});
+    ASSERT_TRUE(qt && gtk);
+    ASSERT_TRUE(gtk->activate());
+    ASSERT_TRUE(rig::waitUntil([&] { return apps.frontmost() == AppIdentity{qint32(gtk->pid()), QStringLiteral("jetbrains-idea")}; }));
+
+    // The Python program runs from the interpreter's folder; the class is the one its window was given.
+    const auto front = apps.application(qint32(gtk->pid()));
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleID, QStringLiteral("jetbrains-idea"));
+    EXPECT_EQ(front->executableFolder, QFileInfo(QFileInfo(QStringLiteral("/usr/bin/python3")).canonicalFilePath()).absolutePath());
+
+    // The Qt window is behind: found through the window manager's list of clients.
+    const auto behind = apps.application(qint32(qt->pid()));
+    ASSERT_TRUE(behind);
+    EXPECT_EQ(behind->bundleID, QStringLiteral("Mendra_qt_text_fixture"));
+    EXPECT_EQ(behind->executableFolder, QFileInfo(QFileInfo(qtFixture).canonicalFilePath()).absolutePath());
+
+    // A process that has ended is no running application.
+    const qint32 ended = qint32(qt->pid());
+    qt.reset();
+    EXPECT_EQ(apps.application(ended), std::nullopt);
+}

@@ -1,0 +1,56 @@
+#include "LinuxRunningApplications.h"
+
+#include "FrontApplication.h"
+
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+
+namespace {
+
+class LinuxRunningApplicationsTest : public ::testing::Test {
+protected:
+    // A process table of its own: <root>/<pid>/exe pointing at `target`.
+    void process(qint32 pid, const QString& target)
+    {
+        const QString folder = root.filePath(QString::number(pid));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/exe")));
+    }
+
+    QTemporaryDir root;
+    FrontApplication noFront{nullptr};
+};
+
+} // namespace
+
+TEST_F(LinuxRunningApplicationsTest, ExecutableFolderOfAProcessEvenWhenItsFileWasReplaced)
+{
+    process(100, QStringLiteral("/opt/Slack/slack"));
+    process(200, QStringLiteral("/opt/Some App/bin/app (deleted)"));
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("300")))); // a process whose link cannot be read
+    LinuxRunningApplications apps(nullptr, noFront, root.path());
+
+    EXPECT_EQ(apps.application(100), (RunningApplication{100, std::nullopt, QStringLiteral("/opt/Slack")}));
+    EXPECT_EQ(apps.application(200)->executableFolder, QStringLiteral("/opt/Some App/bin"));
+    EXPECT_EQ(apps.application(300), (RunningApplication{300, std::nullopt, std::nullopt}));
+    EXPECT_EQ(apps.application(400), std::nullopt); // no such process
+    EXPECT_EQ(apps.application(0), std::nullopt);
+    EXPECT_EQ(apps.application(-100), std::nullopt);
+    EXPECT_EQ(apps.frontmost(), std::nullopt);
+}
+
+TEST_F(LinuxRunningApplicationsTest, ThisProcessInTheRealProcessTable)
+{
+    LinuxRunningApplications apps(nullptr, noFront);
+    const auto self = apps.application(qint32(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->executableFolder, QCoreApplication::applicationDirPath());
+}
