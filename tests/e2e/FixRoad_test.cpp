@@ -13,6 +13,8 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace mendra;
@@ -112,20 +114,55 @@ TEST_F(FixRoad, AccessibilityFixesLandInPlace)
     EXPECT_EQ(fixRequests(), std::size(cases));
 }
 
-// A password box is refused before anything is read or sent.
-TEST_F(FixRoad, PasswordFieldIsRefusedWithoutARequest)
+// Fixes the road must refuse: nothing is written, and no text reaches the service.
+TEST_F(FixRoad, RefusalsSendNothing)
 {
-    auto app = open(Toolkit::qt, QStringLiteral("password"), {}, {});
-    ASSERT_TRUE(app);
     const QString secret = QStringLiteral("teh adress");
-    ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), secret}));
-    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
-
-    const Fixed fixed = fix(*app);
-    EXPECT_EQ(fixed.report.outcome.kind(), Kind::secureInput) << qPrintable(fixed.report.outcome.toString());
-    EXPECT_EQ(fixed.report.pill ? fixed.report.pill->title() : QString(), QStringLiteral("Can't read secure fields"));
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<rig::App>()> start;
+        Kind outcome;
+        QString pill;
+    };
+    const Case cases[] = {
+        // A password box: the secure-input check ends the fix before anything is read.
+        {"Qt password box",
+         [&]() -> std::unique_ptr<rig::App> {
+             auto app = open(Toolkit::qt, QStringLiteral("password"), {}, {});
+             if (!app || !rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), secret})
+                 || !rig::pressKeys({QStringLiteral("ctrl+a")}))
+                 return nullptr;
+             return app;
+         },
+         Kind::secureInput, QStringLiteral("Can't read secure fields")},
+        // An editor whose Copy with nothing selected copies the whole line, with no range to read (the focus on
+        // a button): what a copy gives could not be told from the selection.
+        {"line-copy editor without a range",
+         [&]() -> std::unique_ptr<rig::App> {
+             auto app = rig::App::start(QStringLiteral("/usr/bin/python3"),
+                                        {rig::fixture(QStringLiteral("gtk_text_fixture.py")), QStringLiteral("--text"),
+                                         secret, QStringLiteral("--focus"), QStringLiteral("button"),
+                                         QStringLiteral("--wm-class"), QStringLiteral("jetbrains-idea")});
+             if (!app || !app->activate() || !rig::waitUntil([&] {
+                     const auto front = desktop.front.current();
+                     return front && front->pid == app->pid()
+                         && front->bundleID == QStringLiteral("jetbrains-idea");
+                 }))
+                 return nullptr;
+             return app;
+         },
+         Kind::selectionUnverifiable, QStringLiteral("Couldn't check the selection. Nothing changed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = c.start();
+        ASSERT_TRUE(app);
+        const Fixed fixed = fix(*app);
+        EXPECT_EQ(fixed.report.outcome.kind(), c.outcome) << qPrintable(fixed.report.outcome.toString());
+        EXPECT_EQ(fixed.report.pill ? fixed.report.pill->title() : QString(), c.pill);
+    }
     EXPECT_EQ(fixRequests(), 0);
-    // Only the warm-up may have gone out, and no request carried the text.
+    // The warm-up is the only request the pipeline makes before it has read anything, and it carries no text.
     for (const auto& request : service.requests()) {
         EXPECT_EQ(request.path(), QStringLiteral("/health"));
         EXPECT_FALSE(request.body().contains(secret.toUtf8()));
