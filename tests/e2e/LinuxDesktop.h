@@ -41,7 +41,7 @@ struct LinuxDesktop : DesktopLog, LiveDesktop {
     }
 };
 
-enum class Toolkit { gtk, qt, mousepad };
+enum class Toolkit { gtk, qt, mousepad, chromium };
 
 inline const char* nameOf(Toolkit toolkit)
 {
@@ -52,12 +52,15 @@ inline const char* nameOf(Toolkit toolkit)
         return "Qt window";
     case Toolkit::mousepad:
         return "mousepad";
+    case Toolkit::chromium:
+        return "Chromium";
     }
     return "";
 }
 
 // Real programs with text boxes in the rig's session: the GTK and Qt fixture windows (focus in "title",
-// "notes", "password", ...) and mousepad (one document; the focus is ignored).
+// "notes", "password", ...), mousepad (one document; the focus is ignored) and Chromium on the chat page, the
+// stand-in for Electron applications (focus in "notes", the message box, "password", "search" or "rich").
 class RigTextApps {
 public:
     explicit RigTextApps(LinuxDesktop& desktop) : desktop_(desktop) {}
@@ -81,6 +84,8 @@ public:
             out.close();
             return rig::App::start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), file});
         }
+        case Toolkit::chromium:
+            return rig::App::startChromium({text, focus});
         }
         return nullptr;
     }
@@ -105,11 +110,10 @@ public:
     // Starts the app with `text` and the focus in `focus`, brings it to the front and takes its focused box.
     Opened open(Toolkit toolkit, const QString& focus, const QString& text)
     {
-        Opened opened{start(toolkit, focus, text), nullptr};
-        if (opened.app)
-            opened.field = frontAndFocused(*opened.app);
-        return opened;
+        return opened(start(toolkit, focus, text));
     }
+    // Chromium on the chat page set up as given.
+    Opened open(const rig::ChromiumPage& page) { return opened(rig::App::startChromium(page)); }
 
     // What the independent client sees of the focused box of `pid`.
     static QJsonObject focusedAsOthersSeeIt(qint64 pid)
@@ -122,6 +126,14 @@ public:
     }
 
 private:
+    Opened opened(std::unique_ptr<rig::App> app)
+    {
+        Opened opened{std::move(app), nullptr};
+        if (opened.app)
+            opened.field = frontAndFocused(*opened.app);
+        return opened;
+    }
+
     LinuxDesktop& desktop_;
     QTemporaryDir files_;
 };

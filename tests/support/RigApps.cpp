@@ -1,12 +1,16 @@
 #include "support/RigApps.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QTimer>
+#include <QUrl>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace mendra::rig {
 
@@ -74,6 +78,83 @@ QJsonArray accessibleTexts(qint64 pid)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
 }
 
+namespace {
+
+// The processes of this machine, by what /proc tells of them.
+QList<pid_t> processes(const std::function<bool(pid_t)>& which)
+{
+    QList<pid_t> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const pid_t pid = pid_t(entry.toInt(&numeric));
+        if (numeric && pid != ::getpid() && which(pid))
+            found.append(pid);
+    }
+    return found;
+}
+
+QByteArray procFile(pid_t pid, const char* name)
+{
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Living members of process group `group` (zombies are dead: whoever inherited them reaps them).
+QList<pid_t> livingInGroup(pid_t group)
+{
+    return processes([group](pid_t pid) {
+        // "pid (name) state ppid pgrp ...": the name may hold spaces and parentheses, so read after its end.
+        const QByteArray stat = procFile(pid, "stat");
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 2 && fields[0] != "Z" && fields[2].toInt() == group;
+    });
+}
+
+// Processes whose command line names `path`: helpers that left the process group but work in its files.
+QList<pid_t> mentioning(const QString& path)
+{
+    const QByteArray needle = path.toLocal8Bit();
+    return processes([&needle](pid_t pid) {
+        const QByteArray stat = procFile(pid, "stat");
+        return procFile(pid, "cmdline").contains(needle) && stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z";
+    });
+}
+
+// TERM, a grace period while the event loop runs, then KILL for what is left.
+void stopAll(const std::function<QList<pid_t>()>& left, const std::function<void(int)>& signal)
+{
+    if (left().isEmpty())
+        return;
+    signal(SIGTERM);
+    if (!waitUntil([&] { return left().isEmpty(); }, 5000))
+        signal(SIGKILL);
+    waitUntil([&] { return left().isEmpty(); }, 5000);
+}
+
+QString chromiumProgram()
+{
+    // The program itself: the launcher script around it adds extension and network switches of its own.
+    const QString program = QStringLiteral("/usr/lib/chromium/chromium");
+    return QFile::exists(program) ? program : QStringLiteral("chromium");
+}
+
+} // namespace
+
+QString ChromiumPage::url() const
+{
+    const auto pair = [](const char* key, const QString& value) {
+        return QByteArray(key) + '=' + QUrl::toPercentEncoding(value);
+    };
+    QByteArrayList query{pair("text", text), pair("focus", focus)};
+    if (caret)
+        query.append(pair("caret", QString::number(*caret)));
+    if (slack)
+        query.append("slack=1");
+    return QUrl::fromLocalFile(fixture(QStringLiteral("chromium_page.html"))).toString(QUrl::FullyEncoded)
+        + QLatin1Char('?') + QString::fromLatin1(query.join('&'));
+}
+
 std::unique_ptr<App> App::start(const QString& program, const QStringList& args, const QStringList& environment)
 {
     std::unique_ptr<App> app(new App);
@@ -84,9 +165,60 @@ std::unique_ptr<App> App::start(const QString& program, const QStringList& args,
     app->process_.setProcessEnvironment(env);
     app->process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app->process_.setStandardOutputFile(QProcess::nullDevice());
+    return launched(std::move(app), program, args);
+}
+
+QStringList App::chromiumSwitches(const QString& profile)
+{
+    return {
+        QStringLiteral("--force-renderer-accessibility"), // the web page's tree on the bus from the start
+        QStringLiteral("--no-sandbox"), // the sandbox needs user namespaces, which root in a container lacks
+        QStringLiteral("--test-type"),  // no bar warning about the switch above
+        QStringLiteral("--user-data-dir=") + profile,
+        QStringLiteral("--no-first-run"),
+        QStringLiteral("--no-default-browser-check"),
+        QStringLiteral("--password-store=basic"), // no keyring and no prompt for one
+        QStringLiteral("--disable-gpu"),
+        QStringLiteral("--disable-background-networking"),
+        QStringLiteral("--disable-component-update"),
+        QStringLiteral("--disable-sync"),
+        QStringLiteral("--lang=en-US"),
+    };
+}
+
+std::unique_ptr<App> App::startChromium(const ChromiumPage& page)
+{
+    std::unique_ptr<App> app(new App);
+    app->home_ = std::make_unique<QTemporaryDir>();
+    if (!app->home_->isValid())
+        return nullptr;
+    const QString home = app->home_->path();
+    // Its crash handler leaves the process group; it keeps its reports under the configuration folder, so a
+    // folder of this app's own tells its handlers from any other's.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    app->process_.setProcessEnvironment(env);
+    // Its complaints about the missing system bus would drown the test's output.
+    app->process_.setStandardOutputFile(QProcess::nullDevice());
+    app->process_.setStandardErrorFile(home + QStringLiteral("/chromium.log"));
+    app->ownGroup_ = true;
+    app->process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+    QStringList args = chromiumSwitches(home + QStringLiteral("/profile"));
+    args.append(QStringLiteral("--app=") + page.url());
+    app = launched(std::move(app), chromiumProgram(), args);
+    // The page names itself once its box has the focus.
+    if (!app || !waitUntil([&] { return app->title() == QLatin1String("Chat ready"); }, 30000))
+        return nullptr;
+    return app;
+}
+
+std::unique_ptr<App> App::launched(std::unique_ptr<App> app, const QString& program, const QStringList& args)
+{
     app->process_.start(program, args);
     if (!app->process_.waitForStarted(10000))
         return nullptr;
+    app->group_ = app->ownGroup_ ? app->pid() : 0;
     const QString pid = QString::number(app->pid());
     const bool shown = waitUntil([&] {
         const auto windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
@@ -102,11 +234,37 @@ std::unique_ptr<App> App::start(const QString& program, const QStringList& args,
 App::~App()
 {
     thaw();
+    if (ownGroup_) {
+        stopGroup();
+        return;
+    }
     process_.terminate();
     if (!process_.waitForFinished(3000)) {
         process_.kill();
         process_.waitForFinished(3000);
     }
+}
+
+void App::stopGroup()
+{
+    // Its leader may be gone while the rest of the group lives on.
+    const pid_t group = pid_t(group_);
+    if (group > 0) {
+        stopAll([group] { return livingInGroup(group); }, [group](int signal) { ::kill(-group, signal); });
+        process_.waitForFinished(3000);
+    }
+    if (home_) {
+        const QString path = home_->path();
+        stopAll([&path] { return mentioning(path); }, [&path](int signal) {
+            for (const pid_t pid : mentioning(path))
+                ::kill(pid, signal);
+        });
+    }
+}
+
+std::optional<QString> App::title()
+{
+    return xdotool({QStringLiteral("getwindowname"), window_});
 }
 
 bool App::activate()

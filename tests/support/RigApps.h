@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -30,12 +31,29 @@ bool pressKeys(const QStringList& keys, int repeat = 1);
 // Every node with text of process `pid`, as the independent client sees it.
 QJsonArray accessibleTexts(qint64 pid);
 
+// What Chromium opens in the page of tests/e2e/fixtures/chromium_page.html.
+struct ChromiumPage {
+    QString text;                      // the message box's text
+    QString focus = QStringLiteral("notes"); // "notes", "password", "search" or "rich"
+    std::optional<qsizetype> caret;    // in the message box, in UTF-16 units; its end when not given
+    bool slack = false;                // copies out of the message box carry a "slack/texty" delta
+
+    // The page's file URL with these settings in its query.
+    QString url() const;
+};
+
 class App {
 public:
     // Starts `program` with `args` (QT_QPA_PLATFORM=xcb; `environment` entries added) and waits for its first
     // visible window. Nothing when it does not come up in time.
     static std::unique_ptr<App> start(const QString& program, const QStringList& args,
                                       const QStringList& environment = {});
+    // Chromium on the page, the stand-in for an Electron application: a throw-away profile, accessibility
+    // forced on, no first-run dialog, no keyring, no network of its own. Waits until the page has loaded and
+    // focused its box. Chromium starts helper processes of its own; all of them end with the app.
+    static std::unique_ptr<App> startChromium(const ChromiumPage& page);
+    // The switches Chromium is started with, its profile in `profile`.
+    static QStringList chromiumSwitches(const QString& profile);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -49,11 +67,19 @@ public:
     // Stops and continues the process (SIGSTOP, SIGCONT): an application that no longer answers.
     void freeze();
     void thaw();
+    // The window's title, as the window manager shows it.
+    std::optional<QString> title();
 
 private:
     App() = default;
+    static std::unique_ptr<App> launched(std::unique_ptr<App> app, const QString& program, const QStringList& args);
+    void stopGroup();
+
     QProcess process_;
     QString window_;
+    bool ownGroup_ = false; // the program leads a process group of its own, ended as a whole
+    qint64 group_ = 0;
+    std::unique_ptr<QTemporaryDir> home_; // files the program keeps while it runs
 };
 
 } // namespace mendra::rig

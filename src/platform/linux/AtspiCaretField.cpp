@@ -114,13 +114,24 @@ AttributeRead AtspiCaretField::role()
             return AttributeRead::failed();
         return AttributeRead::value(states->has(ATSPI_STATE_MULTI_LINE) ? textArea : textField);
     }
-    default: {
-        // Any other role is reported by the toolkit's own name, which no rule takes for a text box.
-        gchar* name = atspi_role_get_name(AtspiRole(*role));
-        const auto text = takeString(name);
-        return text ? AttributeRead::value(*text) : AttributeRead::absent();
+    case ATSPI_ROLE_SECTION:
+    case ATSPI_ROLE_PARAGRAPH: {
+        // The root of an editable region of a web page (contenteditable), as a chat application's message
+        // box is: a text box like any other. Its paragraphs are editable too, but never take the focus.
+        const auto states = element().states();
+        if (!states)
+            return AttributeRead::failed();
+        if (states->has(ATSPI_STATE_EDITABLE) && states->has(ATSPI_STATE_FOCUSABLE))
+            return AttributeRead::value(states->has(ATSPI_STATE_MULTI_LINE) ? textArea : textField);
+        break;
     }
+    default:
+        break;
     }
+    // Any other role is reported by the toolkit's own name, which no rule takes for a text box.
+    gchar* name = atspi_role_get_name(AtspiRole(*role));
+    const auto text = takeString(name);
+    return text ? AttributeRead::value(*text) : AttributeRead::absent();
 }
 
 AttributeRead AtspiCaretField::subrole()
@@ -131,12 +142,14 @@ AttributeRead AtspiCaretField::subrole()
         return AttributeRead::failed();
     if (*role == ATSPI_ROLE_PASSWORD_TEXT)
         return AttributeRead::value(QStringLiteral("AXSecureTextField"));
-    // A search box has no role of its own; web content names it in its ARIA roles.
+    // A search box has no role of its own; web content names it in its ARIA roles, or Chromium names the
+    // input's type.
     const auto attributes = element().attributes();
     if (!attributes)
         return AttributeRead::failed();
     if (attributes->value(QStringLiteral("xml-roles")).toString().split(QLatin1Char(' ')).contains(
-            QLatin1String("searchbox")))
+            QLatin1String("searchbox"))
+        || attributes->value(QStringLiteral("text-input-type")).toString() == QLatin1String("search"))
         return AttributeRead::value(QStringLiteral("AXSearchField"));
     return AttributeRead::absent();
 }

@@ -49,16 +49,20 @@ std::optional<qint32> AtspiElement::pid() const
     return qint32(pid);
 }
 
-OffsetUnit AtspiElement::unit() const
+std::optional<QString> AtspiElement::toolkit() const
 {
     if (!accessible_)
-        return OffsetUnit::codePoint;
+        return std::nullopt;
     // The toolkit is a property of the application's root object; other objects need not answer it.
     GErrorSlot error;
     auto application = GRef<AtspiAccessible>::adopt(atspi_accessible_get_application(accessible_.get(), error.out()));
     if (!application)
         application = accessible_;
-    const auto toolkit = takeString(atspi_accessible_get_toolkit_name(application.get(), error.out()));
+    return takeString(atspi_accessible_get_toolkit_name(application.get(), error.out()));
+}
+
+OffsetUnit AtspiElement::unitOf(const std::optional<QString>& toolkit)
+{
     return toolkit && toolkit->compare(QLatin1String("Qt"), Qt::CaseInsensitive) == 0 ? OffsetUnit::utf16
                                                                                        : OffsetUnit::codePoint;
 }
@@ -271,10 +275,8 @@ std::optional<TextOffsets::UnitRange> AtspiElement::selection() const
     if (error.isSet() || selections < 0 || selections > 1)
         return std::nullopt;
     if (selections == 0) {
-        const gint caret = atspi_text_get_caret_offset(text.get(), error.out());
-        if (error.isSet() || caret < 0)
-            return std::nullopt;
-        return TextOffsets::UnitRange{caret, caret};
+        const auto at = caret();
+        return at ? std::optional<TextOffsets::UnitRange>({*at, *at}) : std::nullopt;
     }
     AtspiRange* range = atspi_text_get_selection(text.get(), 0, error.out());
     if (error.isSet() || !range) {
@@ -286,6 +288,18 @@ std::optional<TextOffsets::UnitRange> AtspiElement::selection() const
     if (result.start < 0 || result.end < result.start)
         return std::nullopt;
     return result;
+}
+
+std::optional<qint64> AtspiElement::caret() const
+{
+    GRef<AtspiText> text;
+    if (!accessible_ || !textOf(accessible_.get(), text))
+        return std::nullopt;
+    GErrorSlot error;
+    const gint caret = atspi_text_get_caret_offset(text.get(), error.out());
+    if (error.isSet() || caret < 0)
+        return std::nullopt;
+    return caret;
 }
 
 bool AtspiElement::select(TextOffsets::UnitRange range) const

@@ -47,8 +47,11 @@ public:
 
     ElementId id() const;
     std::optional<qint32> pid() const;
+    // The toolkit's name, as its application's root object tells it ("Qt", "GTK", "Chromium", ...).
+    std::optional<QString> toolkit() const;
     // The toolkit's offset unit: Qt counts UTF-16 code units, every other toolkit code points.
-    OffsetUnit unit() const;
+    OffsetUnit unit() const { return unitOf(toolkit()); }
+    static OffsetUnit unitOf(const std::optional<QString>& toolkit);
     std::optional<int> role() const; // an AtspiRole
     // Read afresh from the application, never from libatspi's cache; nothing when the read fails.
     std::optional<AtspiStates> states() const;
@@ -75,6 +78,7 @@ public:
     std::optional<QString> text(qint64 start, qint64 end) const;
     // The first selection, or the caret as an empty range; nothing with several selections.
     std::optional<TextOffsets::UnitRange> selection() const;
+    std::optional<qint64> caret() const;
     bool select(TextOffsets::UnitRange range) const;
     // The text's attribute runs over [0, count) with the text they cover.
     struct Run {

@@ -1,6 +1,7 @@
 #include "AtspiTextTarget.h"
 
 #include "AtspiConnection.h"
+#include "ChromiumSelection.h"
 
 namespace mendra {
 
@@ -9,7 +10,9 @@ AtspiTextTarget::AtspiTextTarget(AtspiConnection& connection, AtspiElement eleme
 {
     if (usable()) {
         MessagingTimeout bound(MessagingTimeout::boxReadMs);
-        unit_ = element_.unit();
+        const auto toolkit = element_.toolkit();
+        unit_ = AtspiElement::unitOf(toolkit);
+        chromium_ = toolkit == QLatin1String("Chromium");
     }
 }
 
@@ -41,7 +44,17 @@ std::optional<QString> AtspiTextTarget::prefixReaching(qint64 utf16End)
 
 std::optional<TextOffsets::UnitRange> AtspiTextTarget::unitSelection()
 {
-    return usable() ? element_.selection() : std::nullopt;
+    if (!usable())
+        return std::nullopt;
+    const auto reported = element_.selection();
+    if (!reported || !chromium_)
+        return reported;
+    const auto caret = element_.caret();
+    const auto count = element_.characterCount();
+    const auto text = count ? element_.text(0, *count) : std::nullopt;
+    if (!caret || !text)
+        return std::nullopt;
+    return ChromiumSelection::repaired(*text, *reported, *caret);
 }
 
 std::optional<TextSpan> AtspiTextTarget::selectedRange()

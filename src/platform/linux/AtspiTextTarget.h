@@ -31,7 +31,7 @@ public:
 protected:
     // True while the bus is connected and the caller is on the GUI thread.
     bool usable();
-    // The selection in the toolkit's unit, when usable.
+    // The selection in the toolkit's unit, when usable; Chromium's is repaired first (see ChromiumSelection).
     std::optional<TextOffsets::UnitRange> unitSelection();
     // The start of the value, long enough to convert UTF-16 offsets up to `utf16End` (one unit beyond, so a
     // surrogate pair cut at the edge is seen). Nothing when the box is shorter.
@@ -41,6 +41,7 @@ protected:
     AtspiConnection& connection_;
     AtspiElement element_;
     OffsetUnit unit_;
+    bool chromium_ = false;
 };
 
 } // namespace mendra
