@@ -10,6 +10,12 @@
 #include "support/LocalFixService.h"
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
+#include "support/RigClipboard.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <QCoroTask>
 
@@ -22,6 +28,8 @@ using e2e::Toolkit;
 using Kind = PipelineOutcome::Kind;
 
 namespace {
+
+const QString chromiumClass = QStringLiteral("Chromium");
 
 struct Fixed {
     OneFixRun::Report report;
@@ -70,9 +78,23 @@ protected:
     qsizetype fixRequests() const { return qsizetype(service.requests(QStringLiteral("/v1/fix")).size()); }
 
     mendra::testing::LocalFixService service{{}, {QStringLiteral("--plain-http")}};
-    e2e::LinuxDesktop desktop;
+    // Chromium stands in for an Electron application: its window class takes the clipboard route.
+    e2e::LinuxDesktop desktop{{{chromiumClass}}};
     e2e::RigTextApps apps{desktop};
 };
+
+QByteArray smallPng()
+{
+    QImage image(16, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x * 15, y * 30, 90, 100 + x));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 QString misspelt() { return QStringLiteral("teh adress untill tomorow"); }
 QString corrected() { return QStringLiteral("the address until tomorrow"); }
@@ -112,6 +134,46 @@ TEST_F(FixRoad, AccessibilityFixesLandInPlace)
         EXPECT_EQ(fixed.boxAfter, c.after);
     }
     EXPECT_EQ(fixRequests(), std::size(cases));
+}
+
+// A Chromium textarea goes by the clipboard: the selection is copied, the fix pasted over it and seen in the box,
+// and the user's clipboard, another application's text and image, is theirs again byte for byte.
+TEST_F(FixRoad, PasteRouteFixesChromiumAndGivesTheClipboardBack)
+{
+    auto app = rig::App::startChromium({misspelt() + QStringLiteral(" and teh rest")});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(apps.frontAndFocused(*app));
+    const auto front = desktop.front.current();
+    ASSERT_TRUE(front && front->bundleID == chromiumClass) << "Chromium's window class changed";
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
+
+    QTemporaryDir files;
+    const auto file = [&](const QString& name, const QByteArray& bytes) {
+        QFile out(files.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        return out.fileName();
+    };
+    const QByteArray userText("the user's own text \xc3\xa9");
+    const QByteArray userImage = smallPng();
+    auto owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), userText)},
+                                             {QStringLiteral("image/png"), file(QStringLiteral("user.png"), userImage)}});
+    ASSERT_TRUE(owner);
+    // Every type on the clipboard with what another client is given for it.
+    const auto asOthersSeeIt = [&] {
+        QMap<QString, QByteArray> seen;
+        for (const QString& target : desktop.x11Clipboard->targets().value_or(QStringList()))
+            seen.insert(target, rig::xclipRead(target).value_or("unreadable"));
+        return seen;
+    };
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(QStringLiteral("image/png")) == userImage; }));
+    const QMap<QString, QByteArray> before = asOthersSeeIt();
+    ASSERT_EQ(before.value(QStringLiteral("text/plain")), userText);
+
+    const Fixed fixed = fix(*app);
+    EXPECT_EQ(fixed.report.outcome, PipelineOutcome::pasted(5, true)) << qPrintable(fixed.report.outcome.toString());
+    EXPECT_EQ(fixed.boxAfter, corrected() + QStringLiteral(" and the rest"));
+    EXPECT_EQ(asOthersSeeIt(), before);
+    EXPECT_EQ(fixRequests(), 1);
 }
 
 // Fixes the road must refuse: nothing is written, and no text reaches the service.
