@@ -69,8 +69,11 @@ protected:
             ADD_FAILURE() << "the service's address is not accepted";
             return {};
         }
-        OneFixRun run(desktop, *base);
-        Fixed fixed{QCoro::waitFor(run.run()), {}};
+        auto run = std::make_unique<OneFixRun>(desktop, *base);
+        Fixed fixed{QCoro::waitFor(run->run()), {}};
+        // The pipeline's pending notices end when it goes; their waits end through the event loop.
+        run.reset();
+        rig::waitUntil([] { return false; }, 50);
         fixed.boxAfter = e2e::RigTextApps::focusedAsOthersSeeIt(app.pid())[QStringLiteral("text")].toString();
         return fixed;
     }

@@ -43,6 +43,14 @@ bool runBetween(const QString& command)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// Lets the event loop run for a moment.
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 struct Settings {
     QUrl base;
     LiveDesktop::Options desktop;
@@ -64,7 +72,7 @@ QCoro::Task<int> fixes(const Settings& settings)
     std::unique_ptr<SecretServiceKeychainBackend> keychain;
     if (settings.secretService)
         keychain = std::make_unique<SecretServiceKeychainBackend>();
-    OneFixRun fix(desktop, settings.base, keychain.get());
+    auto fix = std::make_unique<OneFixRun>(desktop, settings.base, keychain.get());
 
     int failures = 0;
     for (int i = 0; i < settings.runs; ++i) {
@@ -72,11 +80,11 @@ QCoro::Task<int> fixes(const Settings& settings)
             say(stderr, QStringLiteral("e2e-fix: the command before run %1 failed").arg(i + 1));
             co_return 2;
         }
-        const OneFixRun::Report report = co_await fix.run();
+        const OneFixRun::Report report = co_await fix->run();
         if (!report.landed())
             ++failures;
         if (settings.json) {
-            QJsonObject line = report.toJson(fix.pipeline().timing);
+            QJsonObject line = report.toJson(fix->pipeline().timing);
             line.insert(QStringLiteral("run"), i + 1);
             say(stdout, QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
         } else {
@@ -84,6 +92,9 @@ QCoro::Task<int> fixes(const Settings& settings)
             say(stdout, QStringLiteral("pill: ") + (report.pill ? report.pill->title() : QString()));
         }
     }
+    // The pipeline's pending notices end when it goes; their waits end through the event loop.
+    fix.reset();
+    settle();
     co_return failures == 0 ? 0 : 1;
 }
 
