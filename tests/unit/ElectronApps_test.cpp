@@ -1,3 +1,4 @@
+#include "capture/ClipboardPasteTarget.h"
 #include "capture/ElectronApps.h"
 #include "capture/ElectronBoxTarget.h"
 #include "capture/LiveSelectionReader.h"

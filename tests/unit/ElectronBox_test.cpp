@@ -4,6 +4,7 @@
 #include "fakes/AwaitResult.h"
 #include "support/PastePrinters.h"
 #include "support/PasteRig.h"
+#include "support/ReadResults.h"
 #include "support/SlackDeltas.h"
 #include "support/QtPrinters.h"
 
@@ -23,11 +24,6 @@ const TextSpan caret{3, 0};
 SelectionRead read(PasteRig& r, PasteTiming timing = {})
 {
     return awaitResult(ElectronBox::read(r.field, r.store, r.keys, r.sleeper, timing, r.log()));
-}
-
-std::optional<SelectionReadError> errorOf(const SelectionRead& result)
-{
-    return result ? std::nullopt : result.error().readError();
 }
 
 // Answers `same` before check `n` and `answer` from it on.

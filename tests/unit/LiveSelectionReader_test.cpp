@@ -9,6 +9,7 @@
 #include "fakes/FakeSelectionReader.h"
 #include "support/PastePrinters.h"
 #include "support/PasteRig.h"
+#include "support/ReadResults.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@ namespace {
 constexpr qint32 pid = 4242;
 const QString box = QStringLiteral("I saw teh cat");
 const TextSpan teh{6, 3};
-
-std::optional<SelectionReadError> errorOf(const SelectionRead& result)
-{
-    return result ? std::nullopt : result.error().readError();
-}
 
 const Call accessibleCall{{Strategy::accessibility}, std::nullopt};
 const Call copyingCall{{Strategy::menuCopy, Strategy::copyKey}, std::nullopt};
@@ -47,11 +43,10 @@ protected:
     // A reader whose clipboard route answers with `route` (no route by default).
     LiveSelectionReader reader()
     {
-        return LiveSelectionReader(focus, apps, texts, adapters(), rig.log(),
-                                   [this](qint32 asked) -> Result<std::shared_ptr<SelectionReader>, SelectionReadError> {
-                                       routePids.push_back(asked);
-                                       return route;
-                                   });
+        return LiveSelectionReader(focus, apps, texts, adapters(), rig.log(), [this](qint32 asked) {
+            routePids.push_back(asked);
+            return route;
+        });
     }
     ElectronApps::PasteAdapters adapters() { return {system, rig.store, rig.keys, rig.sleeper}; }
     SelectionRead read() { return awaitResult(reader().readSelection()); }
@@ -388,4 +383,16 @@ TEST_F(LiveSelectionReaderTest, TakesTheClipboardRouteOfTheApplicationsThatPrefe
     ASSERT_TRUE(accessible && accessible.value());
     EXPECT_EQ(accessible.value()->target, element->field);
     EXPECT_EQ(system->focusPids.size(), 1u);
+
+    // A browser named as a stand-in takes the route too, through a route of its own.
+    apps->bringToFront({pid, QStringLiteral("Chromium"), QStringLiteral("/usr/lib/chromium")});
+    EXPECT_TRUE(awaitResult(live.readSelection()).value()->target); // not by default
+    LiveSelectionReader standIn(focus, apps, texts, adapters(), rig.log(),
+                                LiveSelectionReader::electronRoute(apps, adapters(), rig.log(),
+                                                                   {QStringLiteral("Chromium")}));
+    const SelectionRead browser = awaitResult(standIn.readSelection());
+    ASSERT_TRUE(browser && browser.value());
+    EXPECT_EQ(browser.value()->text, "teh");
+    EXPECT_TRUE(browser.value()->paste);
+    EXPECT_EQ(system->focusPids.size(), 2u);
 }

@@ -5,6 +5,7 @@
 #include "fakes/FakePasteFocus.h"
 #include "support/PastePrinters.h"
 #include "support/PasteRig.h"
+#include "support/ReadResults.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ namespace {
 constexpr qint32 pid = 4242;
 const QString text = QStringLiteral("I saw teh cat");
 const TextSpan teh{6, 3};
-
-std::optional<SelectionReadError> errorOf(const SelectionRead& result)
-{
-    return result ? std::nullopt : result.error().readError();
-}
 
 // A reader over the rig's box, as captured with `range`; `element` false leaves only the process to copy from.
 class PasteSelectionReaderTest : public ::testing::Test {

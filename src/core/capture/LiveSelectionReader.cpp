@@ -40,8 +40,8 @@ bool startsWithAny(const QString& bundleID, const QStringList& prefixes)
 
 // The selection of the focused element, with the paste fallback when its text cannot be set in place.
 SelectionSnapshot selectionSnapshot(const std::shared_ptr<LiveElement>& element, const QString& text, TextSpan range,
-                                    const std::shared_ptr<LiveFocus>& focus, const ElectronApps::PasteAdapters& adapters,
-                                    Logger log)
+                                    const std::shared_ptr<LiveFocus>& focus,
+                                    const ElectronApps::PasteAdapters& adapters, Logger log)
 {
     const std::optional<qint32> pid = element->pid();
     std::shared_ptr<TextTarget> target;
@@ -81,15 +81,22 @@ LiveSelectionReader::LiveSelectionReader(std::shared_ptr<LiveFocus> focus, std::
     : parts_{std::move(focus), std::move(apps), std::move(selectedText), std::move(adapters), log,
              std::move(pasteRoute)}
 {
-    if (!parts_.pasteRoute) {
-        parts_.pasteRoute = [apps = parts_.apps, adapters = parts_.adapters,
-                             log](qint32 pid) -> Result<std::shared_ptr<SelectionReader>, SelectionReadError> {
-            const auto reader = ElectronApps::pasteReader(pid, *apps, adapters, log);
-            if (!reader)
-                return Result<std::shared_ptr<SelectionReader>, SelectionReadError>::failure(reader.error());
-            return std::shared_ptr<SelectionReader>(reader.value());
-        };
-    }
+    if (!parts_.pasteRoute)
+        parts_.pasteRoute = electronRoute(parts_.apps, parts_.adapters, log);
+}
+
+LiveSelectionReader::PasteRoute LiveSelectionReader::electronRoute(std::shared_ptr<RunningApplications> apps,
+                                                                   ElectronApps::PasteAdapters adapters, Logger log,
+                                                                   QSet<QString> alsoPaste)
+{
+    using Route = Result<std::shared_ptr<SelectionReader>, SelectionReadError>;
+    return [apps = std::move(apps), adapters = std::move(adapters), log,
+            alsoPaste = std::move(alsoPaste)](qint32 pid) -> Route {
+        const auto reader = ElectronApps::pasteReader(pid, *apps, adapters, log, alsoPaste);
+        if (!reader)
+            return Route::failure(reader.error());
+        return std::shared_ptr<SelectionReader>(reader.value());
+    };
 }
 
 QCoro::Task<SelectionRead> LiveSelectionReader::readSelection()
@@ -142,7 +149,8 @@ QCoro::Task<SelectionRead> LiveSelectionReader::read(Parts parts, std::optional<
         co_return SelectionRead::failure(SelectionReadError::cannotVerifySelection);
 
     // 6. The desktop's reader, through accessibility: only a missing permission stops the read.
-    const SelectedTextRead accessible = co_await parts.selectedText->selectedText(Strategy::accessibility, std::nullopt);
+    const SelectedTextRead accessible =
+        co_await parts.selectedText->selectedText(Strategy::accessibility, std::nullopt);
     if (!accessible) {
         if (accessible.error().kind() == SelectedTextError::Kind::accessibilityPermissionMissing)
             co_return SelectionRead::failure(failureOf(accessible.error()));

@@ -26,11 +26,16 @@ public:
     // The clipboard-route reader of process `pid`; null when the application does not take that route.
     using PasteRoute = std::function<Result<std::shared_ptr<SelectionReader>, SelectionReadError>(qint32 pid)>;
 
+    // ElectronApps::pasteReader as a route; `alsoPaste` names more applications that take it (tests run a
+    // browser as the stand-in Electron application).
+    static PasteRoute electronRoute(std::shared_ptr<RunningApplications> apps, ElectronApps::PasteAdapters adapters,
+                                    Logger log, QSet<QString> alsoPaste = {});
+
     // Bundle-identifier prefixes of code editors whose Copy with nothing selected copies the whole line.
     static const QStringList& lineCopyBundles();
 
     // `adapters` serve the paste fallback of a selection that cannot be set in place, and the clipboard route
-    // unless `pasteRoute` replaces ElectronApps::pasteReader.
+    // unless `pasteRoute` replaces electronRoute.
     LiveSelectionReader(std::shared_ptr<LiveFocus> focus, std::shared_ptr<RunningApplications> apps,
                         std::shared_ptr<SelectedTextReader> selectedText, ElectronApps::PasteAdapters adapters,
                         Logger log, PasteRoute pasteRoute = {});

@@ -17,7 +17,7 @@ struct Read {
     Logger log;
 };
 
-QCoro::Task<SelectionRead> orNothing(const std::function<QCoro::Task<SelectionRead>()>& read)
+QCoro::Task<SelectionRead> orNothing(std::function<QCoro::Task<SelectionRead>()> read)
 {
     if (!read)
         co_return SelectionRead(std::nullopt);
