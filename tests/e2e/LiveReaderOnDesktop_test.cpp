@@ -84,9 +84,25 @@ TEST_F(LiveReaderOnDesktop, PasswordBoxGivesNothingAndLeavesTheClipboardAlone)
         ASSERT_TRUE(rig::waitUntil([] { return rig::xclipRead(QStringLiteral("UTF8_STRING")) == "the user's"; }));
         const qint64 count = reading.pasteboard->changeCount();
 
-        const SelectionRead read = reading.readLive();
-        ASSERT_TRUE(read) << qPrintable(read.error().description());
-        EXPECT_EQ(read.value(), std::nullopt);
+        // A caret: the whole box is refused. All selected: what the box shows is bullets, not its text.
+        const struct {
+            const char* keys;
+            TextSpan span;
+        } selections[] = {{"End", {7, 0}}, {"ctrl+a", {0, 7}}};
+        for (const auto& selection : selections) {
+            SCOPED_TRACE(selection.keys);
+            // Keys, as the user would: Qt takes no selection into its password box over the bus.
+            ASSERT_TRUE(rig::pressKeys({QString::fromLatin1(selection.keys)}));
+            ASSERT_TRUE(rig::waitUntil(
+                [&] {
+                    const auto range = field->selectedRange();
+                    return !range || *range == selection.span; // Qt may not tell
+                },
+                5000));
+            const SelectionRead read = reading.readLive();
+            ASSERT_TRUE(read) << qPrintable(read.error().description());
+            EXPECT_EQ(read.value(), std::nullopt);
+        }
         EXPECT_EQ(reading.pasteboard->changeCount(), count);
     }
 }

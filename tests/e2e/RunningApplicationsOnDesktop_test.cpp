@@ -19,24 +19,26 @@ TEST(RunningApplicationsOnDesktop, ClassAndExecutableFolderOfProgramsInFrontAndB
     LinuxRunningApplications apps(desktop.display.get(), desktop.front);
 
     const QString qtFixture = QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture");
-    auto qt = rig::App::start(qtFixture, {});
+    auto qt = rig::App::start(qtFixture, {QStringLiteral("--wm-class"), QStringLiteral("Slack")});
     auto gtk = rig::App::start(QStringLiteral("/usr/bin/python3"),
                                {rig::fixture(QStringLiteral("gtk_text_fixture.py")), QStringLiteral("--wm-class"),
                                 QStringLiteral("jetbrains-idea")});
     ASSERT_TRUE(qt && gtk);
     ASSERT_TRUE(gtk->activate());
-    ASSERT_TRUE(rig::waitUntil([&] { return apps.frontmost() == AppIdentity{qint32(gtk->pid()), QStringLiteral("jetbrains-idea")}; }));
+    ASSERT_TRUE(rig::waitUntil(
+        [&] { return apps.frontmost() == AppIdentity{qint32(gtk->pid()), QStringLiteral("jetbrains-idea")}; }));
 
     // The Python program runs from the interpreter's folder; the class is the one its window was given.
     const auto front = apps.application(qint32(gtk->pid()));
     ASSERT_TRUE(front);
     EXPECT_EQ(front->bundleID, QStringLiteral("jetbrains-idea"));
-    EXPECT_EQ(front->executableFolder, QFileInfo(QFileInfo(QStringLiteral("/usr/bin/python3")).canonicalFilePath()).absolutePath());
+    EXPECT_EQ(front->executableFolder,
+              QFileInfo(QFileInfo(QStringLiteral("/usr/bin/python3")).canonicalFilePath()).absolutePath());
 
-    // The Qt window is behind: found through the window manager's list of clients.
+    // The Qt window is behind, posing as a chat application: found through the window manager's list of clients.
     const auto behind = apps.application(qint32(qt->pid()));
     ASSERT_TRUE(behind);
-    EXPECT_EQ(behind->bundleID, QStringLiteral("Mendra_qt_text_fixture"));
+    EXPECT_EQ(behind->bundleID, QStringLiteral("Slack"));
     EXPECT_EQ(behind->executableFolder, QFileInfo(QFileInfo(qtFixture).canonicalFilePath()).absolutePath());
 
     // A process that has ended is no running application.

@@ -212,18 +212,6 @@ std::optional<QString> AtspiElement::actionKeyBinding(int index) const
     return error.isSet() ? std::nullopt : keys;
 }
 
-std::optional<QString> AtspiElement::actionName(int index) const
-{
-    if (!accessible_ || index < 0)
-        return std::nullopt;
-    auto action = GRef<AtspiAction>::adopt(atspi_accessible_get_action_iface(accessible_.get()));
-    if (!action)
-        return std::nullopt;
-    GErrorSlot error;
-    auto name = takeString(atspi_action_get_action_name(action.get(), index, error.out()));
-    return error.isSet() ? std::nullopt : name;
-}
-
 bool AtspiElement::doAction(int index) const
 {
     if (!accessible_ || index < 0)

@@ -69,7 +69,6 @@ public:
     int actionCount() const;
     // The keys of an action as the toolkit writes them, e.g. "c;<Alt>e:c;<Primary>c" or "Ctrl+C".
     std::optional<QString> actionKeyBinding(int index) const;
-    std::optional<QString> actionName(int index) const;
     bool doAction(int index) const;
 
     // Text, in the toolkit's unit.

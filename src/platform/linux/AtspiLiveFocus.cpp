@@ -4,12 +4,27 @@
 #include "AtspiConnection.h"
 #include "AtspiFocus.h"
 
+#include <atspi/atspi.h>
+
 namespace mendra {
 
 AtspiLiveElement::AtspiLiveElement(AtspiConnection& connection, AtspiFocus& focus, const FrontApplication& front,
                                    AtspiElement element)
     : connection_(connection), focus_(focus), front_(front), text_(connection, std::move(element))
 {
+}
+
+std::optional<QString> AtspiLiveElement::selectedText()
+{
+    if (!connection_.ensureConnected())
+        return std::nullopt;
+    {
+        MessagingTimeout bound(MessagingTimeout::boxReadMs);
+        const auto role = text_.element().role();
+        if (!role || *role == ATSPI_ROLE_PASSWORD_TEXT)
+            return std::nullopt;
+    }
+    return text_.selectedText();
 }
 
 std::optional<qint32> AtspiLiveElement::pid()

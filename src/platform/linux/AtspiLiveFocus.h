@@ -19,7 +19,8 @@ public:
                      AtspiElement element);
 
     std::optional<TextSpan> selectedRange() override { return text_.selectedRange(); }
-    std::optional<QString> selectedText() override { return text_.selectedText(); }
+    // Nothing in a password box, whose text reads as the bullets it shows.
+    std::optional<QString> selectedText() override;
     bool isSelectedTextSettable() override { return text_.isSelectedTextSettable(); }
     std::optional<QString> value() override { return text_.currentValue(); }
     std::optional<qint32> pid() override;

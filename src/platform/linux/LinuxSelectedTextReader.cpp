@@ -4,14 +4,12 @@
 #include "AtspiConnection.h"
 #include "AtspiCopyMenu.h"
 #include "AtspiFocus.h"
+#include "AtspiLiveFocus.h"
 #include "AtspiPasteFocus.h"
-#include "AtspiTextTarget.h"
 #include "FrontApplication.h"
 #include "capture/KeyStroker.h"
 #include "capture/PasteCapture.h"
 #include "capture/ProcessFocus.h"
-
-#include <atspi/atspi.h>
 
 namespace mendra {
 
@@ -90,16 +88,10 @@ QCoro::Task<SelectedTextRead> LinuxSelectedTextReader::selectedText(QList<Select
 
 SelectedTextRead LinuxSelectedTextReader::accessibilitySelection(qint32 pid)
 {
-    const AtspiElement element = focus_.focusedElementOf(pid);
+    AtspiElement element = focus_.focusedElementOf(pid);
     if (!element)
         return SelectedTextRead(std::nullopt);
-    {
-        // What a password box shows is not its text.
-        MessagingTimeout bound(MessagingTimeout::boxReadMs);
-        if (element.role() == ATSPI_ROLE_PASSWORD_TEXT)
-            return SelectedTextRead(std::nullopt);
-    }
-    std::optional<QString> text = AtspiTextTarget(connection_, element).selectedText();
+    std::optional<QString> text = AtspiLiveElement(connection_, focus_, front_, std::move(element)).selectedText();
     if (!text || text->isEmpty())
         return SelectedTextRead(std::nullopt);
     return SelectedTextRead(std::move(text));
