@@ -29,7 +29,7 @@ using Kind = PipelineOutcome::Kind;
 
 namespace {
 
-const QString chromiumClass = QStringLiteral("Chromium");
+const QString chromiumClass = QStringLiteral("Chromium-browser");
 
 struct Fixed {
     OneFixRun::Report report;
