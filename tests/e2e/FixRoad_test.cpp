@@ -12,9 +12,7 @@
 #include "support/RigApps.h"
 #include "support/RigClipboard.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <QCoroTask>
@@ -86,18 +84,9 @@ protected:
     e2e::RigTextApps apps{desktop};
 };
 
-QByteArray smallPng()
-{
-    QImage image(16, 8, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgba(x * 15, y * 30, 90, 100 + x));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+// A PNG of one pixel, as the user's image on the clipboard.
+const QByteArray userImage = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGOQqzixBQAEKQITKygeZAAAAABJRU5ErkJggg==");
 
 QString misspelt() { return QStringLiteral("teh adress untill tomorow"); }
 QString corrected() { return QStringLiteral("the address until tomorrow"); }
@@ -157,7 +146,6 @@ TEST_F(FixRoad, PasteRouteFixesChromiumAndGivesTheClipboardBack)
         return out.fileName();
     };
     const QByteArray userText("the user's own text \xc3\xa9");
-    const QByteArray userImage = smallPng();
     auto owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), userText)},
                                              {QStringLiteral("image/png"), file(QStringLiteral("user.png"), userImage)}});
     ASSERT_TRUE(owner);
