@@ -4,12 +4,7 @@
 // the clipboard with the caret put back, and a chat application's rich text travels as Chromium's custom data
 // in both directions. The texts hold an emoji before the words they touch: Chromium counts code points.
 #include "AtspiPasteFocus.h"
-#include "GeneralPasteboardStore.h"
 #include "LinuxDesktop.h"
-#include "SystemFocus.h"
-#include "X11Clipboard.h"
-#include "XTestKeyStroker.h"
-#include "capture/ChromiumCustomData.h"
 #include "capture/ClipboardPasteTarget.h"
 #include "capture/ElectronBox.h"
 #include "capture/PasteCapture.h"
@@ -36,16 +31,6 @@ using namespace mendra;
 namespace {
 
 const QString emoji = QStringLiteral("\U0001F600");
-
-// The clipboard route's adapters over the accessibility adapters, composed as the application composes them.
-struct Desktop {
-    e2e::LinuxDesktop adapters;
-    SystemFocus focus{adapters.connection, adapters.focus, adapters.front};
-    std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
-    std::shared_ptr<GeneralPasteboardStore> store = std::make_shared<GeneralPasteboardStore>(*clipboard);
-    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), nullptr);
-    std::shared_ptr<Sleeper> sleeper = std::make_shared<RealSleeper>();
-};
 
 QByteArray smallPng()
 {
@@ -112,11 +97,20 @@ protected:
     }
 
     Logger log() { return Logger(sink, LogCategory::paste); }
-    PasteCapture capture() { return PasteCapture(desktop.store, desktop.keys, desktop.sleeper, PasteTiming(), log()); }
+    PasteCapture capture() { return PasteCapture(desktop.store, desktop.keys, sleeper, PasteTiming(), log()); }
     ClipboardPasteTarget pasteTarget(std::shared_ptr<AtspiPasteFocus> focus, PastePayload captured)
     {
-        return ClipboardPasteTarget(desktop.store, desktop.keys, std::move(focus), desktop.sleeper, std::move(captured),
+        return ClipboardPasteTarget(desktop.store, desktop.keys, std::move(focus), sleeper, std::move(captured),
                                     PasteTiming(), log());
+    }
+
+    // The message box's selection as the page counts it, "start-end" in UTF-16 units.
+    QString pageSelection()
+    {
+        for (const QJsonValue& node : rig::accessibleTexts(app->pid()))
+            if (node[QStringLiteral("name")].toString() == QLatin1String("Selection"))
+                return node[QStringLiteral("text")].toString();
+        return {};
     }
 
     // What the page's paste handler last saw of "slack/texty", as its title tells.
@@ -128,7 +122,8 @@ protected:
         return title->mid(7);
     }
 
-    Desktop desktop;
+    e2e::ClipboardDesktop desktop;
+    const std::shared_ptr<Sleeper> sleeper = std::make_shared<RealSleeper>();
     std::unique_ptr<rig::App> app;
     QTemporaryDir files;
     std::unique_ptr<rig::ClipboardOwner> owner;
@@ -180,25 +175,37 @@ TEST_F(ChromiumClipboardRoutes, SelectionAfterAnEmojiIsSetAndReadInUtf16)
     EXPECT_EQ(box->characterCount(), text.size());
     EXPECT_EQ(box->selectedRange(), (TextSpan{text.size(), 0})); // the page puts the caret at the end
 
+    // Chromium cannot report some selections whose ends lie right after an emoji (see ChromiumSelection):
+    // they are unreadable, never some other range.
     const struct {
         TextSpan span;
         const char* selected;
+        bool reported;
     } cases[] = {
-        {{6, 3}, "teh"},                                        // before any emoji
-        {{17, 5}, "todya"},                                     // after one
-        {{16, 6}, " todya"},                                    // right after one
-        {{14, 2}, "\xf0\x9f\x98\x80"},                          // the emoji itself
-        {{0, text.size()}, nullptr},                            // everything
-        {{text.size() - 2, 2}, "ok"},                           // after three
-        {{24, 4}, "\xf0\x9f\x98\x80\xf0\x9f\x98\x80"},          // two emoji side by side
+        {{6, 3}, "teh", true},                                          // before any emoji
+        {{17, 5}, "todya", true},                                       // after one
+        {{16, 6}, " todya", false},                                     // right after one
+        {{14, 2}, "\xf0\x9f\x98\x80", false},                           // the emoji itself
+        {{0, text.size()}, nullptr, true},                              // everything
+        {{text.size() - 2, 2}, "ok", true},                             // after three
+        {{22, 4}, ", \xf0\x9f\x98\x80", true},                          // ending between two side by side
+        {{22, 6}, ", \xf0\x9f\x98\x80\xf0\x9f\x98\x80", false},         // ending right after both
+        {{9, 13}, " cat \xf0\x9f\x98\x80 todya", true},                 // across one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.span));
         const QString selected = c.selected ? QString::fromUtf8(c.selected) : text;
         ASSERT_TRUE(box->setSelectedRange(c.span));
-        EXPECT_TRUE(rig::waitUntil([&] { return box->selectedRange() == c.span; }, 3000))
-            << testing::PrintToString(box->selectedRange());
-        EXPECT_EQ(box->axSelectedText(), selected);
+        // The page's own count shows the range was set right.
+        const QString expected = QStringLiteral("%1-%2").arg(c.span.location).arg(c.span.location + c.span.length);
+        EXPECT_TRUE(rig::waitUntil([&] { return pageSelection() == expected; }, 5000)) << pageSelection().toStdString();
+        if (c.reported) {
+            EXPECT_EQ(box->selectedRange(), c.span);
+            EXPECT_EQ(box->axSelectedText(), selected);
+        } else {
+            EXPECT_EQ(box->selectedRange(), std::nullopt);
+            EXPECT_EQ(box->axSelectedText(), std::nullopt);
+        }
     }
     for (const qint64 caret : {qint64(9), qint64(16), qint64(23), text.size()}) {
         SCOPED_TRACE(caret);
@@ -236,7 +243,7 @@ TEST_F(ChromiumClipboardRoutes, PastedFixReadsBackAndTheUsersClipboardGoesBack)
 
     QElapsedTimer clock;
     clock.start();
-    const PasteWriteResult result = QCoro::waitFor(
+    const PasteWriteResult result = fakes::awaitResult(
         pasteTarget(box, {QStringLiteral("todya"), {}, CopyFormat::plain}).replace(QStringLiteral("todya"),
                                                                                  QStringLiteral("today")));
     const qint64 elapsed = clock.elapsed();
@@ -246,7 +253,7 @@ TEST_F(ChromiumClipboardRoutes, PastedFixReadsBackAndTheUsersClipboardGoesBack)
     EXPECT_EQ(asOthersSeeIt(), usersClipboard);
     // The page saw a plain paste.
     EXPECT_EQ(pastedTexty(), QStringLiteral("none"));
-    // Chromium answers the bus only once it has the pasted text; the route must not sit out a bus timeout.
+    // Chromium keeps answering the bus while it waits for the pasted text, so no read sits out a bus timeout.
     std::cout << "[ measure  ] copy check, paste and restore took " << elapsed << " ms\n";
 }
 
@@ -261,7 +268,7 @@ TEST_F(ChromiumClipboardRoutes, WholeBoxReadOfACaretOnlyBoxPutsTheCaretBackAndWr
     ownUsersClipboard();
 
     const SelectionRead read =
-        fakes::awaitResult(ElectronBox::read(box, desktop.store, desktop.keys, desktop.sleeper, PasteTiming(), log()));
+        fakes::awaitResult(ElectronBox::read(box, desktop.store, desktop.keys, sleeper, PasteTiming(), log()));
     ASSERT_TRUE(read) << "read failed: " << read.error().description().toStdString();
     ASSERT_TRUE(read->has_value());
     const SelectionSnapshot& snapshot = **read;
@@ -292,12 +299,13 @@ TEST_F(ChromiumClipboardRoutes, WholeBoxReadRefusesSecretSearchAndFormattedBoxes
         SCOPED_TRACE(c.focus);
         const auto box = open({QStringLiteral("A message"), QString::fromLatin1(c.focus)}, c.value);
         ASSERT_TRUE(box);
-        if (QLatin1String(c.focus) == QLatin1String("password"))
+        if (QLatin1String(c.focus) == QLatin1String("password")) {
             ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("hunter2")}));
+        }
         ownUsersClipboard();
 
         const SelectionRead read = fakes::awaitResult(
-            ElectronBox::read(box, desktop.store, desktop.keys, desktop.sleeper, PasteTiming(), log()));
+            ElectronBox::read(box, desktop.store, desktop.keys, sleeper, PasteTiming(), log()));
         if (c.refusal) {
             ASSERT_FALSE(read);
             EXPECT_EQ(read.error().readError(), c.refusal);
@@ -340,12 +348,12 @@ TEST_F(ChromiumClipboardRoutes, ChatRichTextTravelsAsCustomDataBothWays)
     EXPECT_EQ(target.protectedLiterals(), QStringList{QStringLiteral(":wave:")});
     const auto remapped = SlackDelta::remap(texty, text, fixedText);
     ASSERT_TRUE(remapped);
-    const PasteWriteResult result = QCoro::waitFor(pasteTarget(box, payload).replace(text, fixedText));
+    const PasteWriteResult result = fakes::awaitResult(pasteTarget(box, payload).replace(text, fixedText));
     EXPECT_EQ(result, PasteWriteResult::verified());
     EXPECT_EQ(box->value(), fixedText);
     ASSERT_TRUE(rig::waitUntil([&] { return pastedTexty().has_value(); }, 5000));
     EXPECT_EQ(pastedTexty(), *remapped);
-    const QJsonValue ops2 = QJsonDocument::fromJson(pastedTexty()->toUtf8())[QStringLiteral("ops")][2];
-    EXPECT_EQ(ops2[QStringLiteral("insert")].toString(), QStringLiteral(" see you tomorrow"));
+    const QJsonValue fixedOp = QJsonDocument::fromJson(pastedTexty()->toUtf8())[QStringLiteral("ops")][2];
+    EXPECT_EQ(fixedOp[QStringLiteral("insert")].toString(), QStringLiteral(" see you tomorrow"));
     EXPECT_EQ(asOthersSeeIt(), usersClipboard);
 }

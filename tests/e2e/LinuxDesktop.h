@@ -5,7 +5,11 @@
 #include "AtspiCaretLocator.h"
 #include "AtspiConnection.h"
 #include "AtspiFocus.h"
+#include "GeneralPasteboardStore.h"
 #include "LiveDesktop.h"
+#include "SystemFocus.h"
+#include "X11Clipboard.h"
+#include "XTestKeyStroker.h"
 #include "fakes/RecordingLogSink.h"
 #include "support/RigApps.h"
 
@@ -39,6 +43,15 @@ struct LinuxDesktop : DesktopLog, LiveDesktop {
             return nullptr;
         return std::make_shared<AtspiCaretField>(connection, focus, front, element, *pid);
     }
+};
+
+// The clipboard routes' adapters over the accessibility adapters, composed as the application composes them.
+struct ClipboardDesktop {
+    LinuxDesktop adapters;
+    SystemFocus focus{adapters.connection, adapters.focus, adapters.front};
+    std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
+    std::shared_ptr<GeneralPasteboardStore> store = std::make_shared<GeneralPasteboardStore>(*clipboard);
+    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), nullptr);
 };
 
 enum class Toolkit { gtk, qt, mousepad, chromium };

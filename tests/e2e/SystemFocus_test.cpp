@@ -2,11 +2,7 @@
 // in front is found over the accessibility bus, a copy pressed into it is read through the clipboard and the
 // user's clipboard goes back, a paste lands, and a focus that moved is seen as moved.
 #include "AtspiPasteFocus.h"
-#include "GeneralPasteboardStore.h"
 #include "LinuxDesktop.h"
-#include "SystemFocus.h"
-#include "X11Clipboard.h"
-#include "XTestKeyStroker.h"
 #include "capture/PasteCapture.h"
 #include "fakes/AwaitResult.h"
 #include "fakes/RecordingLogSink.h"
@@ -24,15 +20,6 @@ namespace {
 
 const QString boxText = QStringLiteral("I saw teh cat \U0001F600 today");
 const QString qtFixture = QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture");
-
-// The clipboard route's adapters over the accessibility adapters, composed as the application composes them.
-struct Desktop {
-    e2e::LinuxDesktop adapters;
-    SystemFocus focus{adapters.connection, adapters.focus, adapters.front};
-    std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
-    std::shared_ptr<GeneralPasteboardStore> store = std::make_shared<GeneralPasteboardStore>(*clipboard);
-    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), nullptr);
-};
 
 class SystemFocusTest : public ::testing::Test {
 protected:
@@ -53,7 +40,7 @@ protected:
 
     BoxField& box() { return dynamic_cast<BoxField&>(*focus); }
 
-    Desktop desktop;
+    e2e::ClipboardDesktop desktop;
     std::unique_ptr<rig::App> app;
     std::shared_ptr<PasteFocus> focus;
     std::optional<TextSpan> range;

@@ -33,10 +33,10 @@ QJsonArray accessibleTexts(qint64 pid);
 
 // What Chromium opens in the page of tests/e2e/fixtures/chromium_page.html.
 struct ChromiumPage {
-    QString text;                      // the message box's text
+    QString text;                            // the message box's text
     QString focus = QStringLiteral("notes"); // "notes", "password", "search" or "rich"
-    std::optional<qsizetype> caret;    // in the message box, in UTF-16 units; its end when not given
-    bool slack = false;                // copies out of the message box carry a "slack/texty" delta
+    std::optional<qsizetype> caret;          // in the message box, in UTF-16 units; its end when not given
+    bool slack = false;                      // copies out of the message box carry a "slack/texty" delta
 
     // The page's file URL with these settings in its query.
     QString url() const;
@@ -78,7 +78,7 @@ private:
     QProcess process_;
     QString window_;
     bool ownGroup_ = false; // the program leads a process group of its own, ended as a whole
-    qint64 group_ = 0;
+    qint64 group_ = 0;      // that group, kept for when its leader has gone
     std::unique_ptr<QTemporaryDir> home_; // files the program keeps while it runs
 };
 

@@ -210,6 +210,16 @@ TEST_F(ClipboardPasteTargetTest, ClipboardRacesAtEachStepLeaveTheOtherWritersCon
          PasteWriteResult::clipboardChanged(), false},
         {"while the fix is read back", [](PasteRig& r) { r.otherWriterAfter(Op::readPayload, 2); },
          PasteWriteResult::clipboardChanged(), false},
+        {"just before a Paste that is then refused",
+         [](PasteRig& r) {
+             r.field->focusScript = [&r](int n) {
+                 if (n != 4)
+                     return FocusCheck::same;
+                 r.otherWrites();
+                 return FocusCheck::moved;
+             };
+         },
+         PasteWriteResult::notWritten(QStringLiteral("focus moved")), false},
         {"by the application during the paste",
          [](PasteRig& r) {
              r.field->afterKey = [&r](BoxKey key) {
@@ -243,17 +253,26 @@ TEST_F(ClipboardPasteTargetTest, AClipboardThatCannotBePutBackIsReportedAndLogge
     struct Case {
         const char* name;
         bool checkCopyRestoreFails; // else the route's own restore fails
-        bool writeRefused;
+        std::function<void(PasteRig&)> setUp;
     };
+    const auto nothing = [](PasteRig&) {};
     const Case cases[] = {
-        {"after the check copy", true, false},
-        {"after the paste", false, false},
-        {"after a refused write", false, true},
+        {"after the check copy", true, nothing},
+        {"after the paste", false, nothing},
+        {"after a refused write", false, [](PasteRig& r) { r.store->writeSucceeds = false; }},
+        {"after a fix that did not read back", false,
+         [](PasteRig& r) {
+             r.store->after(Op::write, 1, [&r] { r.store->items[0][FakePasteboardStore::plainType] = "other"; });
+         }},
+        {"after an unposted Paste", false,
+         [](PasteRig& r) {
+             r.keys->onPost = [&r](BoxKey key) { return key != BoxKey::paste && r.field->perform(key, *r.store); };
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PasteRig r(QStringLiteral("I saw teh cat"), {6, 3});
-        r.store->writeSucceeds = !c.writeRefused;
+        c.setUp(r);
         if (c.checkCopyRestoreFails)
             r.store->restoreSucceeds = false;
         else
