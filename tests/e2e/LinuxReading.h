@@ -1,10 +1,6 @@
 #pragma once
-#include "GeneralPasteboardStore.h"
 #include "LinuxSelectedTextReader.h"
 #include "LinuxSelectionReading.h"
-#include "SystemFocus.h"
-#include "X11Clipboard.h"
-#include "XTestKeyStroker.h"
 #include "capture/PasteSnapshot.h"
 
 #include "e2e/LinuxDesktop.h"
@@ -18,20 +14,22 @@
 
 namespace mendra::e2e {
 
-// The selection readers composed as the application composes them, over the test's desktop: the desktop's
-// selected-text reader and the live reader (with extra clipboard-route identifiers when given).
+// The selection readers composed as the application composes them, over the clipboard routes' adapters of the
+// test's desktop: the desktop's selected-text reader and the live reader (with extra clipboard-route
+// identifiers when given).
 struct LinuxReading {
-    explicit LinuxReading(LinuxDesktop& desktop, QSet<QString> alsoPaste = {})
-        : selectedText(desktop.connection, desktop.bus, desktop.focus, desktop.front, pasteboard, keys, sleeper,
-                       PasteSnapshot::log(sink)),
-          live(LinuxSelectionReading::make(desktop.display.get(), desktop.front, desktop.bus, desktop.connection,
-                                           desktop.focus,
-                                           {std::make_shared<SystemFocus>(desktop.connection, desktop.focus,
-                                                                          desktop.front),
-                                            pasteboard, keys, sleeper},
-                                           PasteSnapshot::log(sink), std::move(alsoPaste)))
+    explicit LinuxReading(QSet<QString> alsoPaste = {})
+        : selectedText(adapters().connection, adapters().bus, adapters().focus, adapters().front, desktop.store,
+                       desktop.keys, sleeper, PasteSnapshot::log(sink)),
+          live(LinuxSelectionReading::make(
+              adapters().display.get(), adapters().front, adapters().bus, adapters().connection, adapters().focus,
+              {std::make_shared<SystemFocus>(adapters().connection, adapters().focus, adapters().front),
+               desktop.store, desktop.keys, sleeper},
+              PasteSnapshot::log(sink), std::move(alsoPaste)))
     {
     }
+
+    LinuxDesktop& adapters() { return desktop.adapters; }
 
     SelectedTextRead read(SelectedTextStrategy strategy)
     {
@@ -43,11 +41,8 @@ struct LinuxReading {
     }
     SelectionRead readLive() { return fakes::awaitResult(live->readSelection()); }
 
+    ClipboardDesktop desktop;
     fakes::RecordingLogSink sink;
-    std::unique_ptr<X11Clipboard> clipboard = X11Clipboard::open();
-    std::shared_ptr<GeneralPasteboardStore> pasteboard = std::make_shared<GeneralPasteboardStore>(*clipboard);
-    std::unique_ptr<X11Display> keyDisplay = X11Display::open();
-    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(keyDisplay.get(), nullptr);
     std::shared_ptr<RealSleeper> sleeper = std::make_shared<RealSleeper>();
     LinuxSelectedTextReader selectedText;
     std::unique_ptr<LiveSelectionReader> live;

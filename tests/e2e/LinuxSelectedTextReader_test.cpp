@@ -41,7 +41,7 @@ protected:
     {
         if (!rig::accessibilityUp())
             GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-        ASSERT_TRUE(reading.clipboard);
+        ASSERT_TRUE(reading.desktop.clipboard);
     }
 
     // The app in front with `span` selected in its focused box.
@@ -67,14 +67,14 @@ protected:
     QMap<QString, QByteArray> clipboardAsOthersSeeIt()
     {
         QMap<QString, QByteArray> seen;
-        for (const QString& target : reading.clipboard->targets().value_or(QStringList()))
+        for (const QString& target : reading.desktop.clipboard->targets().value_or(QStringList()))
             seen.insert(target, rig::xclipRead(target).value_or("unreadable"));
         return seen;
     }
 
-    e2e::LinuxDesktop desktop;
+    e2e::LinuxReading reading;
+    e2e::LinuxDesktop& desktop = reading.adapters();
     e2e::RigTextApps apps{desktop};
-    e2e::LinuxReading reading{desktop};
     QTemporaryDir files;
 };
 
@@ -149,7 +149,7 @@ TEST_F(SelectedTextOnDesktop, NothingSelectedCopiesNothing)
     ASSERT_TRUE(app && field);
     ASSERT_TRUE(rig::xclipWrite("the user's"));
     ASSERT_TRUE(rig::waitUntil([] { return rig::xclipRead(QStringLiteral("UTF8_STRING")) == "the user's"; }));
-    const qint64 count = reading.pasteboard->changeCount();
+    const qint64 count = reading.desktop.store->changeCount();
 
     // The menu's Copy is disabled, so there is nothing to click; the key copies nothing.
     for (const Strategy strategy : {Strategy::menuCopy, Strategy::copyKey}) {
@@ -159,7 +159,7 @@ TEST_F(SelectedTextOnDesktop, NothingSelectedCopiesNothing)
     }
     EXPECT_EQ(rig::xclipRead(QStringLiteral("UTF8_STRING")), "the user's");
     // The menu was never clicked; the key copied nothing, so the clipboard was never written.
-    EXPECT_EQ(reading.pasteboard->changeCount(), count);
+    EXPECT_EQ(reading.desktop.store->changeCount(), count);
 }
 
 TEST_F(SelectedTextOnDesktop, WithoutAMenuBarTheCopyKeyGivesTheText)
@@ -203,8 +203,4 @@ TEST_F(SelectedTextOnDesktop, AccessibilitySwitchedOffIsTheMissingPermission)
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error(), SelectedTextError::accessibilityPermissionMissing());
     }
-    // The key needs no accessibility.
-    const SelectedTextRead copied = reading.read(Strategy::copyKey);
-    ASSERT_TRUE(copied) << qPrintable(copied.error().description());
-    EXPECT_EQ(copied.value(), emojiOfText);
 }

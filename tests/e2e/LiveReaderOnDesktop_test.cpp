@@ -22,12 +22,12 @@ protected:
     {
         if (!rig::accessibilityUp())
             GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-        ASSERT_TRUE(reading.clipboard);
+        ASSERT_TRUE(reading.desktop.clipboard);
     }
 
-    e2e::LinuxDesktop desktop;
+    e2e::LinuxReading reading;
+    e2e::LinuxDesktop& desktop = reading.adapters();
     e2e::RigTextApps apps{desktop};
-    e2e::LinuxReading reading{desktop};
 };
 
 } // namespace
@@ -82,7 +82,7 @@ TEST_F(LiveReaderOnDesktop, PasswordBoxGivesNothingAndLeavesTheClipboardAlone)
         ASSERT_TRUE(rig::waitUntil([&] { return field->characterCount() == 7; }, 5000));
         ASSERT_TRUE(rig::xclipWrite("the user's"));
         ASSERT_TRUE(rig::waitUntil([] { return rig::xclipRead(QStringLiteral("UTF8_STRING")) == "the user's"; }));
-        const qint64 count = reading.pasteboard->changeCount();
+        const qint64 count = reading.desktop.store->changeCount();
 
         // A caret: the whole box is refused. All selected: what the box shows is bullets, not its text.
         const struct {
@@ -103,7 +103,7 @@ TEST_F(LiveReaderOnDesktop, PasswordBoxGivesNothingAndLeavesTheClipboardAlone)
             ASSERT_TRUE(read) << qPrintable(read.error().description());
             EXPECT_EQ(read.value(), std::nullopt);
         }
-        EXPECT_EQ(reading.pasteboard->changeCount(), count);
+        EXPECT_EQ(reading.desktop.store->changeCount(), count);
     }
 }
 

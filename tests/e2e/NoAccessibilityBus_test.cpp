@@ -67,13 +67,16 @@ TEST(NoAccessibilityBus, SelectionReadsFailWithTheMissingPermission)
     ASSERT_TRUE(app->activate());
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
 
-    e2e::LinuxDesktop desktop;
-    e2e::LinuxReading reading(desktop);
+    e2e::LinuxReading reading;
     for (const SelectedTextStrategy strategy : {SelectedTextStrategy::accessibility, SelectedTextStrategy::menuCopy}) {
         const SelectedTextRead read = reading.read(strategy);
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error(), SelectedTextError::accessibilityPermissionMissing());
     }
+    // The key stroke needs no bus: it copies into the application in front.
+    const SelectedTextRead copied = reading.read(SelectedTextStrategy::copyKey);
+    ASSERT_TRUE(copied) << qPrintable(copied.error().description());
+    EXPECT_EQ(copied.value(), QStringLiteral("Some text"));
     // The live reader finds no focus to read and ends with the permission, told apart from other failures.
     const SelectionRead live = reading.readLive();
     ASSERT_FALSE(live);

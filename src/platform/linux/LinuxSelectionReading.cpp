@@ -14,16 +14,7 @@ std::unique_ptr<LiveSelectionReader> make(const X11Display* display, const Front
     auto apps = std::make_shared<LinuxRunningApplications>(display, front);
     auto selectedText = std::make_shared<LinuxSelectedTextReader>(connection, bus, focus, front, paste.pasteboard,
                                                                   paste.keys, paste.sleeper, log);
-    LiveSelectionReader::PasteRoute route;
-    if (!alsoPaste.isEmpty()) {
-        route = [apps, paste, log,
-                 alsoPaste](qint32 pid) -> Result<std::shared_ptr<SelectionReader>, SelectionReadError> {
-            auto reader = ElectronApps::pasteReader(pid, *apps, paste, log, alsoPaste);
-            if (!reader)
-                return Result<std::shared_ptr<SelectionReader>, SelectionReadError>::failure(reader.error());
-            return std::shared_ptr<SelectionReader>(reader.value());
-        };
-    }
+    LiveSelectionReader::PasteRoute route = LiveSelectionReader::electronRoute(apps, paste, log, std::move(alsoPaste));
     return std::make_unique<LiveSelectionReader>(std::make_shared<AtspiLiveFocus>(connection, focus, front),
                                                  std::move(apps), std::move(selectedText), std::move(paste), log,
                                                  std::move(route));
