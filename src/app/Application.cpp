@@ -11,35 +11,22 @@
 #include "UiEnvironment.h"
 
 #include "AccessTrust.h"
-#include "AccessibilityBus.h"
 #include "AtspiCaretLocator.h"
-#include "AtspiConnection.h"
-#include "AtspiFocus.h"
 #include "CanberraSoundPlayer.h"
 #include "DBusMilestoneNotifier.h"
 #include "DesktopReduceMotionSetting.h"
-#include "FrontApplication.h"
-#include "GeneralPasteboardStore.h"
-#include "GeneralPasteboardWriter.h"
 #include "JournaldLogSink.h"
 #include "KeyProbeTap.h"
-#include "LinuxSelectionReading.h"
 #include "LiveAccessibilityTrust.h"
+#include "LiveDesktop.h"
 #include "SecretServiceKeychainBackend.h"
-#include "SystemEnvironment.h"
-#include "SystemFocus.h"
-#include "X11Clipboard.h"
 #include "X11Compositing.h"
-#include "X11Display.h"
 #include "X11EscapeMonitor.h"
 #include "X11HotkeyProbe.h"
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
-#include "XTestKeyStroker.h"
 
-#include "capture/PasteSnapshot.h"
-#include "capture/SystemClipboard.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
 #include "shell/Brand.h"
@@ -53,28 +40,11 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 
 namespace mendra {
 
 namespace {
-
-// Where the X clipboard cannot be opened: copies fail, and the pipeline says so.
-class UnavailableClipboard final : public Clipboard {
-public:
-    bool copyPlain(const QString&) override { return false; }
-};
-
-// Where the X clipboard cannot be opened: nothing can be saved, so no copy is ever made to read a selection.
-class UnavailablePasteboardStore final : public PasteboardStore {
-public:
-    qint64 changeCount() override { return 0; }
-    PasteboardSnapshot snapshot() override { return {{}, false}; }
-    bool restore(const PasteboardSnapshot&) override { return false; }
-    bool write(const PastePayload&) override { return false; }
-    std::optional<PastePayload> readPayload() override { return std::nullopt; }
-};
 
 // The sentence for a session the program cannot work in; nothing for an X11 session.
 std::optional<QString> sessionRefusal()
@@ -129,39 +99,17 @@ int Application::run()
     }
 
     JsonFilePreferenceStore defaults(JsonFilePreferenceStore::defaultPath(), log);
-    const auto sleeper = std::make_shared<RealSleeper>();
     QtPollScheduler scheduler;
 
-    // The desktop: the X display, the accessibility bus and what is read through them.
-    const std::unique_ptr<X11Display> display = X11Display::open();
-    AccessibilityBus bus(display.get());
-    AtspiConnection atspi(bus);
-    AccessTrust access(display.get(), bus, atspi);
-    LiveAccessibilityTrust trust(access);
-    FrontApplication front(display.get());
-    AtspiFocus focus(atspi, front);
-    SystemEnvironment env(display.get(), front, focus);
-
-    const std::unique_ptr<X11Clipboard> x11Clipboard = X11Clipboard::open();
-    std::unique_ptr<GeneralPasteboardWriter> pasteboard;
-    std::unique_ptr<Clipboard> clipboard;
-    std::shared_ptr<PasteboardStore> pasteboardStore;
-    if (x11Clipboard) {
-        pasteboard = std::make_unique<GeneralPasteboardWriter>(*x11Clipboard);
-        clipboard = std::make_unique<SystemClipboard>(*pasteboard);
-        pasteboardStore = std::make_shared<GeneralPasteboardStore>(*x11Clipboard);
-    } else {
+    // The desktop: the X display, the accessibility bus and what is read through them, the clipboard, and the
+    // live selection reader that reads the text to fix.
+    LiveDesktop desktop(*sink);
+    if (!desktop.clipboardOpen())
         log.error(QStringLiteral("clipboard: the X clipboard cannot be opened"));
-        clipboard = std::make_unique<UnavailableClipboard>();
-        pasteboardStore = std::make_shared<UnavailablePasteboardStore>();
-    }
-
-    // The text to fix: the selection, or the whole box, of the application in front.
-    const std::unique_ptr<LiveSelectionReader> reader = LinuxSelectionReading::make(
-        display.get(), front, bus, atspi, focus,
-        {std::make_shared<SystemFocus>(atspi, focus, front), pasteboardStore,
-         std::make_shared<XTestKeyStroker>(display.get(), nullptr), sleeper},
-        PasteSnapshot::log(*sink));
+    const std::unique_ptr<X11Display>& display = desktop.display;
+    AtspiFocus& focus = desktop.focus;
+    AccessTrust access(display.get(), desktop.bus, desktop.connection);
+    LiveAccessibilityTrust trust(access);
 
     // The pill, next to the caret.
     QQmlEngine engine;
@@ -194,7 +142,7 @@ int Application::run()
     AppServices services;
     services.defaults = &defaults;
     services.log = sink.get();
-    services.sleeper = sleeper.get();
+    services.sleeper = desktop.sleeper.get();
     services.scheduler = &scheduler;
     services.trust = &trust;
     services.hotkeyProbe = &hotkeyProbe;
@@ -207,9 +155,9 @@ int Application::run()
     services.sound = &sound;
     services.pill = &pill;
     services.setPillAnchor = [&pill](std::function<std::optional<QRect>()> anchor) { pill.anchor = std::move(anchor); };
-    services.env = &env;
-    services.reader = reader.get();
-    services.clipboard = clipboard.get();
+    services.env = &desktop.environment;
+    services.reader = desktop.reader.get();
+    services.clipboard = desktop.clipboard.get();
     services.makeTapMonitor = [&defaults, &log](std::function<void()> onFire) -> std::unique_ptr<TriggerMonitor> {
         return std::make_unique<X11TriggerMonitor>(std::move(onFire), defaults, log);
     };
@@ -223,7 +171,7 @@ int Application::run()
     services.connectService = [&keys, &keychain](const QUrl& base) {
         keys = std::make_unique<KeychainKeyStore>(KeychainKeyStore::deviceKeyService,
                                                   KeychainKeyStore::deviceKeyAccount, keychain);
-        auto client = std::make_shared<HTTPFixClient>(base, *keys, std::chrono::milliseconds(8000));
+        auto client = std::make_shared<HTTPFixClient>(base, *keys, HTTPFixClient::applicationTimeout);
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };

@@ -5,13 +5,12 @@
 #include "AtspiCaretLocator.h"
 #include "AtspiConnection.h"
 #include "AtspiFocus.h"
-#include "FrontApplication.h"
 #include "GeneralPasteboardStore.h"
-#include "SystemEnvironment.h"
+#include "LiveDesktop.h"
 #include "SystemFocus.h"
 #include "X11Clipboard.h"
-#include "X11Display.h"
 #include "XTestKeyStroker.h"
+#include "fakes/RecordingLogSink.h"
 #include "support/RigApps.h"
 
 #include <QFile>
@@ -22,14 +21,16 @@
 
 namespace mendra::e2e {
 
-// The Linux adapters composed as the application composes them, over the test's X session.
-struct LinuxDesktop {
-    std::unique_ptr<X11Display> display = X11Display::open();
-    FrontApplication front{display.get()};
-    AccessibilityBus bus{display.get()};
-    AtspiConnection connection{bus};
-    AtspiFocus focus{connection, front};
-    SystemEnvironment environment{display.get(), front, focus};
+// The log the desktop's clipboard routes write to; a base, so that it is built before the desktop.
+struct DesktopLog {
+    fakes::RecordingLogSink log;
+};
+
+// The Linux adapters as the application composes them (LiveDesktop), with the caret locator and the
+// accessibility trust, over the test's X session.
+struct LinuxDesktop : DesktopLog, LiveDesktop {
+    explicit LinuxDesktop(Options options = {}) : LiveDesktop(log, std::move(options)) {}
+
     AtspiCaretLocator locator{focus};
     AccessTrust trust{display.get(), bus, connection};
 

@@ -31,6 +31,8 @@ class HTTPFixClient final : public QObject, public FixClient {
     Q_OBJECT
 public:
     static constexpr double warmFreshSeconds = 20.0;
+    // The timeout of every request the application makes.
+    static constexpr std::chrono::milliseconds applicationTimeout{8000};
 
     using LevelSource = std::function<FixLevel()>;
     using ExtraFieldsSource = std::function<QJsonObject()>;

@@ -1,0 +1,58 @@
+#pragma once
+#include "AccessibilityBus.h"
+#include "AtspiConnection.h"
+#include "AtspiFocus.h"
+#include "FrontApplication.h"
+#include "GeneralPasteboardWriter.h"
+#include "SystemEnvironment.h"
+#include "X11Clipboard.h"
+#include "X11Display.h"
+
+#include "capture/LiveSelectionReader.h"
+#include "capture/PasteboardStore.h"
+#include "fix/Clipboard.h"
+#include "support/Logger.h"
+#include "support/Sleeper.h"
+
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+namespace mendra {
+
+// The desktop the live fix pipeline reads and writes, composed once for the application and for the tools and
+// tests that run a fix without it: the X display, the accessibility bus and focus, the environment, the clipboard
+// a fix is copied to, and the live selection reader over them with the clipboard route's adapters. Without an X
+// clipboard every copy fails and no copy is made to read a selection. Members are built in order and refer to
+// the ones above them. GUI thread only.
+struct LiveDesktop {
+    struct Options {
+        // Window classes that take the clipboard route besides the built-in table (tests use a browser).
+        QSet<QString> extraPasteClasses;
+    };
+
+    // `sink` files the clipboard routes' lines and must outlive the desktop.
+    explicit LiveDesktop(LogSink& sink, Options options = {});
+    ~LiveDesktop();
+    LiveDesktop(const LiveDesktop&) = delete;
+    LiveDesktop& operator=(const LiveDesktop&) = delete;
+
+    bool clipboardOpen() const { return x11Clipboard != nullptr; }
+
+    const std::shared_ptr<RealSleeper> sleeper = std::make_shared<RealSleeper>();
+    const std::unique_ptr<X11Display> display;
+    AccessibilityBus bus;
+    AtspiConnection connection;
+    FrontApplication front;
+    AtspiFocus focus;
+    SystemEnvironment environment;
+    const std::unique_ptr<X11Clipboard> x11Clipboard;
+    const std::unique_ptr<GeneralPasteboardWriter> pasteboard;
+    const std::unique_ptr<Clipboard> clipboard;
+    const std::shared_ptr<PasteboardStore> pasteboardStore;
+    // The text to fix: the selection, or the whole box, of the application in front.
+    const std::unique_ptr<LiveSelectionReader> reader;
+};
+
+} // namespace mendra

@@ -1,0 +1,223 @@
+// Whole fixes on real applications, as the live road runs them without the application shell: the Linux adapters
+// and the live selection reader, the fix pipeline and the HTTP fix client against the local fixing service. What
+// the boxes hold afterwards is read by an independent accessibility client, and the service's own request log
+// tells what reached it.
+#include "OneFixRun.h"
+
+#include "fix/Settings.h"
+
+#include "e2e/LinuxDesktop.h"
+#include "support/LocalFixService.h"
+#include "support/QtPrinters.h"
+#include "support/RigApps.h"
+#include "support/RigClipboard.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <QCoroTask>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+using e2e::Toolkit;
+using Kind = PipelineOutcome::Kind;
+
+namespace {
+
+const QString chromiumClass = QStringLiteral("Chromium-browser");
+
+struct Fixed {
+    OneFixRun::Report report;
+    QString boxAfter;
+};
+
+class FixRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig::accessibilityUp())
+            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+        if (!MendraBuild::isE2E)
+            GTEST_SKIP() << "only an end-to-end build takes the local service's http address";
+        ASSERT_TRUE(service.ok()) << qPrintable(service.error());
+    }
+
+    // Starts the app with `text`, brings it to the front with its box focused, then presses `keys` there.
+    std::unique_ptr<rig::App> open(Toolkit toolkit, const QString& focus, const QString& text,
+                                   const QStringList& keys)
+    {
+        auto app = apps.start(toolkit, focus, text);
+        if (!app || !apps.frontAndFocused(*app))
+            return nullptr;
+        if (!keys.isEmpty() && !rig::pressKeys(keys))
+            return nullptr;
+        // Let the toolkit announce the new selection before the fix reads it.
+        rig::waitUntil([] { return false; }, 300);
+        return app;
+    }
+
+    // One fix through the road, then the focused box of `app` as others see it.
+    Fixed fix(const rig::App& app)
+    {
+        const auto base = OneFixRun::validBase(service.baseURL().toString());
+        if (!base) {
+            ADD_FAILURE() << "the service's address is not accepted";
+            return {};
+        }
+        auto run = std::make_unique<OneFixRun>(desktop, *base);
+        Fixed fixed{QCoro::waitFor(run->run()), {}};
+        // The pipeline's pending notices end when it goes; their waits end through the event loop.
+        run.reset();
+        rig::waitUntil([] { return false; }, 50);
+        fixed.boxAfter = e2e::RigTextApps::focusedAsOthersSeeIt(app.pid())[QStringLiteral("text")].toString();
+        return fixed;
+    }
+
+    qsizetype fixRequests() const { return qsizetype(service.requests(QStringLiteral("/v1/fix")).size()); }
+
+    mendra::testing::LocalFixService service{{}, {QStringLiteral("--plain-http")}};
+    // Chromium stands in for an Electron application: its window class takes the clipboard route.
+    e2e::LinuxDesktop desktop{{{chromiumClass}}};
+    e2e::RigTextApps apps{desktop};
+};
+
+// A PNG of one pixel, as the user's image on the clipboard.
+const QByteArray userImage = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGOQqzixBQAEKQITKygeZAAAAABJRU5ErkJggg==");
+
+QString misspelt() { return QStringLiteral("teh adress untill tomorow"); }
+QString corrected() { return QStringLiteral("the address until tomorrow"); }
+
+} // namespace
+
+// A selection, or a caret that stands for the whole box, read and written back over the accessibility bus.
+TEST_F(FixRoad, AccessibilityFixesLandInPlace)
+{
+    struct Case {
+        const char* name;
+        Toolkit toolkit;
+        const char* focus;
+        QString text;
+        QStringList keys;
+        QString after;
+    };
+    const QString secondLine = QStringLiteral("\nkeep teh second line");
+    const Case cases[] = {
+        // Only the first line is selected: the second keeps its misspelling.
+        {"mousepad, first line selected", Toolkit::mousepad, "", misspelt() + secondLine,
+         {QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")}, corrected() + secondLine},
+        {"mousepad, caret only", Toolkit::mousepad, "", misspelt() + secondLine, {QStringLiteral("ctrl+End")},
+         corrected() + QStringLiteral("\nkeep the second line")},
+        // The first two words of the Qt line edit.
+        {"Qt line edit, part selected", Toolkit::qt, "title", misspelt(),
+         {QStringLiteral("Home"), QStringLiteral("shift+ctrl+Right"), QStringLiteral("shift+ctrl+Right")},
+         QStringLiteral("the address untill tomorow")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = open(c.toolkit, QString::fromLatin1(c.focus), c.text, c.keys);
+        ASSERT_TRUE(app);
+        const Fixed fixed = fix(*app);
+        EXPECT_EQ(fixed.report.outcome.kind(), Kind::replaced) << qPrintable(fixed.report.outcome.toString());
+        EXPECT_TRUE(fixed.report.landed()) << qPrintable(fixed.report.outcome.toString());
+        EXPECT_EQ(fixed.boxAfter, c.after);
+    }
+    EXPECT_EQ(fixRequests(), std::size(cases));
+}
+
+// A Chromium textarea goes by the clipboard: the selection is copied, the fix pasted over it and seen in the box,
+// and the user's clipboard, another application's text and image, is theirs again byte for byte.
+TEST_F(FixRoad, PasteRouteFixesChromiumAndGivesTheClipboardBack)
+{
+    auto app = rig::App::startChromium({misspelt() + QStringLiteral(" and teh rest")});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(apps.frontAndFocused(*app));
+    const auto front = desktop.front.current();
+    ASSERT_TRUE(front && front->bundleID == chromiumClass) << "Chromium's window class changed";
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
+
+    QTemporaryDir files;
+    const auto file = [&](const QString& name, const QByteArray& bytes) {
+        QFile out(files.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        return out.fileName();
+    };
+    const QByteArray userText("the user's own text \xc3\xa9");
+    auto owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), userText)},
+                                             {QStringLiteral("image/png"), file(QStringLiteral("user.png"), userImage)}});
+    ASSERT_TRUE(owner);
+    // Every type on the clipboard with what another client is given for it.
+    const auto asOthersSeeIt = [&] {
+        QMap<QString, QByteArray> seen;
+        for (const QString& target : desktop.x11Clipboard->targets().value_or(QStringList()))
+            seen.insert(target, rig::xclipRead(target).value_or("unreadable"));
+        return seen;
+    };
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(QStringLiteral("image/png")) == userImage; }));
+    const QMap<QString, QByteArray> before = asOthersSeeIt();
+    ASSERT_EQ(before.value(QStringLiteral("text/plain")), userText);
+
+    const Fixed fixed = fix(*app);
+    EXPECT_EQ(fixed.report.outcome, PipelineOutcome::pasted(5, true)) << qPrintable(fixed.report.outcome.toString());
+    EXPECT_EQ(fixed.boxAfter, corrected() + QStringLiteral(" and the rest"));
+    EXPECT_EQ(asOthersSeeIt(), before);
+    EXPECT_EQ(fixRequests(), 1);
+}
+
+// Fixes the road must refuse: nothing is written, and no text reaches the service.
+TEST_F(FixRoad, RefusalsSendNothing)
+{
+    const QString secret = QStringLiteral("teh adress");
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<rig::App>()> start;
+        Kind outcome;
+        QString pill;
+    };
+    const Case cases[] = {
+        // A password box: the secure-input check ends the fix before anything is read.
+        {"Qt password box",
+         [&]() -> std::unique_ptr<rig::App> {
+             auto app = open(Toolkit::qt, QStringLiteral("password"), {}, {});
+             if (!app || !rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), secret})
+                 || !rig::pressKeys({QStringLiteral("ctrl+a")}))
+                 return nullptr;
+             return app;
+         },
+         Kind::secureInput, QStringLiteral("Can't read secure fields")},
+        // An editor whose Copy with nothing selected copies the whole line, with no range to read (the focus on
+        // a button): what a copy gives could not be told from the selection.
+        {"line-copy editor without a range",
+         [&]() -> std::unique_ptr<rig::App> {
+             auto app = rig::App::start(QStringLiteral("/usr/bin/python3"),
+                                        {rig::fixture(QStringLiteral("gtk_text_fixture.py")), QStringLiteral("--text"),
+                                         secret, QStringLiteral("--focus"), QStringLiteral("button"),
+                                         QStringLiteral("--wm-class"), QStringLiteral("jetbrains-idea")});
+             if (!app || !app->activate() || !rig::waitUntil([&] {
+                     const auto front = desktop.front.current();
+                     return front && front->pid == app->pid()
+                         && front->bundleID == QStringLiteral("jetbrains-idea");
+                 }))
+                 return nullptr;
+             return app;
+         },
+         Kind::selectionUnverifiable, QStringLiteral("Couldn't check the selection. Nothing changed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = c.start();
+        ASSERT_TRUE(app);
+        const Fixed fixed = fix(*app);
+        EXPECT_EQ(fixed.report.outcome.kind(), c.outcome) << qPrintable(fixed.report.outcome.toString());
+        EXPECT_EQ(fixed.report.pill ? fixed.report.pill->title() : QString(), c.pill);
+    }
+    EXPECT_EQ(fixRequests(), 0);
+    // The warm-up is the only request the pipeline makes before it has read anything, and it carries no text.
+    for (const auto& request : service.requests()) {
+        EXPECT_EQ(request.path(), QStringLiteral("/health"));
+        EXPECT_FALSE(request.body().contains(secret.toUtf8()));
+    }
+}
