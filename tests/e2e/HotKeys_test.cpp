@@ -3,6 +3,7 @@
 // and fired by XTest keys.
 #include "X11HotKeys.h"
 #include "X11HotkeyProbe.h"
+#include "X11ShortcutRegistry.h"
 
 #include "fakes/RecordingLogSink.h"
 #include "triggers/Trigger.h"
@@ -112,6 +113,28 @@ TEST_F(FixShortcut, WhenFreeItFiresOncePerPressWithNumLockOnToo)
     EXPECT_EQ(probeRecording(controlOptionG).availability(controlOptionG), HotkeyAvailability::free);
     chord(40);
     EXPECT_EQ(fired, 3);
+}
+
+// As the program composes it: nothing recorded, so the defaults are what is grabbed.
+TEST_F(FixShortcut, TheRegistryGrabsTheDefaultsWhenNothingIsRecorded)
+{
+    X11ShortcutRegistry registry([] { return std::optional<HotkeyCombo>(); }, Logger(sink, LogCategory::app));
+    EXPECT_EQ(registry.shortcut(ShortcutRegistry::Name::fixSelection), controlOptionG);
+    EXPECT_EQ(registry.shortcut(ShortcutRegistry::Name::boxProbe), X11ShortcutRegistry::boxProbeDefault);
+    int fired = 0;
+    registry.onKeyDown(ShortcutRegistry::Name::fixSelection, [&fired] { ++fired; });
+    EXPECT_TRUE(sink.lines.empty()) << sink.lines.front().message.toStdString();
+
+    driver.press(Keys::leftControl);
+    driver.press(Keys::leftAlt);
+    driver.tap(Keys::g, 40);
+    driver.release(Keys::leftAlt);
+    driver.release(Keys::leftControl);
+    pump(150);
+    EXPECT_EQ(fired, 1);
+
+    registry.removeHandler(ShortcutRegistry::Name::fixSelection);
+    EXPECT_EQ(probeRecording(controlOptionG).availability(controlOptionG), HotkeyAvailability::free);
 }
 
 TEST_F(FixShortcut, AShortcutFreedByItsHolderCanBeRegistered)
