@@ -28,6 +28,16 @@ protected:
         return X11HotkeyProbe([recorded] { return recorded; }, Logger(sink, LogCategory::install));
     }
 
+    // Ctrl+Alt+G as typed on the keyboard, G held for `holdMs`.
+    void typeControlOptionG(int holdMs = 40)
+    {
+        driver.press(Keys::leftControl);
+        driver.press(Keys::leftAlt);
+        driver.tap(Keys::g, holdMs);
+        driver.release(Keys::leftAlt);
+        driver.release(Keys::leftControl);
+    }
+
     fakes::RecordingLogSink sink;
     XTestDriver driver;
 };
@@ -52,11 +62,7 @@ TEST_F(FixShortcut, HeldByAnotherClientItIsReportedTakenWithTheFreeAlternative)
     EXPECT_EQ(check->message(), QStringLiteral("⌃⌥G is already used by another app."));
 
     // The other client's grab gets the key, not us.
-    driver.press(Keys::leftControl);
-    driver.press(Keys::leftAlt);
-    driver.tap(Keys::g, 40);
-    driver.release(Keys::leftAlt);
-    driver.release(Keys::leftControl);
+    typeControlOptionG();
     pump(200);
     EXPECT_EQ(fired, 0);
 }
@@ -82,11 +88,7 @@ TEST_F(FixShortcut, WhenFreeItFiresOncePerPressWithNumLockOnToo)
     ASSERT_EQ(hotKeys->add(controlOptionG, [&fired] { ++fired; }), HotkeyAvailability::free);
 
     const auto chord = [this](int holdMs) {
-        driver.press(Keys::leftControl);
-        driver.press(Keys::leftAlt);
-        driver.tap(Keys::g, holdMs);
-        driver.release(Keys::leftAlt);
-        driver.release(Keys::leftControl);
+        typeControlOptionG(holdMs);
         pump(150);
     };
     chord(40);
@@ -125,11 +127,7 @@ TEST_F(FixShortcut, TheRegistryGrabsTheDefaultsWhenNothingIsRecorded)
     registry.onKeyDown(ShortcutRegistry::Name::fixSelection, [&fired] { ++fired; });
     EXPECT_TRUE(sink.lines.empty()) << sink.lines.front().message.toStdString();
 
-    driver.press(Keys::leftControl);
-    driver.press(Keys::leftAlt);
-    driver.tap(Keys::g, 40);
-    driver.release(Keys::leftAlt);
-    driver.release(Keys::leftControl);
+    typeControlOptionG();
     pump(150);
     EXPECT_EQ(fired, 1);
 

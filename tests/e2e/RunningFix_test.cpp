@@ -1,6 +1,7 @@
 // The program itself on a private X session, fixing in a real text box through its fix shortcut against the
 // local fixing service.
 #include "support/LocalFixService.h"
+#include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
@@ -11,8 +12,13 @@
 
 using namespace mendra;
 using rig::RunningProgram;
+using mendra::testing::PrivateSecretService;
 
 namespace {
+
+// The device key goes to the Secret Service: an unlocked keyring on the session's bus, so no prompt waits.
+PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
+    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
@@ -34,8 +40,9 @@ TEST(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
         GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
     if (const auto why = RunningProgram::logUnreadable())
         GTEST_SKIP() << qPrintable(*why);
+    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
     // The fix is answered only after 8 s, longer than the test waits.
-    testing::LocalFixService service(
+    mendra::testing::LocalFixService service(
         {QJsonObject{{"path", "/v1/fix"}, {"delayMs", 8000}}},
         {QStringLiteral("--plain-http")});
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());
@@ -46,7 +53,9 @@ TEST(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
     RunningProgram program;
     ASSERT_TRUE(program.start({}, {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()}}))
         << qPrintable(program.log());
-    // The setup window of a first launch came up: the box goes back to the front.
+    // The setup window of a first launch comes up: the box goes back to the front once it has.
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup asked for")));
+    rig::waitUntil([] { return false; }, 500);
     ASSERT_TRUE(box->activate());
     ASSERT_TRUE(rig::waitUntil([&] { return focusedText(box->pid()) == misspelt; }));
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));

@@ -517,42 +517,42 @@ TEST_F(KeyTriggers, OwnStrokesAreNoKeysOfTheUser)
 {
     struct Case {
         const char* name;
-        std::function<void(KeyTriggers&)> install;
-        std::function<void(KeyTriggers&)> act;
+        std::function<void()> install;
+        std::function<void()> act;
         int fires;
         int controlCPresses; // reaching the focused window
     };
-    const auto post = [](KeyTriggers& t, BoxKey key) { ASSERT_TRUE(t.strokes.post({key})); };
+    const auto post = [this](BoxKey key) { ASSERT_TRUE(strokes.post({key})); };
     const Case cases[] = {
         // The copy would be a key between the taps, which ends a double tap.
-        {"copy between two quick taps of left Alt", [](KeyTriggers& t) { t.install(TapTrigger::option); },
-         [&](KeyTriggers& t) {
-             t.driver.tap(Keys::leftAlt, 60);
+        {"copy between two quick taps of left Alt", [this] { install(TapTrigger::option); },
+         [&] {
+             driver.tap(Keys::leftAlt, 60);
              pump(20);
-             post(t, BoxKey::copy);
+             post(BoxKey::copy);
              pump(20);
-             t.driver.tap(Keys::leftAlt, 60);
+             driver.tap(Keys::leftAlt, 60);
          },
          1, 1},
         // Every stroke is a chord of Control: none may pass for a tap of it.
         {"select all, copy and paste under a left Control tap trigger",
-         [](KeyTriggers& t) { t.installKey({TriggerKeys::leftControl, TriggerMode::tap}); },
-         [&](KeyTriggers& t) {
-             post(t, BoxKey::selectAll);
+         [this] { installKey({TriggerKeys::leftControl, TriggerMode::tap}); },
+         [&] {
+             post(BoxKey::selectAll);
              pump(60);
-             post(t, BoxKey::copy);
+             post(BoxKey::copy);
              pump(60);
-             post(t, BoxKey::paste);
+             post(BoxKey::paste);
          },
          0, 1},
         // While the fired key is down its grab holds the keyboard, so the copy comes through the grab as well.
-        {"copy while the section key that fired is held", [](KeyTriggers& t) { t.install(TapTrigger::section); },
-         [&](KeyTriggers& t) {
-             t.driver.press(Keys::tilde);
+        {"copy while the section key that fired is held", [this] { install(TapTrigger::section); },
+         [&] {
+             driver.press(Keys::tilde);
              pump(150);
-             post(t, BoxKey::copy);
+             post(BoxKey::copy);
              pump(150);
-             t.driver.release(Keys::tilde);
+             driver.release(Keys::tilde);
          },
          1, 1},
     };
@@ -566,10 +566,10 @@ TEST_F(KeyTriggers, OwnStrokesAreNoKeysOfTheUser)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.install(*this);
+        c.install();
         if (::testing::Test::HasFatalFailure())
             return;
-        c.act(*this);
+        c.act();
         // Long enough for a tap to be due, short enough that an unclaimed note is not forgotten yet.
         pump(400);
 
