@@ -23,8 +23,8 @@ public:
     // Processes that run this build's program now.
     static int copies();
 
-    // Writes `preferences` into the preference file it reads, starts it with `arguments` and waits until start-up
-    // has logged its last line. False, with the log so far, when it did not get there.
+    // Writes `preferences` into the preference file it reads, starts it with `arguments` and waits for start-up's
+    // "startup: location=" line. False when it did not come; log() then tells why.
     bool start(const QStringList& arguments = {}, const QVariantMap& preferences = {});
 
     // Everything it logged so far.
