@@ -158,8 +158,10 @@ int Application::run()
     services.env = &desktop.environment;
     services.reader = desktop.reader.get();
     services.clipboard = desktop.clipboard.get();
-    services.makeTapMonitor = [&defaults, &log](std::function<void()> onFire) -> std::unique_ptr<TriggerMonitor> {
-        return std::make_unique<X11TriggerMonitor>(std::move(onFire), defaults, log);
+    services.makeTapMonitor = [&defaults, &log, &desktop](std::function<void()> onFire)
+        -> std::unique_ptr<TriggerMonitor> {
+        // Our own copy and paste strokes are no trigger.
+        return std::make_unique<X11TriggerMonitor>(std::move(onFire), defaults, log, &desktop.keyLedger);
     };
     services.keyboardFamily = [&display] {
         return display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi;

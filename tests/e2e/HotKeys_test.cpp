@@ -3,6 +3,7 @@
 // and fired by XTest keys.
 #include "X11HotKeys.h"
 #include "X11HotkeyProbe.h"
+#include "X11ShortcutRegistry.h"
 
 #include "fakes/RecordingLogSink.h"
 #include "triggers/Trigger.h"
@@ -25,6 +26,16 @@ protected:
     X11HotkeyProbe probeRecording(std::optional<HotkeyCombo> recorded)
     {
         return X11HotkeyProbe([recorded] { return recorded; }, Logger(sink, LogCategory::install));
+    }
+
+    // Ctrl+Alt+G as typed on the keyboard, G held for `holdMs`.
+    void typeControlOptionG(int holdMs = 40)
+    {
+        driver.press(Keys::leftControl);
+        driver.press(Keys::leftAlt);
+        driver.tap(Keys::g, holdMs);
+        driver.release(Keys::leftAlt);
+        driver.release(Keys::leftControl);
     }
 
     fakes::RecordingLogSink sink;
@@ -51,11 +62,7 @@ TEST_F(FixShortcut, HeldByAnotherClientItIsReportedTakenWithTheFreeAlternative)
     EXPECT_EQ(check->message(), QStringLiteral("⌃⌥G is already used by another app."));
 
     // The other client's grab gets the key, not us.
-    driver.press(Keys::leftControl);
-    driver.press(Keys::leftAlt);
-    driver.tap(Keys::g, 40);
-    driver.release(Keys::leftAlt);
-    driver.release(Keys::leftControl);
+    typeControlOptionG();
     pump(200);
     EXPECT_EQ(fired, 0);
 }
@@ -81,11 +88,7 @@ TEST_F(FixShortcut, WhenFreeItFiresOncePerPressWithNumLockOnToo)
     ASSERT_EQ(hotKeys->add(controlOptionG, [&fired] { ++fired; }), HotkeyAvailability::free);
 
     const auto chord = [this](int holdMs) {
-        driver.press(Keys::leftControl);
-        driver.press(Keys::leftAlt);
-        driver.tap(Keys::g, holdMs);
-        driver.release(Keys::leftAlt);
-        driver.release(Keys::leftControl);
+        typeControlOptionG(holdMs);
         pump(150);
     };
     chord(40);
@@ -112,6 +115,24 @@ TEST_F(FixShortcut, WhenFreeItFiresOncePerPressWithNumLockOnToo)
     EXPECT_EQ(probeRecording(controlOptionG).availability(controlOptionG), HotkeyAvailability::free);
     chord(40);
     EXPECT_EQ(fired, 3);
+}
+
+// As the program composes it: nothing recorded, so the defaults are what is grabbed.
+TEST_F(FixShortcut, TheRegistryGrabsTheDefaultsWhenNothingIsRecorded)
+{
+    X11ShortcutRegistry registry([] { return std::optional<HotkeyCombo>(); }, Logger(sink, LogCategory::app));
+    EXPECT_EQ(registry.shortcut(ShortcutRegistry::Name::fixSelection), controlOptionG);
+    EXPECT_EQ(registry.shortcut(ShortcutRegistry::Name::boxProbe), X11ShortcutRegistry::boxProbeDefault);
+    int fired = 0;
+    registry.onKeyDown(ShortcutRegistry::Name::fixSelection, [&fired] { ++fired; });
+    EXPECT_TRUE(sink.lines.empty()) << sink.lines.front().message.toStdString();
+
+    typeControlOptionG();
+    pump(150);
+    EXPECT_EQ(fired, 1);
+
+    registry.removeHandler(ShortcutRegistry::Name::fixSelection);
+    EXPECT_EQ(probeRecording(controlOptionG).availability(controlOptionG), HotkeyAvailability::free);
 }
 
 TEST_F(FixShortcut, AShortcutFreedByItsHolderCanBeRegistered)

@@ -51,7 +51,7 @@ struct ClipboardDesktop {
     SystemFocus focus{adapters.connection, adapters.focus, adapters.front};
     std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
     std::shared_ptr<GeneralPasteboardStore> store = std::make_shared<GeneralPasteboardStore>(*clipboard);
-    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), nullptr);
+    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), &adapters.keyLedger);
 };
 
 enum class Toolkit { gtk, qt, mousepad, chromium };

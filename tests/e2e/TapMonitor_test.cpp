@@ -2,7 +2,10 @@
 // The tap monitor on a real X server: keys and clicks come from XTest, a window of another client holds the focus.
 // Each run turns what the monitor fed its detectors into a trace and replays it through the detectors offline;
 // with MENDRA_RECORD_TRACES set to a folder the traces are written there as fixtures.
+#include "SyntheticKeyLedger.h"
 #include "TapMonitor.h"
+#include "X11Display.h"
+#include "XTestKeyStroker.h"
 
 #include "fakes/RecordingLogSink.h"
 #include "support/MemoryPreferenceStore.h"
@@ -182,10 +185,14 @@ protected:
     MemoryPreferenceStore prefs;
     fakes::RecordingLogSink sink;
     QList<Clock::time_point> fires;
-    TapMonitor monitor{[this] { fires.append(Clock::now()); }, prefs, Logger(sink, LogCategory::app)};
+    // The program's own strokes, noted in the ledger the monitor shares with the stroker.
+    SyntheticKeyLedger ledger;
+    TapMonitor monitor{[this] { fires.append(Clock::now()); }, prefs, Logger(sink, LogCategory::app), &ledger};
     QList<TapMonitor::Observed> observed;
     XTestDriver driver;
     FocusWindow window;
+    std::unique_ptr<X11Display> display = X11Display::open();
+    XTestKeyStroker strokes{display.get(), &ledger};
 };
 
 struct GestureCase {
@@ -502,3 +509,77 @@ TEST_F(KeyTriggers, OffInstallsNothingAndStopReleasesTheGrab)
 }
 
 } // namespace
+
+// Our own select-all, copy and paste strokes, sent as a fix sends them with a trigger installed: the monitor
+// claims each of their events once from the ledger, however many ways it saw it, so they fire nothing, break no
+// gesture of the user around them and reach the detectors as no key at all.
+TEST_F(KeyTriggers, OwnStrokesAreNoKeysOfTheUser)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> install;
+        std::function<void()> act;
+        int fires;
+        int controlCPresses; // reaching the focused window
+    };
+    const auto post = [this](BoxKey key) { ASSERT_TRUE(strokes.post({key})); };
+    const Case cases[] = {
+        // The copy would be a key between the taps, which ends a double tap.
+        {"copy between two quick taps of left Alt", [this] { install(TapTrigger::option); },
+         [&] {
+             driver.tap(Keys::leftAlt, 60);
+             pump(20);
+             post(BoxKey::copy);
+             pump(20);
+             driver.tap(Keys::leftAlt, 60);
+         },
+         1, 1},
+        // Every stroke is a chord of Control: none may pass for a tap of it.
+        {"select all, copy and paste under a left Control tap trigger",
+         [this] { installKey({TriggerKeys::leftControl, TriggerMode::tap}); },
+         [&] {
+             post(BoxKey::selectAll);
+             pump(60);
+             post(BoxKey::copy);
+             pump(60);
+             post(BoxKey::paste);
+         },
+         0, 1},
+        // While the fired key is down its grab holds the keyboard, so the copy comes through the grab as well.
+        {"copy while the section key that fired is held", [this] { install(TapTrigger::section); },
+         [&] {
+             driver.press(Keys::tilde);
+             pump(150);
+             post(BoxKey::copy);
+             pump(150);
+             driver.release(Keys::tilde);
+         },
+         1, 1},
+    };
+    // Control, or a key other than the section key, fed to the detectors. The gate of a press trigger is told
+    // of every key while it holds the keyboard, ours too, to hand them back.
+    const auto ofOurs = [](const TapMonitor::Observed& event) {
+        if (event.fromGate || event.code == ansiSection)
+            return false;
+        return event.code == TriggerKeys::leftControl || event.type == TapMonitor::Observed::Type::keyDown
+            || (event.flags & TriggerKeys::controlBit) != 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.install();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        c.act();
+        // Long enough for a tap to be due, short enough that an unclaimed note is not forgotten yet.
+        pump(400);
+
+        EXPECT_EQ(fires.size(), c.fires);
+        for (const TapMonitor::Observed& event : std::as_const(observed)) {
+            EXPECT_FALSE(ofOurs(event)) << "the detectors were fed a key of ours: code " << event.code << " flags "
+                                        << event.flags;
+        }
+        EXPECT_EQ(ledger.pending(), 0) << "every event of ours was claimed";
+        EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::c, ControlMask), c.controlCPresses);
+        monitor.stop();
+    }
+}

@@ -126,6 +126,12 @@ void PrivateSecretService::SetUp()
         QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(dir_.filePath(QStringLiteral("run")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (busKind_ == Bus::current) {
+        address_ = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+        if (address_.isEmpty())
+            unavailable_ = QStringLiteral("there is no session bus");
+        return;
+    }
     QFile config(dir_.filePath(QStringLiteral("bus.conf")));
     config.open(QIODevice::WriteOnly);
     config.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"

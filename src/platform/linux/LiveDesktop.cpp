@@ -62,7 +62,7 @@ LiveDesktop::LiveDesktop(LogSink& sink, Options options)
       pasteboardStore(storeOver(x11Clipboard.get())),
       reader(LinuxSelectionReading::make(display.get(), front, bus, connection, focus,
                                          {std::make_shared<SystemFocus>(connection, focus, front), pasteboardStore,
-                                          std::make_shared<XTestKeyStroker>(display.get(), nullptr), sleeper},
+                                          std::make_shared<XTestKeyStroker>(display.get(), &keyLedger), sleeper},
                                          PasteSnapshot::log(sink), std::move(options.extraPasteClasses)))
 {
 }

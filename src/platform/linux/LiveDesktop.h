@@ -4,6 +4,7 @@
 #include "AtspiFocus.h"
 #include "FrontApplication.h"
 #include "GeneralPasteboardWriter.h"
+#include "SyntheticKeyLedger.h"
 #include "SystemEnvironment.h"
 #include "X11Clipboard.h"
 #include "X11Display.h"
@@ -41,6 +42,8 @@ struct LiveDesktop {
     bool clipboardOpen() const { return x11Clipboard != nullptr; }
 
     const std::shared_ptr<RealSleeper> sleeper = std::make_shared<RealSleeper>();
+    // Every key stroke the desktop's strokers post; the program's trigger monitor claims them from here.
+    SyntheticKeyLedger keyLedger;
     const std::unique_ptr<X11Display> display;
     AccessibilityBus bus;
     AtspiConnection connection;

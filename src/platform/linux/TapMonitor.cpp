@@ -1,6 +1,7 @@
 #include "TapMonitor.h"
 
 #include "AccessTrust.h"
+#include "SyntheticKeyLedger.h"
 #include "X11Connection.h"
 #include "X11Display.h"
 #include "X11RawInput.h"
@@ -25,10 +26,12 @@ bool isClick(int button)
 
 } // namespace
 
-TapMonitor::TapMonitor(std::function<void()> onFire, PreferenceStore& defaults, Logger log)
+TapMonitor::TapMonitor(std::function<void()> onFire, PreferenceStore& defaults, Logger log,
+                       SyntheticKeyLedger* ledger)
     : onFire_(std::move(onFire)),
       defaults_(defaults),
       log_(log),
+      ledger_(ledger),
       dispatcher_([this] { onFire_(); }),
       keyTap_([this] { onFire_(); })
 {
@@ -209,6 +212,9 @@ void TapMonitor::keyChanged(XKeyCode key, bool pressed, double at)
 {
     // Raw events carry no repeats, and a key seen both raw and grabbed changes once.
     if (!connection_ || !(pressed ? held_.press(key) : held_.release(key)))
+        return;
+    // Our own stroke, claimed here once however many ways it arrived. The key is held or released all the same.
+    if (ledger_ && ledger_->claim(key.value, pressed))
         return;
     const auto code = X11KeyCodes::virtualKeyCode(key, layout_);
     const bool capsLock = code && code->value == TriggerKeys::capsLock;

@@ -21,14 +21,18 @@ typedef union _XEvent XEvent;
 
 namespace mendra {
 
+class SyntheticKeyLedger;
 class X11Connection;
 
 // Watches the keyboard of the whole desktop for the chosen trigger and fires a fix when it happens. Listening
 // uses XInput raw events on a private connection; only a press trigger grabs its key (KeyTap). Nothing is
-// installed while the program is not trusted or the trigger is off.
+// installed while the program is not trusted or the trigger is off. Key events the program posted itself, as
+// its ledger tells, change what is held but are never taken for the user's keys.
 class TapMonitor {
 public:
-    TapMonitor(std::function<void()> onFire, PreferenceStore& defaults, Logger log);
+    // The ledger, shared with the program's key strokers, may be absent and must outlive the monitor.
+    TapMonitor(std::function<void()> onFire, PreferenceStore& defaults, Logger log,
+               SyntheticKeyLedger* ledger = nullptr);
     ~TapMonitor();
     TapMonitor(const TapMonitor&) = delete;
     TapMonitor& operator=(const TapMonitor&) = delete;
@@ -76,6 +80,7 @@ private:
     std::function<void()> onFire_;
     PreferenceStore& defaults_;
     Logger log_;
+    SyntheticKeyLedger* ledger_;
     QObject context_; // scheduled ticks die with the monitor
     TapDispatcher dispatcher_;
     KeyTap keyTap_;

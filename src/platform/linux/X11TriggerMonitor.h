@@ -8,8 +8,9 @@ namespace mendra {
 // The tap monitor as the shell drives it.
 class X11TriggerMonitor final : public TriggerMonitor {
 public:
-    X11TriggerMonitor(std::function<void()> onFire, PreferenceStore& defaults, Logger log)
-        : monitor_(std::move(onFire), defaults, log)
+    X11TriggerMonitor(std::function<void()> onFire, PreferenceStore& defaults, Logger log,
+                      SyntheticKeyLedger* ledger)
+        : monitor_(std::move(onFire), defaults, log, ledger)
     {
     }
 

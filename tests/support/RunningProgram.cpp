@@ -1,0 +1,72 @@
+#include "RunningProgram.h"
+
+#include "RigApps.h"
+
+#include "support/JsonFilePreferenceStore.h"
+#include "support/Logger.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace mendra::rig {
+
+RunningProgram::~RunningProgram()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000))
+        process_.kill();
+    process_.waitForFinished(2000);
+}
+
+QString RunningProgram::path()
+{
+    return QStringLiteral(MENDRA_BINARY_DIR "/Corvane/bin/mendra");
+}
+
+std::optional<QString> RunningProgram::logUnreadable()
+{
+    if (QFileInfo::exists(QStringLiteral("/run/systemd/journal/socket")))
+        return QStringLiteral("the program logs to journald here; its lines are read on standard error");
+    return std::nullopt;
+}
+
+int RunningProgram::copies()
+{
+    int count = 0;
+    const QString target = QFileInfo(path()).canonicalFilePath();
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        pid.toInt(&number);
+        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == target)
+            ++count;
+    }
+    return count;
+}
+
+bool RunningProgram::start(const QStringList& arguments, const QVariantMap& preferences)
+{
+    if (!preferences.isEmpty()) {
+        StderrLogSink sink;
+        JsonFilePreferenceStore store(JsonFilePreferenceStore::defaultPath(), Logger(sink, LogCategory::app));
+        for (auto it = preferences.begin(); it != preferences.end(); ++it)
+            store.setObject(it.key(), it.value());
+    }
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(path(), arguments);
+    return process_.waitForStarted(5000) && waitForLog(QStringLiteral("startup: location="), 1, 20000);
+}
+
+QString RunningProgram::log()
+{
+    log_ += QString::fromUtf8(process_.readAll());
+    return log_;
+}
+
+bool RunningProgram::waitForLog(const QString& text, int count, int timeoutMs)
+{
+    return waitUntil([&] { return log().count(text) >= count; }, timeoutMs);
+}
+
+} // namespace mendra::rig

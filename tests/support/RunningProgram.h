@@ -1,0 +1,41 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace mendra::rig {
+
+// This build's program started in the rig's X session, as the user would start it, with its log read from its
+// standard error. Ended when this goes.
+class RunningProgram {
+public:
+    RunningProgram() = default;
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    static QString path();
+    // Why the program's log cannot be read here (it goes to journald); nothing when it can.
+    static std::optional<QString> logUnreadable();
+    // Processes that run this build's program now.
+    static int copies();
+
+    // Writes `preferences` into the preference file it reads, starts it with `arguments` and waits for start-up's
+    // "startup: location=" line. False when it did not come; log() then tells why.
+    bool start(const QStringList& arguments = {}, const QVariantMap& preferences = {});
+
+    // Everything it logged so far.
+    QString log();
+    // Waits until `text` occurs `count` times in the log.
+    bool waitForLog(const QString& text, int count = 1, int timeoutMs = 10000);
+    bool isRunning() const { return process_.state() == QProcess::Running; }
+
+private:
+    QProcess process_;
+    QString log_;
+};
+
+} // namespace mendra::rig
