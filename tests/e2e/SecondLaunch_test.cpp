@@ -32,7 +32,8 @@ protected:
 TEST_F(SecondLaunch, ASecondLaunchReopensTheFirstAndEnds)
 {
     // Not onboarded: the reopen asks for setup, as the launch did.
-    ASSERT_EQ(output().count(QStringLiteral("window: setup asked for")), 1);
+    // The start-up line comes before the window is asked for: wait for it.
+    ASSERT_TRUE(first.waitForLog(QStringLiteral("window: setup asked for"), 1, 5000)) << output().toStdString();
     QProcess second;
     second.start(program, {});
     ASSERT_TRUE(second.waitForFinished(10000));
