@@ -121,49 +121,29 @@ public:
         }
     }
 
-    std::optional<qint64> integer(int index) const
-    {
-        DBusMessageIter it;
-        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_INT32)
-            return std::nullopt;
-        dbus_int32_t value = 0;
-        dbus_message_iter_get_basic(&it, &value);
-        return value;
-    }
+    std::optional<qint64> integer(int index) const { return answer<dbus_int32_t>(index, DBUS_TYPE_INT32); }
     std::optional<bool> boolean(int index) const
     {
-        DBusMessageIter it;
-        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_BOOLEAN)
-            return std::nullopt;
-        dbus_bool_t value = FALSE;
-        dbus_message_iter_get_basic(&it, &value);
-        return value != FALSE;
+        const auto value = answer<dbus_bool_t>(index, DBUS_TYPE_BOOLEAN);
+        return value ? std::optional<bool>(*value != FALSE) : std::nullopt;
     }
-    std::optional<quint32> word(int index) const
+    std::optional<quint32> word(int index) const { return answer<dbus_uint32_t>(index, DBUS_TYPE_UINT32); }
+    std::optional<QString> string(int index) const
     {
-        DBusMessageIter it;
-        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_UINT32)
-            return std::nullopt;
-        dbus_uint32_t value = 0;
-        dbus_message_iter_get_basic(&it, &value);
-        return value;
+        const auto value = answer<const char*>(index, DBUS_TYPE_STRING);
+        return value ? std::optional<QString>(QString::fromUtf8(*value ? *value : "")) : std::nullopt;
     }
     // An array of uint32.
     std::optional<QList<quint32>> words(int index) const
     {
         DBusMessageIter it;
         DBusMessageIter items;
-        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY
-            || dbus_message_iter_get_element_type(&it) != DBUS_TYPE_UINT32)
+        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
             return std::nullopt;
         QList<quint32> words;
         dbus_message_iter_recurse(&it, &items);
-        while (dbus_message_iter_get_arg_type(&items) == DBUS_TYPE_UINT32) {
-            dbus_uint32_t word = 0;
-            dbus_message_iter_get_basic(&items, &word);
-            words.append(word);
-            dbus_message_iter_next(&items);
-        }
+        while (const auto word = next<dbus_uint32_t>(items, DBUS_TYPE_UINT32))
+            words.append(*word);
         return words;
     }
     // An int32 property.
@@ -174,37 +154,18 @@ public:
         if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_VARIANT)
             return std::nullopt;
         dbus_message_iter_recurse(&it, &inner);
-        if (dbus_message_iter_get_arg_type(&inner) != DBUS_TYPE_INT32)
-            return std::nullopt;
-        dbus_int32_t value = 0;
-        dbus_message_iter_get_basic(&inner, &value);
-        return value;
-    }
-    std::optional<QString> string(int index) const
-    {
-        DBusMessageIter it;
-        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_STRING)
-            return std::nullopt;
-        const char* value = nullptr;
-        dbus_message_iter_get_basic(&it, &value);
-        return QString::fromUtf8(value ? value : "");
+        return next<dbus_int32_t>(inner, DBUS_TYPE_INT32);
     }
     // Two int32 answers, as a range.
     std::optional<TextOffsets::UnitRange> range(int index) const
     {
         DBusMessageIter it;
-        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_INT32)
+        if (!first(index, it))
             return std::nullopt;
-        dbus_int32_t start = 0;
-        dbus_int32_t end = 0;
-        dbus_message_iter_get_basic(&it, &start);
-        if (!dbus_message_iter_next(&it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_INT32)
-            return std::nullopt;
-        dbus_message_iter_get_basic(&it, &end);
-        return TextOffsets::UnitRange{start, end};
+        return rangeAt(it);
     }
     // An attribute run: the attributes (a{ss}), then its start and end.
-    std::optional<std::pair<QVariantMap, TextOffsets::UnitRange>> run(int index) const
+    std::optional<std::pair<QVariantMap, TextOffsets::UnitRange>> attributeRun(int index) const
     {
         DBusMessageIter it;
         if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
@@ -215,28 +176,18 @@ public:
         while (dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY) {
             DBusMessageIter entry;
             dbus_message_iter_recurse(&entries, &entry);
-            const char* key = nullptr;
-            const char* value = nullptr;
-            if (dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING)
+            const auto key = next<const char*>(entry, DBUS_TYPE_STRING);
+            const auto value = next<const char*>(entry, DBUS_TYPE_STRING);
+            if (!key || !value)
                 return std::nullopt;
-            dbus_message_iter_get_basic(&entry, &key);
-            if (!dbus_message_iter_next(&entry) || dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING)
-                return std::nullopt;
-            dbus_message_iter_get_basic(&entry, &value);
-            attributes.insert(QString::fromUtf8(key), QString::fromUtf8(value));
+            attributes.insert(QString::fromUtf8(*key), QString::fromUtf8(*value));
             dbus_message_iter_next(&entries);
         }
-        if (!dbus_message_iter_next(&it))
+        dbus_message_iter_next(&it);
+        const auto range = rangeAt(it);
+        if (!range)
             return std::nullopt;
-        dbus_int32_t start = 0;
-        dbus_int32_t end = 0;
-        if (dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_INT32)
-            return std::nullopt;
-        dbus_message_iter_get_basic(&it, &start);
-        if (!dbus_message_iter_next(&it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_INT32)
-            return std::nullopt;
-        dbus_message_iter_get_basic(&it, &end);
-        return std::pair(std::move(attributes), TextOffsets::UnitRange{start, end});
+        return std::pair(std::move(attributes), *range);
     }
 
 private:
@@ -245,6 +196,31 @@ private:
         return index >= 0 && index < answers_.size() && answers_[index]
             && dbus_message_iter_init(answers_[index], &it);
     }
+    // The basic value at the iterator when it has that type, and the iterator moved past it.
+    template <typename T>
+    static std::optional<T> next(DBusMessageIter& it, int type)
+    {
+        if (dbus_message_iter_get_arg_type(&it) != type)
+            return std::nullopt;
+        T value{};
+        dbus_message_iter_get_basic(&it, &value);
+        dbus_message_iter_next(&it);
+        return value;
+    }
+    template <typename T>
+    std::optional<T> answer(int index, int type) const
+    {
+        DBusMessageIter it;
+        return first(index, it) ? next<T>(it, type) : std::nullopt;
+    }
+    static std::optional<TextOffsets::UnitRange> rangeAt(DBusMessageIter& it)
+    {
+        const auto start = next<dbus_int32_t>(it, DBUS_TYPE_INT32);
+        const auto end = next<dbus_int32_t>(it, DBUS_TYPE_INT32);
+        if (!start || !end)
+            return std::nullopt;
+        return TextOffsets::UnitRange{*start, *end};
+    }
 
     DBusConnection* bus_ = nullptr;
     const char* destination_ = nullptr;
@@ -252,6 +228,16 @@ private:
     QList<DBusMessage*> calls_;
     QList<DBusMessage*> answers_;
 };
+
+// One call, its answer read by `read` (a reader of Calls).
+template <typename Read>
+auto askOnce(AtspiAccessible* accessible, const std::function<int(Calls&)>& add, Read read)
+{
+    Calls calls(accessible);
+    const int index = add(calls);
+    calls.run();
+    return std::invoke(read, calls, index);
+}
 
 // The run read at `offset`, within [offset, count). Some toolkits answer a run that does not move past the offset
 // (Qt line edits: an empty run; GTK entries after an emoji: the previous run again); its attributes then hold to
@@ -330,10 +316,8 @@ std::optional<int> AtspiElement::role() const
 {
     if (!accessible_)
         return std::nullopt;
-    Calls calls(accessible_.get());
-    const int role = calls.method(accessibleInterface, "GetRole");
-    calls.run();
-    const auto answer = calls.word(role);
+    const auto answer = askOnce(
+        accessible_.get(), [](Calls& calls) { return calls.method(accessibleInterface, "GetRole"); }, &Calls::word);
     if (!answer)
         return std::nullopt;
     return int(*answer);
@@ -345,10 +329,8 @@ std::optional<AtspiStates> AtspiElement::states() const
         return std::nullopt;
     // Asked directly: libatspi's state set asks the application again on every lookup when it may not cache
     // states, and clearing its cache to force a fresh read drops the element's interfaces and role with it.
-    Calls calls(accessible_.get());
-    const int state = calls.method(accessibleInterface, "GetState");
-    calls.run();
-    const auto words = calls.words(state);
+    const auto words = askOnce(
+        accessible_.get(), [](Calls& calls) { return calls.method(accessibleInterface, "GetState"); }, &Calls::words);
     if (!words)
         return std::nullopt;
     AtspiStates read;
@@ -502,10 +484,9 @@ std::optional<qint64> AtspiElement::characterCount() const
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
-    Calls calls(accessible_.get());
-    const int count = calls.property(textInterface, "CharacterCount");
-    calls.run();
-    const auto counted = calls.integerProperty(count);
+    const auto counted = askOnce(
+        accessible_.get(), [](Calls& calls) { return calls.property(textInterface, "CharacterCount"); },
+        &Calls::integerProperty);
     if (!counted || *counted < 0)
         return std::nullopt;
     return counted;
@@ -517,10 +498,12 @@ std::optional<QString> AtspiElement::text(qint64 start, qint64 end) const
     if (!accessible_ || start < 0 || end < start || end > G_MAXINT || !textOf(accessible_.get(), text))
         return std::nullopt;
     // An explicit end: some toolkits answer "" for the open end -1.
-    Calls calls(accessible_.get());
-    const int read = calls.method(textInterface, "GetText", {dbus_int32_t(start), dbus_int32_t(end)});
-    calls.run();
-    return calls.string(read);
+    return askOnce(
+        accessible_.get(),
+        [start, end](Calls& calls) {
+            return calls.method(textInterface, "GetText", {dbus_int32_t(start), dbus_int32_t(end)});
+        },
+        &Calls::string);
 }
 
 std::optional<TextOffsets::UnitRange> AtspiElement::selection() const
@@ -533,10 +516,9 @@ std::optional<qint64> AtspiElement::caret() const
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
-    Calls calls(accessible_.get());
-    const int caret = calls.property(textInterface, "CaretOffset");
-    calls.run();
-    const auto at = calls.integerProperty(caret);
+    const auto at = askOnce(
+        accessible_.get(), [](Calls& calls) { return calls.property(textInterface, "CaretOffset"); },
+        &Calls::integerProperty);
     if (!at || *at < 0)
         return std::nullopt;
     return at;
@@ -548,12 +530,10 @@ bool AtspiElement::select(TextOffsets::UnitRange range, std::optional<qint64> se
     if (!accessible_ || range.start < 0 || range.end < range.start || range.end > G_MAXINT
         || !textOf(accessible_.get(), text))
         return false;
-    if (!selections) {
-        Calls asked(accessible_.get());
-        const int count = asked.method(textInterface, "GetNSelections");
-        asked.run();
-        selections = asked.integer(count);
-    }
+    if (!selections)
+        selections = askOnce(
+            accessible_.get(), [](Calls& calls) { return calls.method(textInterface, "GetNSelections"); },
+            &Calls::integer);
     Calls calls(accessible_.get());
     int done = -1;
     if (range.start == range.end) {
@@ -651,22 +631,46 @@ AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead) const
     return state;
 }
 
+namespace {
+
+// The whole text asked to the open end together with the character count. Some toolkits answer nothing for the
+// open end: an answer whose length disagrees with the count is asked again up to the count.
+struct WholeText {
+    explicit WholeText(Calls& calls)
+        : count(calls.property(textInterface, "CharacterCount")), whole(calls.method(textInterface, "GetText", {0, -1}))
+    {
+    }
+    // The count and the text, once the calls ran.
+    std::optional<std::pair<qint64, QString>> read(const Calls& calls, const AtspiElement& element,
+                                                   OffsetUnit unit) const
+    {
+        const auto counted = calls.integerProperty(count);
+        if (!counted || *counted < 0)
+            return std::nullopt;
+        auto value = calls.string(whole);
+        if (!value || TextOffsets::length(*value, unit) != *counted)
+            value = element.text(0, *counted);
+        if (!value)
+            return std::nullopt;
+        return std::pair(*counted, std::move(*value));
+    }
+
+    int count;
+    int whole;
+};
+
+} // namespace
+
 std::optional<QString> AtspiElement::wholeText(OffsetUnit unit) const
 {
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
     Calls calls(accessible_.get());
-    const int count = calls.property(textInterface, "CharacterCount");
-    const int whole = calls.method(textInterface, "GetText", {0, -1});
+    const WholeText asked(calls);
     calls.run();
-    const auto counted = calls.integerProperty(count);
-    if (!counted || *counted < 0)
-        return std::nullopt;
-    auto value = calls.string(whole);
-    if (value && TextOffsets::length(*value, unit) == *counted)
-        return value;
-    return this->text(0, *counted);
+    auto read = asked.read(calls, *this, unit);
+    return read ? std::optional<QString>(std::move(read->second)) : std::nullopt;
 }
 
 std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit unit) const
@@ -675,8 +679,7 @@ std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit 
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
     Calls calls(accessible_.get());
-    const int count = calls.property(textInterface, "CharacterCount");
-    const int whole = calls.method(textInterface, "GetText", {0, -1});
+    const WholeText asked(calls);
     const int firstRun = calls.method(textInterface, "GetAttributeRun", [](DBusMessage* message) {
         const dbus_int32_t offset = 0;
         const dbus_bool_t withDefaults = FALSE;
@@ -684,24 +687,18 @@ std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit 
                                         DBUS_TYPE_INVALID);
     });
     calls.run();
-    const auto counted = calls.integerProperty(count);
-    if (!counted || *counted < 0 || *counted > G_MAXINT)
+    auto read = asked.read(calls, *this, unit);
+    if (!read || read->first > G_MAXINT)
         return std::nullopt;
-    Attributed result;
-    if (auto value = calls.string(whole); value && TextOffsets::length(*value, unit) == *counted) {
-        result.text = std::move(*value);
-    } else if (auto asked = this->text(0, *counted)) {
-        result.text = std::move(*asked);
-    } else {
-        return std::nullopt;
-    }
-    if (*counted == 0)
+    const qint64 count = read->first;
+    Attributed result{std::move(read->second), {}};
+    if (count == 0)
         return result;
-    const auto run = calls.run(firstRun);
+    const auto run = calls.attributeRun(firstRun);
     if (!run)
         return std::nullopt;
-    result.runs.append(keptRun(0, *counted, run->second.end, run->first));
-    if (!readRuns(text.get(), result.runs.last().range.end, *counted, result.runs))
+    result.runs.append(keptRun(0, count, run->second.end, run->first));
+    if (!readRuns(text.get(), result.runs.last().range.end, count, result.runs))
         return std::nullopt;
     return result;
 }
@@ -723,12 +720,15 @@ bool AtspiElement::setContents(const QString& text) const
         return false;
     const QByteArray utf8 = text.toUtf8();
     const char* contents = utf8.constData();
-    Calls calls(accessible_.get());
-    const int set = calls.method(editableTextInterface, "SetTextContents", [contents](DBusMessage* message) {
-        return dbus_message_append_args(message, DBUS_TYPE_STRING, &contents, DBUS_TYPE_INVALID);
-    });
-    calls.run();
-    return calls.boolean(set).value_or(false);
+    const auto set = askOnce(
+        accessible_.get(),
+        [contents](Calls& calls) {
+            return calls.method(editableTextInterface, "SetTextContents", [contents](DBusMessage* message) {
+                return dbus_message_append_args(message, DBUS_TYPE_STRING, &contents, DBUS_TYPE_INVALID);
+            });
+        },
+        &Calls::boolean);
+    return set.value_or(false);
 }
 
 bool AtspiElement::replace(TextOffsets::UnitRange range, const QString& text) const
