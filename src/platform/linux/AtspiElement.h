@@ -33,8 +33,9 @@ struct AtspiStates {
     bool has(int state) const { return state >= 0 && state < 64 && (bits >> state) & 1U; }
 };
 
-// One accessible of another application and the libatspi calls made on it, each a synchronous call bounded by
-// the messaging timeout in force (see MessagingTimeout). What can change while the box lives (role, states, name,
+// One accessible of another application and the calls made on it, each synchronous and bounded by the messaging
+// timeout in force (see MessagingTimeout): through libatspi, or straight to the application's connection where
+// libatspi would ask more than once or one call after the other. What can change while the box lives (role, states, name,
 // description, attributes, children) is asked of the application each time; what cannot (its interfaces, its
 // application's toolkit) may come from libatspi's cache. Offsets here are the toolkit's own (`unit()`): the
 // callers convert. A failed or timed-out call gives nothing or false. GUI thread only, while connected.
