@@ -183,27 +183,22 @@ std::optional<AttributedString> AtspiCaretField::attributedText(TextSpan span)
     if (!usable() || span.location < 0 || span.length < 0)
         return std::nullopt;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto count = element().characterCount();
-    if (!count)
+    const auto attributed = element().attributedText(text_.unit());
+    if (!attributed)
         return std::nullopt;
-    const auto value = element().text(0, *count);
-    if (!value)
-        return std::nullopt;
-    const auto units = TextOffsets::toUnits(*value, span, text_.unit());
+    const QString& value = attributed->text;
+    const auto units = TextOffsets::toUnits(value, span, text_.unit());
     if (!units)
         return std::nullopt;
-    const auto runs = element().attributeRuns(*count);
-    if (!runs)
-        return std::nullopt;
     AttributedString result;
-    result.text = value->sliced(span.location, span.length);
-    for (const AtspiElement::Run& run : *runs) {
+    result.text = value.sliced(span.location, span.length);
+    for (const AtspiElement::Run& run : attributed->runs) {
         // Clip each run to the span, then take it to UTF-16 offsets within the span's text.
         const qint64 start = std::max(run.range.start, units->start);
         const qint64 end = std::min(run.range.end, units->end);
         if (end <= start)
             continue;
-        const auto converted = TextOffsets::fromUnits(*value, {start, end}, text_.unit());
+        const auto converted = TextOffsets::fromUnits(value, {start, end}, text_.unit());
         if (!converted)
             return std::nullopt;
         QVariantMap attributes = caretAttributes(run.attributes);

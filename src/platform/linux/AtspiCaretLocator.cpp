@@ -18,11 +18,10 @@ std::optional<QRect> AtspiCaretLocator::selectionRect()
     const AtspiElement focused = focus_.focusedElement();
     if (!focused)
         return std::nullopt;
-    const auto range = focused.selection();
-    const auto count = focused.characterCount();
-    if (!range || !count)
+    const AtspiElement::TextState state = focused.textState();
+    if (!state.selection || !state.count)
         return std::nullopt;
-    const auto rect = focused.extents(*range, *count);
+    const auto rect = focused.extents(*state.selection, *state.count);
     if (!rect || rect->width() < 0 || rect->height() <= 0)
         return std::nullopt;
     const qreal ratio = pixelRatio_();

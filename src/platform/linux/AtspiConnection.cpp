@@ -33,6 +33,11 @@ MessagingTimeout::MessagingTimeout(int milliseconds) : previous_(currentTimeoutM
     atspi_set_timeout(currentTimeoutMs, currentTimeoutMs);
 }
 
+int MessagingTimeout::currentMs()
+{
+    return currentTimeoutMs;
+}
+
 MessagingTimeout::~MessagingTimeout()
 {
     --openScopes;

@@ -46,6 +46,8 @@ public:
 
     explicit MessagingTimeout(int milliseconds);
     ~MessagingTimeout();
+    // The bound in force now, for calls made on the bus directly rather than through libatspi.
+    static int currentMs();
     MessagingTimeout(const MessagingTimeout&) = delete;
     MessagingTimeout& operator=(const MessagingTimeout&) = delete;
 

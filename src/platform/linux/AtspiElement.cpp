@@ -1,6 +1,10 @@
 #include "AtspiElement.h"
 
+#include "AtspiConnection.h"
+
 #include <atspi/atspi.h>
+
+#include <functional>
 
 namespace mendra {
 
@@ -25,6 +29,242 @@ QVariantMap takeMap(GHashTable* table)
         map.insert(QString::fromUtf8(static_cast<const char*>(key)), QString::fromUtf8(static_cast<const char*>(value)));
     g_hash_table_unref(table);
     return map;
+}
+
+// Drops what libatspi remembers of `bits` for this one accessible, so the next read asks the application. The rest
+// (its interfaces above all) stays: clearing the whole cache costs a round trip for each thing asked again.
+void forget(AtspiAccessible* accessible, AtspiCache bits)
+{
+    accessible->cached_properties &= ~guint(bits);
+}
+
+const char* const accessibleInterface = "org.a11y.atspi.Accessible";
+const char* const textInterface = "org.a11y.atspi.Text";
+const char* const editableTextInterface = "org.a11y.atspi.EditableText";
+
+// Calls to an accessible's application made on its connection directly: all are sent first, then all answers
+// are awaited, each within the messaging timeout in force. A call that fails, times out or is answered with an
+// error has no answer.
+class Calls {
+public:
+    explicit Calls(AtspiAccessible* accessible)
+    {
+        const AtspiObject& object = accessible->parent;
+        if (object.app && object.app->bus && object.app->bus_name && object.path) {
+            bus_ = static_cast<DBusConnection*>(object.app->bus);
+            destination_ = object.app->bus_name;
+            path_ = object.path;
+        }
+    }
+    ~Calls()
+    {
+        for (DBusMessage* message : std::as_const(calls_))
+            if (message)
+                dbus_message_unref(message);
+        for (DBusMessage* message : std::as_const(answers_))
+            if (message)
+                dbus_message_unref(message);
+    }
+    Calls(const Calls&) = delete;
+    Calls& operator=(const Calls&) = delete;
+
+    // A method whose arguments `append` adds; its index among the calls.
+    int method(const char* interface, const char* member, const std::function<bool(DBusMessage*)>& append)
+    {
+        DBusMessage* message = bus_ ? dbus_message_new_method_call(destination_, path_, interface, member) : nullptr;
+        if (message && !append(message)) {
+            dbus_message_unref(message);
+            message = nullptr;
+        }
+        calls_.append(message);
+        return int(calls_.size() - 1);
+    }
+    // A method with `int32` arguments.
+    int method(const char* interface, const char* member, std::initializer_list<dbus_int32_t> arguments = {})
+    {
+        return method(interface, member, [arguments](DBusMessage* message) {
+            for (dbus_int32_t argument : arguments)
+                if (!dbus_message_append_args(message, DBUS_TYPE_INT32, &argument, DBUS_TYPE_INVALID))
+                    return false;
+            return true;
+        });
+    }
+    int property(const char* interface, const char* name)
+    {
+        return method("org.freedesktop.DBus.Properties", "Get", [interface, name](DBusMessage* message) {
+            return dbus_message_append_args(message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name,
+                                            DBUS_TYPE_INVALID);
+        });
+    }
+
+    void run()
+    {
+        const int timeout = MessagingTimeout::currentMs();
+        QList<DBusPendingCall*> pending(calls_.size(), nullptr);
+        for (qsizetype i = 0; i < calls_.size(); ++i)
+            if (calls_[i] && !dbus_connection_send_with_reply(bus_, calls_[i], &pending[i], timeout))
+                pending[i] = nullptr;
+        if (bus_)
+            dbus_connection_flush(bus_);
+        answers_.fill(nullptr, calls_.size());
+        for (qsizetype i = 0; i < calls_.size(); ++i) {
+            if (!pending[i])
+                continue;
+            dbus_pending_call_block(pending[i]);
+            DBusMessage* answer = dbus_pending_call_steal_reply(pending[i]);
+            dbus_pending_call_unref(pending[i]);
+            if (answer && dbus_message_get_type(answer) != DBUS_MESSAGE_TYPE_METHOD_RETURN) {
+                dbus_message_unref(answer);
+                answer = nullptr;
+            }
+            answers_[i] = answer;
+        }
+    }
+
+    std::optional<qint64> integer(int index) const { return answer<dbus_int32_t>(index, DBUS_TYPE_INT32); }
+    std::optional<bool> boolean(int index) const
+    {
+        const auto value = answer<dbus_bool_t>(index, DBUS_TYPE_BOOLEAN);
+        return value ? std::optional<bool>(*value != FALSE) : std::nullopt;
+    }
+    std::optional<quint32> word(int index) const { return answer<dbus_uint32_t>(index, DBUS_TYPE_UINT32); }
+    std::optional<QString> string(int index) const
+    {
+        const auto value = answer<const char*>(index, DBUS_TYPE_STRING);
+        return value ? std::optional<QString>(QString::fromUtf8(*value ? *value : "")) : std::nullopt;
+    }
+    // An array of uint32.
+    std::optional<QList<quint32>> words(int index) const
+    {
+        DBusMessageIter it;
+        DBusMessageIter items;
+        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
+            return std::nullopt;
+        QList<quint32> words;
+        dbus_message_iter_recurse(&it, &items);
+        while (const auto word = next<dbus_uint32_t>(items, DBUS_TYPE_UINT32))
+            words.append(*word);
+        return words;
+    }
+    // An int32 property.
+    std::optional<qint64> integerProperty(int index) const
+    {
+        DBusMessageIter it;
+        DBusMessageIter inner;
+        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_VARIANT)
+            return std::nullopt;
+        dbus_message_iter_recurse(&it, &inner);
+        return next<dbus_int32_t>(inner, DBUS_TYPE_INT32);
+    }
+    // Two int32 answers, as a range.
+    std::optional<TextOffsets::UnitRange> range(int index) const
+    {
+        DBusMessageIter it;
+        if (!first(index, it))
+            return std::nullopt;
+        return rangeAt(it);
+    }
+    // An attribute run: the attributes (a{ss}), then its start and end.
+    std::optional<std::pair<QVariantMap, TextOffsets::UnitRange>> attributeRun(int index) const
+    {
+        DBusMessageIter it;
+        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
+            return std::nullopt;
+        QVariantMap attributes;
+        DBusMessageIter entries;
+        dbus_message_iter_recurse(&it, &entries);
+        while (dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY) {
+            DBusMessageIter entry;
+            dbus_message_iter_recurse(&entries, &entry);
+            const auto key = next<const char*>(entry, DBUS_TYPE_STRING);
+            const auto value = next<const char*>(entry, DBUS_TYPE_STRING);
+            if (!key || !value)
+                return std::nullopt;
+            attributes.insert(QString::fromUtf8(*key), QString::fromUtf8(*value));
+            dbus_message_iter_next(&entries);
+        }
+        dbus_message_iter_next(&it);
+        const auto range = rangeAt(it);
+        if (!range)
+            return std::nullopt;
+        return std::pair(std::move(attributes), *range);
+    }
+
+private:
+    bool first(int index, DBusMessageIter& it) const
+    {
+        return index >= 0 && index < answers_.size() && answers_[index]
+            && dbus_message_iter_init(answers_[index], &it);
+    }
+    // The basic value at the iterator when it has that type, and the iterator moved past it.
+    template <typename T>
+    static std::optional<T> next(DBusMessageIter& it, int type)
+    {
+        if (dbus_message_iter_get_arg_type(&it) != type)
+            return std::nullopt;
+        T value{};
+        dbus_message_iter_get_basic(&it, &value);
+        dbus_message_iter_next(&it);
+        return value;
+    }
+    template <typename T>
+    std::optional<T> answer(int index, int type) const
+    {
+        DBusMessageIter it;
+        return first(index, it) ? next<T>(it, type) : std::nullopt;
+    }
+    static std::optional<TextOffsets::UnitRange> rangeAt(DBusMessageIter& it)
+    {
+        const auto start = next<dbus_int32_t>(it, DBUS_TYPE_INT32);
+        const auto end = next<dbus_int32_t>(it, DBUS_TYPE_INT32);
+        if (!start || !end)
+            return std::nullopt;
+        return TextOffsets::UnitRange{*start, *end};
+    }
+
+    DBusConnection* bus_ = nullptr;
+    const char* destination_ = nullptr;
+    const char* path_ = nullptr;
+    QList<DBusMessage*> calls_;
+    QList<DBusMessage*> answers_;
+};
+
+// One call, its answer read by `read` (a reader of Calls).
+template <typename Read>
+auto askOnce(AtspiAccessible* accessible, const std::function<int(Calls&)>& add, Read read)
+{
+    Calls calls(accessible);
+    const int index = add(calls);
+    calls.run();
+    return std::invoke(read, calls, index);
+}
+
+// The run read at `offset`, within [offset, count). Some toolkits answer a run that does not move past the offset
+// (Qt line edits: an empty run; GTK entries after an emoji: the previous run again); its attributes then hold to
+// the end.
+AtspiElement::Run keptRun(qint64 offset, qint64 count, qint64 end, QVariantMap attributes)
+{
+    const qint64 runEnd = end > offset ? std::min<qint64>(end, count) : count;
+    return {{offset, runEnd}, std::move(attributes)};
+}
+
+// Appends the runs over [offset, count), one call each.
+bool readRuns(AtspiText* text, qint64 offset, qint64 count, QList<AtspiElement::Run>& runs)
+{
+    while (offset < count) {
+        GErrorSlot error;
+        gint start = 0;
+        gint end = 0;
+        GHashTable* table = atspi_text_get_attribute_run(text, gint(offset), FALSE, &start, &end, error.out());
+        if (error.isSet()) {
+            if (table)
+                g_hash_table_unref(table);
+            return false;
+        }
+        runs.append(keptRun(offset, count, end, takeMap(table)));
+        offset = runs.last().range.end;
+    }
+    return true;
 }
 
 } // namespace
@@ -53,6 +293,11 @@ std::optional<QString> AtspiElement::toolkit() const
 {
     if (!accessible_)
         return std::nullopt;
+    // libatspi keeps the name on its record of the application once read: asking any object of it again costs
+    // nothing, where finding its root object walks up the tree a round trip or two per level.
+    const AtspiApplication* known = accessible_.get()->parent.app;
+    if (known && known->toolkit_name)
+        return QString::fromUtf8(known->toolkit_name);
     // The toolkit is a property of the application's root object; other objects need not answer it.
     GErrorSlot error;
     auto application = GRef<AtspiAccessible>::adopt(atspi_accessible_get_application(accessible_.get(), error.out()));
@@ -71,41 +316,43 @@ std::optional<int> AtspiElement::role() const
 {
     if (!accessible_)
         return std::nullopt;
-    GErrorSlot error;
-    const AtspiRole role = atspi_accessible_get_role(accessible_.get(), error.out());
-    if (error.isSet())
+    const auto answer = askOnce(
+        accessible_.get(), [](Calls& calls) { return calls.method(accessibleInterface, "GetRole"); }, &Calls::word);
+    if (!answer)
         return std::nullopt;
-    return int(role);
+    return int(*answer);
 }
 
 std::optional<AtspiStates> AtspiElement::states() const
 {
     if (!accessible_)
         return std::nullopt;
-    atspi_accessible_clear_cache(accessible_.get());
-    auto set = GRef<AtspiStateSet>::adopt(atspi_accessible_get_state_set(accessible_.get()));
-    // A failed read comes back as a set holding only "defunct".
-    if (!set || atspi_state_set_contains(set.get(), ATSPI_STATE_DEFUNCT))
+    // Asked directly: libatspi's state set asks the application again on every lookup when it may not cache
+    // states, and clearing its cache to force a fresh read drops the element's interfaces and role with it.
+    const auto words = askOnce(
+        accessible_.get(), [](Calls& calls) { return calls.method(accessibleInterface, "GetState"); }, &Calls::words);
+    if (!words)
         return std::nullopt;
-    AtspiStates states;
-    GArray* list = atspi_state_set_get_states(set.get());
-    for (guint i = 0; list && i < list->len; ++i) {
-        const int state = g_array_index(list, AtspiStateType, i);
-        if (state >= 0 && state < 64)
-            states.bits |= quint64(1) << state;
-    }
-    if (list)
-        g_array_free(list, TRUE);
-    return states;
+    AtspiStates read;
+    for (qsizetype word = 0; word < std::min<qsizetype>(words->size(), 2); ++word)
+        read.bits |= quint64(words->at(word)) << (32 * word);
+    // A gone object answers "defunct".
+    if (read.has(ATSPI_STATE_DEFUNCT))
+        return std::nullopt;
+    return read;
 }
 
 std::optional<QString> AtspiElement::name() const
 {
+    if (accessible_)
+        forget(accessible_.get(), ATSPI_CACHE_NAME);
     return readString(atspi_accessible_get_name);
 }
 
 std::optional<QString> AtspiElement::description() const
 {
+    if (accessible_)
+        forget(accessible_.get(), ATSPI_CACHE_DESCRIPTION);
     return readString(atspi_accessible_get_description);
 }
 
@@ -154,6 +401,7 @@ std::optional<QVariantMap> AtspiElement::attributes() const
 {
     if (!accessible_)
         return std::nullopt;
+    forget(accessible_.get(), ATSPI_CACHE_ATTRIBUTES);
     GErrorSlot error;
     GHashTable* table = atspi_accessible_get_attributes(accessible_.get(), error.out());
     if (error.isSet()) {
@@ -168,6 +416,7 @@ std::optional<QList<AtspiElement>> AtspiElement::children() const
 {
     if (!accessible_)
         return std::nullopt;
+    forget(accessible_.get(), ATSPI_CACHE_CHILDREN);
     GErrorSlot error;
     const gint count = atspi_accessible_get_child_count(accessible_.get(), error.out());
     if (error.isSet() || count < 0)
@@ -235,11 +484,12 @@ std::optional<qint64> AtspiElement::characterCount() const
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
-    GErrorSlot error;
-    const gint count = atspi_text_get_character_count(text.get(), error.out());
-    if (error.isSet() || count < 0)
+    const auto counted = askOnce(
+        accessible_.get(), [](Calls& calls) { return calls.property(textInterface, "CharacterCount"); },
+        &Calls::integerProperty);
+    if (!counted || *counted < 0)
         return std::nullopt;
-    return count;
+    return counted;
 }
 
 std::optional<QString> AtspiElement::text(qint64 start, qint64 end) const
@@ -247,35 +497,18 @@ std::optional<QString> AtspiElement::text(qint64 start, qint64 end) const
     GRef<AtspiText> text;
     if (!accessible_ || start < 0 || end < start || end > G_MAXINT || !textOf(accessible_.get(), text))
         return std::nullopt;
-    GErrorSlot error;
     // An explicit end: some toolkits answer "" for the open end -1.
-    auto result = takeString(atspi_text_get_text(text.get(), gint(start), gint(end), error.out()));
-    return error.isSet() ? std::nullopt : result;
+    return askOnce(
+        accessible_.get(),
+        [start, end](Calls& calls) {
+            return calls.method(textInterface, "GetText", {dbus_int32_t(start), dbus_int32_t(end)});
+        },
+        &Calls::string);
 }
 
 std::optional<TextOffsets::UnitRange> AtspiElement::selection() const
 {
-    GRef<AtspiText> text;
-    if (!accessible_ || !textOf(accessible_.get(), text))
-        return std::nullopt;
-    GErrorSlot error;
-    const gint selections = atspi_text_get_n_selections(text.get(), error.out());
-    if (error.isSet() || selections < 0 || selections > 1)
-        return std::nullopt;
-    if (selections == 0) {
-        const auto at = caret();
-        return at ? std::optional<TextOffsets::UnitRange>({*at, *at}) : std::nullopt;
-    }
-    AtspiRange* range = atspi_text_get_selection(text.get(), 0, error.out());
-    if (error.isSet() || !range) {
-        g_free(range);
-        return std::nullopt;
-    }
-    const TextOffsets::UnitRange result{range->start_offset, range->end_offset};
-    g_free(range);
-    if (result.start < 0 || result.end < result.start)
-        return std::nullopt;
-    return result;
+    return textState().selection;
 }
 
 std::optional<qint64> AtspiElement::caret() const
@@ -283,36 +516,41 @@ std::optional<qint64> AtspiElement::caret() const
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
-    GErrorSlot error;
-    const gint caret = atspi_text_get_caret_offset(text.get(), error.out());
-    if (error.isSet() || caret < 0)
+    const auto at = askOnce(
+        accessible_.get(), [](Calls& calls) { return calls.property(textInterface, "CaretOffset"); },
+        &Calls::integerProperty);
+    if (!at || *at < 0)
         return std::nullopt;
-    return caret;
+    return at;
 }
 
-bool AtspiElement::select(TextOffsets::UnitRange range) const
+bool AtspiElement::select(TextOffsets::UnitRange range, std::optional<qint64> selections) const
 {
     GRef<AtspiText> text;
     if (!accessible_ || range.start < 0 || range.end < range.start || range.end > G_MAXINT
         || !textOf(accessible_.get(), text))
         return false;
-    GErrorSlot error;
+    if (!selections)
+        selections = askOnce(
+            accessible_.get(), [](Calls& calls) { return calls.method(textInterface, "GetNSelections"); },
+            &Calls::integer);
+    Calls calls(accessible_.get());
+    int done = -1;
     if (range.start == range.end) {
         // A caret: drop any selection first, as some toolkits keep it when only the caret moves.
-        const gint selections = atspi_text_get_n_selections(text.get(), error.out());
-        if (!error.isSet() && selections > 0)
-            atspi_text_remove_selection(text.get(), 0, error.out());
-        const bool moved = atspi_text_set_caret_offset(text.get(), gint(range.start), error.out());
-        return moved && !error.isSet();
-    }
-    const gint selections = atspi_text_get_n_selections(text.get(), error.out());
-    if (error.isSet())
+        if (selections && *selections > 0)
+            calls.method(textInterface, "RemoveSelection", {0});
+        done = calls.method(textInterface, "SetCaretOffset", {dbus_int32_t(range.start)});
+    } else if (!selections) {
         return false;
-    // set_selection works where add_selection is refused or never answered (GTK 4), so it goes first.
-    const bool done = selections > 0
-        ? atspi_text_set_selection(text.get(), 0, gint(range.start), gint(range.end), error.out())
-        : atspi_text_add_selection(text.get(), gint(range.start), gint(range.end), error.out());
-    return done && !error.isSet();
+    } else if (*selections > 0) {
+        // SetSelection works where AddSelection is refused or never answered (GTK 4), so it goes first.
+        done = calls.method(textInterface, "SetSelection", {0, dbus_int32_t(range.start), dbus_int32_t(range.end)});
+    } else {
+        done = calls.method(textInterface, "AddSelection", {dbus_int32_t(range.start), dbus_int32_t(range.end)});
+    }
+    calls.run();
+    return calls.boolean(done).value_or(false);
 }
 
 std::optional<QList<AtspiElement::Run>> AtspiElement::attributeRuns(qint64 count) const
@@ -321,24 +559,8 @@ std::optional<QList<AtspiElement::Run>> AtspiElement::attributeRuns(qint64 count
     if (!accessible_ || count < 0 || count > G_MAXINT || !textOf(accessible_.get(), text))
         return std::nullopt;
     QList<Run> runs;
-    qint64 offset = 0;
-    while (offset < count) {
-        GErrorSlot error;
-        gint start = 0;
-        gint end = 0;
-        GHashTable* table = atspi_text_get_attribute_run(text.get(), gint(offset), FALSE, &start, &end, error.out());
-        if (error.isSet()) {
-            if (table)
-                g_hash_table_unref(table);
-            return std::nullopt;
-        }
-        QVariantMap attributes = takeMap(table);
-        // Some toolkits answer a run that does not move past the offset (Qt line edits: an empty run; GTK
-        // entries after an emoji: the previous run again); its attributes then hold to the end.
-        const qint64 runEnd = end > offset ? std::min<qint64>(end, count) : count;
-        runs.append({{offset, runEnd}, std::move(attributes)});
-        offset = runEnd;
-    }
+    if (!readRuns(text.get(), 0, count, runs))
+        return std::nullopt;
     return runs;
 }
 
@@ -372,6 +594,115 @@ std::optional<QRect> AtspiElement::extents(TextOffsets::UnitRange range, qint64 
     return result;
 }
 
+AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead) const
+{
+    TextState state;
+    GRef<AtspiText> text;
+    if (!accessible_ || !textOf(accessible_.get(), text))
+        return state;
+    if (lead && (lead->units < 0 || lead->units > G_MAXINT))
+        lead.reset();
+    Calls calls(accessible_.get());
+    const int selections = calls.method(textInterface, "GetNSelections");
+    const int first = calls.method(textInterface, "GetSelection", {0});
+    const int caret = calls.property(textInterface, "CaretOffset");
+    const int count = calls.property(textInterface, "CharacterCount");
+    const int start = lead ? calls.method(textInterface, "GetText", {0, dbus_int32_t(lead->units)}) : -1;
+    calls.run();
+    state.selections = calls.integer(selections);
+    if (const auto at = calls.integerProperty(caret); at && *at >= 0)
+        state.caret = at;
+    if (const auto counted = calls.integerProperty(count); counted && *counted >= 0)
+        state.count = counted;
+    // Asked before the count was known: it is the start only when its length agrees with that count.
+    if (auto value = calls.string(start);
+        value && state.count && TextOffsets::length(*value, lead->unit) == std::min(lead->units, *state.count))
+        state.lead = std::move(value);
+    if (!state.selections || *state.selections < 0 || *state.selections > 1)
+        return state;
+    if (*state.selections == 0) {
+        if (state.caret)
+            state.selection = TextOffsets::UnitRange{*state.caret, *state.caret};
+        return state;
+    }
+    const auto range = calls.range(first);
+    if (range && range->start >= 0 && range->end >= range->start)
+        state.selection = range;
+    return state;
+}
+
+namespace {
+
+// The whole text asked to the open end together with the character count. Some toolkits answer nothing for the
+// open end: an answer whose length disagrees with the count is asked again up to the count.
+struct WholeText {
+    explicit WholeText(Calls& calls)
+        : count(calls.property(textInterface, "CharacterCount")), whole(calls.method(textInterface, "GetText", {0, -1}))
+    {
+    }
+    // The count and the text, once the calls ran.
+    std::optional<std::pair<qint64, QString>> read(const Calls& calls, const AtspiElement& element,
+                                                   OffsetUnit unit) const
+    {
+        const auto counted = calls.integerProperty(count);
+        if (!counted || *counted < 0)
+            return std::nullopt;
+        auto value = calls.string(whole);
+        if (!value || TextOffsets::length(*value, unit) != *counted)
+            value = element.text(0, *counted);
+        if (!value)
+            return std::nullopt;
+        return std::pair(*counted, std::move(*value));
+    }
+
+    int count;
+    int whole;
+};
+
+} // namespace
+
+std::optional<QString> AtspiElement::wholeText(OffsetUnit unit) const
+{
+    GRef<AtspiText> text;
+    if (!accessible_ || !textOf(accessible_.get(), text))
+        return std::nullopt;
+    Calls calls(accessible_.get());
+    const WholeText asked(calls);
+    calls.run();
+    auto read = asked.read(calls, *this, unit);
+    return read ? std::optional<QString>(std::move(read->second)) : std::nullopt;
+}
+
+std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit unit) const
+{
+    GRef<AtspiText> text;
+    if (!accessible_ || !textOf(accessible_.get(), text))
+        return std::nullopt;
+    Calls calls(accessible_.get());
+    const WholeText asked(calls);
+    const int firstRun = calls.method(textInterface, "GetAttributeRun", [](DBusMessage* message) {
+        const dbus_int32_t offset = 0;
+        const dbus_bool_t withDefaults = FALSE;
+        return dbus_message_append_args(message, DBUS_TYPE_INT32, &offset, DBUS_TYPE_BOOLEAN, &withDefaults,
+                                        DBUS_TYPE_INVALID);
+    });
+    calls.run();
+    auto read = asked.read(calls, *this, unit);
+    if (!read || read->first > G_MAXINT)
+        return std::nullopt;
+    const qint64 count = read->first;
+    Attributed result{std::move(read->second), {}};
+    if (count == 0)
+        return result;
+    const auto run = calls.attributeRun(firstRun);
+    if (!run)
+        return std::nullopt;
+    result.runs.append(keptRun(0, count, run->second.end, run->first));
+    if (!readRuns(text.get(), result.runs.last().range.end, count, result.runs))
+        return std::nullopt;
+    return result;
+}
+
 bool AtspiElement::hasEditableText() const
 {
     if (!accessible_)
@@ -387,9 +718,17 @@ bool AtspiElement::setContents(const QString& text) const
     auto editable = GRef<AtspiEditableText>::adopt(atspi_accessible_get_editable_text_iface(accessible_.get()));
     if (!editable)
         return false;
-    GErrorSlot error;
-    const bool done = atspi_editable_text_set_text_contents(editable.get(), text.toUtf8().constData(), error.out());
-    return done && !error.isSet();
+    const QByteArray utf8 = text.toUtf8();
+    const char* contents = utf8.constData();
+    const auto set = askOnce(
+        accessible_.get(),
+        [contents](Calls& calls) {
+            return calls.method(editableTextInterface, "SetTextContents", [contents](DBusMessage* message) {
+                return dbus_message_append_args(message, DBUS_TYPE_STRING, &contents, DBUS_TYPE_INVALID);
+            });
+        },
+        &Calls::boolean);
+    return set.value_or(false);
 }
 
 bool AtspiElement::replace(TextOffsets::UnitRange range, const QString& text) const

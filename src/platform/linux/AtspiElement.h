@@ -33,8 +33,11 @@ struct AtspiStates {
     bool has(int state) const { return state >= 0 && state < 64 && (bits >> state) & 1U; }
 };
 
-// One accessible of another application and the libatspi calls made on it, each a synchronous call bounded by
-// the messaging timeout in force (see MessagingTimeout). Offsets here are the toolkit's own (`unit()`): the
+// One accessible of another application and the calls made on it, each synchronous and bounded by the messaging
+// timeout in force (see MessagingTimeout): through libatspi, or straight to the application's connection where
+// libatspi would ask more than once or one call after the other. What can change while the box lives (role, states, name,
+// description, attributes, children) is asked of the application each time; what cannot (its interfaces, its
+// application's toolkit) may come from libatspi's cache. Offsets here are the toolkit's own (`unit()`): the
 // callers convert. A failed or timed-out call gives nothing or false. GUI thread only, while connected.
 class AtspiElement {
 public:
@@ -53,7 +56,7 @@ public:
     OffsetUnit unit() const { return unitOf(toolkit()); }
     static OffsetUnit unitOf(const std::optional<QString>& toolkit);
     std::optional<int> role() const; // an AtspiRole
-    // Read afresh from the application, never from libatspi's cache; nothing when the read fails.
+    // Nothing when the read fails or the object is gone.
     std::optional<AtspiStates> states() const;
     std::optional<QString> name() const;
     std::optional<QString> description() const;
@@ -78,13 +81,41 @@ public:
     // The first selection, or the caret as an empty range; nothing with several selections.
     std::optional<TextOffsets::UnitRange> selection() const;
     std::optional<qint64> caret() const;
-    bool select(TextOffsets::UnitRange range) const;
+    // Selects `range`, or places the caret at an empty one. `selections`: how many selections the text has, when
+    // the caller has just read it.
+    bool select(TextOffsets::UnitRange range, std::optional<qint64> selections = std::nullopt) const;
     // The text's attribute runs over [0, count) with the text they cover.
     struct Run {
         TextOffsets::UnitRange range;
         QVariantMap attributes; // the toolkit's own names and values
     };
     std::optional<QList<Run>> attributeRuns(qint64 count) const;
+
+    // Reads that are asked together: the application answers them in one turn of its loop, where one call after
+    // the other wakes it once each, and that wake-up is most of what a call costs. Each part is read as the
+    // single calls above read it.
+    struct TextState {
+        std::optional<TextOffsets::UnitRange> selection; // as selection()
+        std::optional<qint64> caret;
+        std::optional<qint64> count;
+        std::optional<qint64> selections; // how many selections the text has
+        // The start of the text when asked for: its first `units` units, or all of it when shorter.
+        std::optional<QString> lead;
+    };
+    struct Lead {
+        OffsetUnit unit;
+        qint64 units;
+    };
+    TextState textState(std::optional<Lead> lead = std::nullopt) const;
+    // The whole text, counted in `unit`: asked with its character count, and again up to that count when the
+    // two disagree (some toolkits answer nothing for the open end).
+    std::optional<QString> wholeText(OffsetUnit unit) const;
+    // The whole text with its attribute runs over it, the first run asked with the text.
+    struct Attributed {
+        QString text;
+        QList<Run> runs;
+    };
+    std::optional<Attributed> attributedText(OffsetUnit unit) const;
     // Screen rectangle (device pixels) of a range; an empty range gives the caret's rectangle, zero wide.
     std::optional<QRect> extents(TextOffsets::UnitRange range, qint64 count) const;
 

@@ -21,70 +21,83 @@ bool AtspiTextTarget::usable()
     return element_ && connection_.ensureConnected();
 }
 
-std::optional<QString> AtspiTextTarget::prefixReachingUnits(qint64 unitEnd)
+std::optional<QString> AtspiTextTarget::prefixReachingUnits(qint64 unitEnd, qint64 count)
 {
-    const auto count = element_.characterCount();
-    if (!count || unitEnd < 0 || unitEnd > *count)
+    if (unitEnd < 0 || unitEnd > count)
         return std::nullopt;
-    return element_.text(0, std::min(unitEnd + 1, *count));
+    return element_.text(0, std::min(unitEnd + 1, count));
 }
 
-std::optional<QString> AtspiTextTarget::prefixReaching(qint64 utf16End)
+std::optional<QString> AtspiTextTarget::prefixReaching(qint64 utf16End, qint64 count)
 {
     // A UTF-16 offset is never smaller than the code-point offset of the same place, so reading that many
     // units of either kind reaches it.
-    const auto count = element_.characterCount();
-    if (!count || utf16End < 0)
+    if (utf16End < 0)
         return std::nullopt;
-    auto prefix = element_.text(0, std::min(utf16End + 1, *count));
+    auto prefix = element_.text(0, std::min(utf16End + 1, count));
     if (!prefix || prefix->size() < utf16End)
         return std::nullopt;
     return prefix;
 }
 
-std::optional<TextOffsets::UnitRange> AtspiTextTarget::unitSelection()
+std::optional<AtspiTextTarget::UnitSelection> AtspiTextTarget::unitSelection()
 {
     if (!usable())
         return std::nullopt;
-    const auto reported = element_.selection();
-    if (!reported || !chromium_)
-        return reported;
-    const auto caret = element_.caret();
-    const auto count = element_.characterCount();
-    const auto text = count ? element_.text(0, *count) : std::nullopt;
-    if (!caret || !text)
+    const AtspiElement::TextState state = element_.textState(AtspiElement::Lead{unit_, leadUnits});
+    if (!state.selection || !state.count)
         return std::nullopt;
-    return ChromiumSelection::repaired(*text, *reported, *caret);
+    if (!chromium_)
+        return UnitSelection{*state.selection, *state.count, state.lead};
+    const bool whole = state.lead && TextOffsets::length(*state.lead, unit_) == *state.count;
+    const auto text = !state.caret ? std::nullopt : whole ? state.lead : element_.text(0, *state.count);
+    if (!text)
+        return std::nullopt;
+    const auto repaired = ChromiumSelection::repaired(*text, *state.selection, *state.caret);
+    if (!repaired)
+        return std::nullopt;
+    return UnitSelection{*repaired, *state.count, text};
 }
 
 std::optional<TextSpan> AtspiTextTarget::selectedRange()
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto range = unitSelection();
-    if (!range)
+    const auto selection = unitSelection();
+    if (!selection)
         return std::nullopt;
-    const auto prefix = prefixReachingUnits(range->end);
+    const TextOffsets::UnitRange& range = selection->range;
+    if (range.end < 0 || range.end > selection->count)
+        return std::nullopt;
+    // The start read with the selection serves when it reaches one unit past the end (or the whole text).
+    const bool reaches = selection->lead
+        && TextOffsets::length(*selection->lead, unit_) >= std::min(range.end + 1, selection->count);
+    const auto prefix = reaches ? selection->lead : prefixReachingUnits(range.end, selection->count);
     if (!prefix)
         return std::nullopt;
-    return TextOffsets::fromUnits(*prefix, *range, unit_);
+    return TextOffsets::fromUnits(*prefix, range, unit_);
 }
 
 std::optional<QString> AtspiTextTarget::selectedText()
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto range = unitSelection();
-    if (!range)
+    const auto selection = unitSelection();
+    if (!selection)
         return std::nullopt;
-    if (range->start == range->end)
+    const TextOffsets::UnitRange& range = selection->range;
+    if (range.start == range.end)
         return QString();
-    return element_.text(range->start, range->end);
+    if (selection->lead && TextOffsets::length(*selection->lead, unit_) >= range.end) {
+        if (const auto span = TextOffsets::fromUnits(*selection->lead, range, unit_))
+            return selection->lead->sliced(span->location, span->length);
+    }
+    return element_.text(range.start, range.end);
 }
 
 bool AtspiTextTarget::setSelectedText(const QString& text)
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto range = unitSelection();
-    return range && element_.replace(*range, text);
+    const auto selection = unitSelection();
+    return selection && element_.replace(selection->range, text);
 }
 
 bool AtspiTextTarget::setSelectedRange(TextSpan span)
@@ -92,11 +105,15 @@ bool AtspiTextTarget::setSelectedRange(TextSpan span)
     if (!usable() || span.location < 0 || span.length < 0)
         return false;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto prefix = prefixReaching(span.location + span.length);
+    const qint64 end = span.location + span.length;
+    const AtspiElement::TextState state = element_.textState(AtspiElement::Lead{unit_, end + 1});
+    if (!state.count)
+        return false;
+    const auto prefix = state.lead && state.lead->size() >= end ? state.lead : prefixReaching(end, *state.count);
     if (!prefix)
         return false;
     const auto units = TextOffsets::toUnits(*prefix, span, unit_);
-    return units && element_.select(*units);
+    return units && element_.select(*units, state.selections);
 }
 
 std::optional<QString> AtspiTextTarget::string(TextSpan span)
@@ -104,7 +121,8 @@ std::optional<QString> AtspiTextTarget::string(TextSpan span)
     if (!usable() || span.location < 0 || span.length < 0)
         return std::nullopt;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto prefix = prefixReaching(span.location + span.length);
+    const auto count = element_.characterCount();
+    const auto prefix = count ? prefixReaching(span.location + span.length, *count) : std::nullopt;
     if (!prefix || !TextOffsets::toUnits(*prefix, span, unit_))
         return std::nullopt;
     return prefix->sliced(span.location, span.length);
@@ -115,8 +133,7 @@ std::optional<QString> AtspiTextTarget::currentValue()
     if (!usable())
         return std::nullopt;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto count = element_.characterCount();
-    return count ? element_.text(0, *count) : std::nullopt;
+    return element_.wholeText(unit_);
 }
 
 } // namespace mendra

@@ -29,14 +29,24 @@ public:
     OffsetUnit unit() const { return unit_; }
 
 protected:
+    // The selection in the toolkit's unit, read with the box's character count and the start of its text (the
+    // whole text of any box of the size that is fixed, and always the whole text in Chromium).
+    struct UnitSelection {
+        TextOffsets::UnitRange range;
+        qint64 count = 0;
+        std::optional<QString> lead;
+    };
+    // How much of the text is asked for with the selection.
+    static constexpr qint64 leadUnits = 4096;
+
     // True while the bus is connected and the caller is on the GUI thread.
     bool usable();
-    // The selection in the toolkit's unit, when usable; Chromium's is repaired first (see ChromiumSelection).
-    std::optional<TextOffsets::UnitRange> unitSelection();
+    // The selection, when usable; Chromium's is repaired first (see ChromiumSelection).
+    std::optional<UnitSelection> unitSelection();
     // The start of the value, long enough to convert UTF-16 offsets up to `utf16End` (one unit beyond, so a
-    // surrogate pair cut at the edge is seen). Nothing when the box is shorter.
-    std::optional<QString> prefixReaching(qint64 utf16End);
-    std::optional<QString> prefixReachingUnits(qint64 unitEnd);
+    // surrogate pair cut at the edge is seen), over a box of `count` units. Nothing when the box is shorter.
+    std::optional<QString> prefixReaching(qint64 utf16End, qint64 count);
+    std::optional<QString> prefixReachingUnits(qint64 unitEnd, qint64 count);
 
     AtspiConnection& connection_;
     AtspiElement element_;

@@ -37,12 +37,9 @@ public:
         previousHandler = nullptr;
         trappedDisplay = nullptr;
     }
-    // Waits for the server's answers and tells whether any request failed.
-    bool failed(Display* display) const
-    {
-        XSync(display, False);
-        return trappedErrors > 0;
-    }
+    // Whether a request made under the trap failed. Only requests that wait for their answer are made here, and
+    // Xlib hands an error to the handler before that wait ends, so no extra round trip is needed to see it.
+    bool failed() const { return trappedErrors > 0; }
 };
 
 } // namespace
@@ -84,7 +81,7 @@ std::optional<X11Display::Property> X11Display::property(WindowId window, const 
         ErrorTrap trap(display_);
         status = XGetWindowProperty(display_, window, atom(name), 0, 1024, False, AnyPropertyType, &result.type,
                                     &result.format, &result.items, &remaining, &data);
-        if (trap.failed(display_) || status != Success) {
+        if (trap.failed() || status != Success) {
             if (data)
                 XFree(data);
             return std::nullopt;
@@ -150,7 +147,7 @@ std::optional<X11Display::WindowId> X11Display::parent(WindowId window) const
     const Status status = XQueryTree(display_, window, &rootWindow, &parentWindow, &children, &count);
     if (children)
         XFree(children);
-    if (trap.failed(display_) || !status || parentWindow == None)
+    if (trap.failed() || !status || parentWindow == None)
         return std::nullopt;
     return parentWindow;
 }
