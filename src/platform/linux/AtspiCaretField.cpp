@@ -91,15 +91,14 @@ bool AtspiCaretField::usable()
     return element() && connection_.ensureConnected();
 }
 
-std::optional<int> AtspiCaretField::atspiRole()
-{
-    return usable() ? element().role() : std::nullopt;
-}
-
 AttributeRead AtspiCaretField::role()
 {
+    if (!usable())
+        return AttributeRead::failed();
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto role = atspiRole();
+    // The states decide a text box's kind; asked with the role, they cost no round trip of their own.
+    const AtspiElement::Look look = element().look(AtspiElement::lookRole | AtspiElement::lookStates);
+    const auto& role = look.role;
     if (!role)
         return AttributeRead::failed();
     switch (*role) {
@@ -109,7 +108,7 @@ AttributeRead AtspiCaretField::role()
         return AttributeRead::value(textField);
     case ATSPI_ROLE_ENTRY:
     case ATSPI_ROLE_TEXT: {
-        const auto states = element().states();
+        const auto& states = look.states;
         if (!states)
             return AttributeRead::failed();
         return AttributeRead::value(states->has(ATSPI_STATE_MULTI_LINE) ? textArea : textField);
@@ -118,7 +117,7 @@ AttributeRead AtspiCaretField::role()
     case ATSPI_ROLE_PARAGRAPH: {
         // The root of an editable region of a web page (contenteditable), as a chat application's message
         // box is: a text box like any other. Its paragraphs are editable too, but never take the focus.
-        const auto states = element().states();
+        const auto& states = look.states;
         if (!states)
             return AttributeRead::failed();
         if (states->has(ATSPI_STATE_EDITABLE) && states->has(ATSPI_STATE_FOCUSABLE))
@@ -136,15 +135,17 @@ AttributeRead AtspiCaretField::role()
 
 AttributeRead AtspiCaretField::subrole()
 {
-    MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto role = atspiRole();
-    if (!role)
+    if (!usable())
         return AttributeRead::failed();
-    if (*role == ATSPI_ROLE_PASSWORD_TEXT)
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    const AtspiElement::Look look = element().look(AtspiElement::lookRole | AtspiElement::lookAttributes);
+    if (!look.role)
+        return AttributeRead::failed();
+    if (*look.role == ATSPI_ROLE_PASSWORD_TEXT)
         return AttributeRead::value(QStringLiteral("AXSecureTextField"));
     // A search box has no role of its own; web content names it in its ARIA roles, or Chromium names the
     // input's type.
-    const auto attributes = element().attributes();
+    const auto& attributes = look.attributes;
     if (!attributes)
         return AttributeRead::failed();
     if (attributes->value(QStringLiteral("xml-roles")).toString().split(QLatin1Char(' ')).contains(
@@ -240,8 +241,8 @@ std::optional<QStringList> AtspiCaretField::labels()
 bool AtspiCaretField::secureInputEnabled()
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const AtspiElement focused = focus_.focusedElement();
-    return focused && focused.role() == ATSPI_ROLE_PASSWORD_TEXT;
+    const AtspiFocus::Focused focused = focus_.focused();
+    return focused.element && focused.readRole() == ATSPI_ROLE_PASSWORD_TEXT;
 }
 
 bool AtspiCaretField::setValue(const QString& value)
@@ -254,13 +255,17 @@ bool AtspiCaretField::setValue(const QString& value)
 
 FocusCheck AtspiCaretField::focus()
 {
-    const auto front = front_.current();
+    std::optional<AppIdentity> front;
+    const auto lookUpFront = [this, &front] { front = front_.current(); };
+    if (!usable()) {
+        lookUpFront();
+        return !front || front->pid != pid_ ? FocusCheck::moved : FocusCheck::failed;
+    }
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    // The box is asked while the front application is looked up on the X server.
+    const auto states = element().look(AtspiElement::lookStates, lookUpFront).states;
     if (!front || front->pid != pid_)
         return FocusCheck::moved;
-    if (!usable())
-        return FocusCheck::failed;
-    MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto states = element().states();
     if (!states)
         return FocusCheck::failed;
     if (states->has(ATSPI_STATE_FOCUSED))

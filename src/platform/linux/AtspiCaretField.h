@@ -40,7 +40,6 @@ public:
 private:
     const AtspiElement& element() const { return text_.element(); }
     bool usable();
-    std::optional<int> atspiRole();
 
     AtspiConnection& connection_;
     AtspiFocus& focus_;

@@ -97,7 +97,8 @@ public:
         });
     }
 
-    void run()
+    // `meanwhile` runs once the calls are sent, while the application answers.
+    void run(const std::function<void()>& meanwhile = {})
     {
         const int timeout = MessagingTimeout::currentMs();
         QList<DBusPendingCall*> pending(calls_.size(), nullptr);
@@ -106,6 +107,8 @@ public:
                 pending[i] = nullptr;
         if (bus_)
             dbus_connection_flush(bus_);
+        if (meanwhile)
+            meanwhile();
         answers_.fill(nullptr, calls_.size());
         for (qsizetype i = 0; i < calls_.size(); ++i) {
             if (!pending[i])
@@ -164,30 +167,25 @@ public:
             return std::nullopt;
         return rangeAt(it);
     }
+    // A map of strings (a{ss}).
+    std::optional<QVariantMap> map(int index) const
+    {
+        DBusMessageIter it;
+        return first(index, it) ? mapAt(it) : std::nullopt;
+    }
     // An attribute run: the attributes (a{ss}), then its start and end.
     std::optional<std::pair<QVariantMap, TextOffsets::UnitRange>> attributeRun(int index) const
     {
         DBusMessageIter it;
-        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
+        if (!first(index, it))
             return std::nullopt;
-        QVariantMap attributes;
-        DBusMessageIter entries;
-        dbus_message_iter_recurse(&it, &entries);
-        while (dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY) {
-            DBusMessageIter entry;
-            dbus_message_iter_recurse(&entries, &entry);
-            const auto key = next<const char*>(entry, DBUS_TYPE_STRING);
-            const auto value = next<const char*>(entry, DBUS_TYPE_STRING);
-            if (!key || !value)
-                return std::nullopt;
-            attributes.insert(QString::fromUtf8(*key), QString::fromUtf8(*value));
-            dbus_message_iter_next(&entries);
-        }
-        dbus_message_iter_next(&it);
+        auto attributes = mapAt(it);
+        if (!attributes)
+            return std::nullopt;
         const auto range = rangeAt(it);
         if (!range)
             return std::nullopt;
-        return std::pair(std::move(attributes), *range);
+        return std::pair(std::move(*attributes), *range);
     }
 
 private:
@@ -212,6 +210,26 @@ private:
     {
         DBusMessageIter it;
         return first(index, it) ? next<T>(it, type) : std::nullopt;
+    }
+    static std::optional<QVariantMap> mapAt(DBusMessageIter& it)
+    {
+        if (dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
+            return std::nullopt;
+        QVariantMap map;
+        DBusMessageIter entries;
+        dbus_message_iter_recurse(&it, &entries);
+        while (dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY) {
+            DBusMessageIter entry;
+            dbus_message_iter_recurse(&entries, &entry);
+            const auto key = next<const char*>(entry, DBUS_TYPE_STRING);
+            const auto value = next<const char*>(entry, DBUS_TYPE_STRING);
+            if (!key || !value)
+                return std::nullopt;
+            map.insert(QString::fromUtf8(*key), QString::fromUtf8(*value));
+            dbus_message_iter_next(&entries);
+        }
+        dbus_message_iter_next(&it);
+        return map;
     }
     static std::optional<TextOffsets::UnitRange> rangeAt(DBusMessageIter& it)
     {
@@ -314,31 +332,40 @@ OffsetUnit AtspiElement::unitOf(const std::optional<QString>& toolkit)
 
 std::optional<int> AtspiElement::role() const
 {
-    if (!accessible_)
-        return std::nullopt;
-    const auto answer = askOnce(
-        accessible_.get(), [](Calls& calls) { return calls.method(accessibleInterface, "GetRole"); }, &Calls::word);
-    if (!answer)
-        return std::nullopt;
-    return int(*answer);
+    return look(lookRole).role;
 }
 
 std::optional<AtspiStates> AtspiElement::states() const
 {
-    if (!accessible_)
-        return std::nullopt;
+    return look(lookStates).states;
+}
+
+AtspiElement::Look AtspiElement::look(int parts, const std::function<void()>& meanwhile) const
+{
+    Look read;
+    if (!accessible_) {
+        if (meanwhile)
+            meanwhile();
+        return read;
+    }
     // Asked directly: libatspi's state set asks the application again on every lookup when it may not cache
     // states, and clearing its cache to force a fresh read drops the element's interfaces and role with it.
-    const auto words = askOnce(
-        accessible_.get(), [](Calls& calls) { return calls.method(accessibleInterface, "GetState"); }, &Calls::words);
-    if (!words)
-        return std::nullopt;
-    AtspiStates read;
-    for (qsizetype word = 0; word < std::min<qsizetype>(words->size(), 2); ++word)
-        read.bits |= quint64(words->at(word)) << (32 * word);
-    // A gone object answers "defunct".
-    if (read.has(ATSPI_STATE_DEFUNCT))
-        return std::nullopt;
+    Calls calls(accessible_.get());
+    const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
+    const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
+    const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
+    calls.run(meanwhile);
+    if (const auto answer = calls.word(role))
+        read.role = int(*answer);
+    if (const auto words = calls.words(states)) {
+        AtspiStates bits;
+        for (qsizetype word = 0; word < std::min<qsizetype>(words->size(), 2); ++word)
+            bits.bits |= quint64(words->at(word)) << (32 * word);
+        // A gone object answers "defunct".
+        if (!bits.has(ATSPI_STATE_DEFUNCT))
+            read.states = bits;
+    }
+    read.attributes = calls.map(attributes);
     return read;
 }
 
@@ -399,17 +426,7 @@ std::optional<QStringList> AtspiElement::labelledByNames() const
 
 std::optional<QVariantMap> AtspiElement::attributes() const
 {
-    if (!accessible_)
-        return std::nullopt;
-    forget(accessible_.get(), ATSPI_CACHE_ATTRIBUTES);
-    GErrorSlot error;
-    GHashTable* table = atspi_accessible_get_attributes(accessible_.get(), error.out());
-    if (error.isSet()) {
-        if (table)
-            g_hash_table_unref(table);
-        return std::nullopt;
-    }
-    return takeMap(table);
+    return look(lookAttributes).attributes;
 }
 
 std::optional<QList<AtspiElement>> AtspiElement::children() const
@@ -594,7 +611,7 @@ std::optional<QRect> AtspiElement::extents(TextOffsets::UnitRange range, qint64 
     return result;
 }
 
-AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead) const
+AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead, bool withRole) const
 {
     TextState state;
     GRef<AtspiText> text;
@@ -608,7 +625,10 @@ AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead) const
     const int caret = calls.property(textInterface, "CaretOffset");
     const int count = calls.property(textInterface, "CharacterCount");
     const int start = lead ? calls.method(textInterface, "GetText", {0, dbus_int32_t(lead->units)}) : -1;
+    const int role = withRole ? calls.method(accessibleInterface, "GetRole") : -1;
     calls.run();
+    if (const auto answer = calls.word(role))
+        state.role = int(*answer);
     state.selections = calls.integer(selections);
     if (const auto at = calls.integerProperty(caret); at && *at >= 0)
         state.caret = at;

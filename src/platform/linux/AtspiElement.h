@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 typedef struct _AtspiAccessible AtspiAccessible;
@@ -58,6 +59,16 @@ public:
     std::optional<int> role() const; // an AtspiRole
     // Nothing when the read fails or the object is gone.
     std::optional<AtspiStates> states() const;
+    // Role, states and object attributes, those of `parts` asked together (see TextState), each read as its
+    // single call reads it. `meanwhile` runs once they are sent, while the application answers: other work (a
+    // round trip to the X server) costs nothing more then.
+    enum LookPart { lookRole = 1, lookStates = 2, lookAttributes = 4 };
+    struct Look {
+        std::optional<int> role;
+        std::optional<AtspiStates> states;
+        std::optional<QVariantMap> attributes;
+    };
+    Look look(int parts, const std::function<void()>& meanwhile = {}) const;
     std::optional<QString> name() const;
     std::optional<QString> description() const;
     // The names of the accessibles this one is labelled by; nothing when the relations cannot be read.
@@ -101,12 +112,13 @@ public:
         std::optional<qint64> selections; // how many selections the text has
         // The start of the text when asked for: its first `units` units, or all of it when shorter.
         std::optional<QString> lead;
+        std::optional<int> role; // when asked for
     };
     struct Lead {
         OffsetUnit unit;
         qint64 units;
     };
-    TextState textState(std::optional<Lead> lead = std::nullopt) const;
+    TextState textState(std::optional<Lead> lead = std::nullopt, bool withRole = false) const;
     // The whole text, counted in `unit`: asked with its character count, and again up to that count when the
     // two disagree (some toolkits answer nothing for the open end).
     std::optional<QString> wholeText(OffsetUnit unit) const;

@@ -111,33 +111,57 @@ std::optional<qint32> AtspiFocus::pidOf(const AtspiElement& element)
     return pid;
 }
 
-AtspiElement AtspiFocus::focusedElement()
-{
-    if (!ready())
-        return {};
-    const auto front = front_.current();
-    if (!front)
-        return {};
-    return focusedElementOf(front->pid);
-}
-
-AtspiElement AtspiFocus::focusedElementOf(qint32 pid)
+AtspiFocus::Focused AtspiFocus::focused()
 {
     if (!ready())
         return {};
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     // A copy: focus events may arrive during the calls below and replace the member.
     const AtspiElement candidate = lastFocused_;
-    if (candidate && pidOf(candidate) == pid) {
-        const auto states = candidate.states();
-        if (states && states->has(ATSPI_STATE_FOCUSED)) {
-            // Some toolkits also mark the window focused; the text box is further down.
-            if (candidate.hasText())
-                return candidate;
-            const AtspiElement deeper = FocusSearch().deepestFocused(candidate);
-            return deeper ? deeper : candidate;
-        }
+    // The candidate is asked while the front application is looked up on the X server.
+    std::optional<AppIdentity> front;
+    const auto lookUpFront = [this, &front] { front = front_.current(); };
+    const AtspiElement::Look look = candidate ? candidate.look(AtspiElement::lookStates | AtspiElement::lookRole,
+                                                               lookUpFront)
+                                              : AtspiElement::Look{};
+    if (!candidate)
+        lookUpFront();
+    if (!front)
+        return {};
+    if (candidate && pidOf(candidate) == front->pid) {
+        if (auto found = fromLastFocused(candidate, look))
+            return *found;
     }
+    return searchOf(front->pid);
+}
+
+AtspiFocus::Focused AtspiFocus::focusedOf(qint32 pid)
+{
+    if (!ready())
+        return {};
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    const AtspiElement candidate = lastFocused_;
+    if (candidate && pidOf(candidate) == pid) {
+        if (auto found = fromLastFocused(candidate, candidate.look(AtspiElement::lookStates | AtspiElement::lookRole)))
+            return *found;
+    }
+    return searchOf(pid);
+}
+
+std::optional<AtspiFocus::Focused> AtspiFocus::fromLastFocused(const AtspiElement& candidate,
+                                                               const AtspiElement::Look& look)
+{
+    if (!look.states || !look.states->has(ATSPI_STATE_FOCUSED))
+        return std::nullopt;
+    // Some toolkits also mark the window focused; the text box is further down.
+    if (candidate.hasText())
+        return Focused{candidate, look.role};
+    const AtspiElement deeper = FocusSearch().deepestFocused(candidate);
+    return deeper ? Focused{deeper, std::nullopt} : Focused{candidate, look.role};
+}
+
+AtspiFocus::Focused AtspiFocus::searchOf(qint32 pid)
+{
     const AtspiElement app = applicationOf(pid);
     if (!app)
         return {};
@@ -151,7 +175,7 @@ AtspiElement AtspiFocus::focusedElementOf(qint32 pid)
             continue;
         if (AtspiElement found = search.deepestFocused(window)) {
             lastFocused_ = found;
-            return found;
+            return {found, std::nullopt};
         }
     }
     return {};

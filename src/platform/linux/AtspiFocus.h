@@ -22,10 +22,19 @@ public:
     AtspiFocus(const AtspiFocus&) = delete;
     AtspiFocus& operator=(const AtspiFocus&) = delete;
 
+    // The focused element and its role when that came with the check that it still has the focus.
+    struct Focused {
+        AtspiElement element;
+        std::optional<int> role;
+        // The role read, asked now when it did not come with the check; nothing without an element.
+        std::optional<int> readRole() const { return role ? role : element.role(); }
+    };
     // The focused element of the application in front; a null element when there is none or it cannot be read.
-    AtspiElement focusedElement();
+    AtspiElement focusedElement() { return focused().element; }
+    Focused focused();
     // The focused element of process `pid`, whether or not it is in front; a null element when none is found.
-    AtspiElement focusedElementOf(qint32 pid);
+    AtspiElement focusedElementOf(qint32 pid) { return focusedOf(pid).element; }
+    Focused focusedOf(qint32 pid);
     // The process that serves an element; remembered per application.
     std::optional<qint32> pidOf(const AtspiElement& element);
     // The root accessible of process `pid`'s application; a null element when it has none on the bus.
@@ -36,6 +45,10 @@ public:
 
 private:
     bool ready();
+    // The last focus event's source judged by what it answered: it, or a deeper focused node under it, while it
+    // has the focus.
+    std::optional<Focused> fromLastFocused(const AtspiElement& candidate, const AtspiElement::Look& look);
+    Focused searchOf(qint32 pid);
 
     AtspiConnection& connection_;
     const FrontApplication& front_;

@@ -4,8 +4,6 @@
 #include "AtspiConnection.h"
 #include "AtspiFocus.h"
 
-#include <atspi/atspi.h>
-
 namespace mendra {
 
 AtspiLiveElement::AtspiLiveElement(AtspiConnection& connection, AtspiFocus& focus, const FrontApplication& front,
@@ -18,13 +16,7 @@ std::optional<QString> AtspiLiveElement::selectedText()
 {
     if (!connection_.ensureConnected())
         return std::nullopt;
-    {
-        MessagingTimeout bound(MessagingTimeout::boxReadMs);
-        const auto role = text_.element().role();
-        if (!role || *role == ATSPI_ROLE_PASSWORD_TEXT)
-            return std::nullopt;
-    }
-    return text_.selectedText();
+    return text_.selectedTextOutsidePassword();
 }
 
 std::optional<qint32> AtspiLiveElement::pid()

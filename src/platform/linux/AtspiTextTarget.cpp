@@ -3,6 +3,8 @@
 #include "AtspiConnection.h"
 #include "ChromiumSelection.h"
 
+#include <atspi/atspi.h>
+
 namespace mendra {
 
 AtspiTextTarget::AtspiTextTarget(AtspiConnection& connection, AtspiElement element)
@@ -40,15 +42,15 @@ std::optional<QString> AtspiTextTarget::prefixReaching(qint64 utf16End, qint64 c
     return prefix;
 }
 
-std::optional<AtspiTextTarget::UnitSelection> AtspiTextTarget::unitSelection()
+std::optional<AtspiTextTarget::UnitSelection> AtspiTextTarget::unitSelection(bool withRole)
 {
     if (!usable())
         return std::nullopt;
-    const AtspiElement::TextState state = element_.textState(AtspiElement::Lead{unit_, leadUnits});
+    const AtspiElement::TextState state = element_.textState(AtspiElement::Lead{unit_, leadUnits}, withRole);
     if (!state.selection || !state.count)
         return std::nullopt;
     if (!chromium_)
-        return UnitSelection{*state.selection, *state.count, state.lead};
+        return UnitSelection{*state.selection, *state.count, state.lead, state.role};
     const bool whole = state.lead && TextOffsets::length(*state.lead, unit_) == *state.count;
     const auto text = !state.caret ? std::nullopt : whole ? state.lead : element_.text(0, *state.count);
     if (!text)
@@ -56,7 +58,7 @@ std::optional<AtspiTextTarget::UnitSelection> AtspiTextTarget::unitSelection()
     const auto repaired = ChromiumSelection::repaired(*text, *state.selection, *state.caret);
     if (!repaired)
         return std::nullopt;
-    return UnitSelection{*repaired, *state.count, text};
+    return UnitSelection{*repaired, *state.count, text, state.role};
 }
 
 std::optional<TextSpan> AtspiTextTarget::selectedRange()
@@ -81,14 +83,26 @@ std::optional<QString> AtspiTextTarget::selectedText()
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const auto selection = unitSelection();
-    if (!selection)
+    return selection ? textOf(*selection) : std::nullopt;
+}
+
+std::optional<QString> AtspiTextTarget::selectedTextOutsidePassword()
+{
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    const auto selection = unitSelection(true);
+    if (!selection || !selection->role || *selection->role == ATSPI_ROLE_PASSWORD_TEXT)
         return std::nullopt;
-    const TextOffsets::UnitRange& range = selection->range;
+    return textOf(*selection);
+}
+
+std::optional<QString> AtspiTextTarget::textOf(const UnitSelection& selection)
+{
+    const TextOffsets::UnitRange& range = selection.range;
     if (range.start == range.end)
         return QString();
-    if (selection->lead && TextOffsets::length(*selection->lead, unit_) >= range.end) {
-        if (const auto span = TextOffsets::fromUnits(*selection->lead, range, unit_))
-            return selection->lead->sliced(span->location, span->length);
+    if (selection.lead && TextOffsets::length(*selection.lead, unit_) >= range.end) {
+        if (const auto span = TextOffsets::fromUnits(*selection.lead, range, unit_))
+            return selection.lead->sliced(span->location, span->length);
     }
     return element_.text(range.start, range.end);
 }

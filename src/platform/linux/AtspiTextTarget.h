@@ -25,6 +25,9 @@ public:
     std::optional<QString> currentValue() override;
     ElementKey elementKey() const override { return ElementKey::of(element_.id()); }
 
+    // The selected text, nothing from a password box: the role is asked with the selection.
+    std::optional<QString> selectedTextOutsidePassword();
+
     const AtspiElement& element() const { return element_; }
     OffsetUnit unit() const { return unit_; }
 
@@ -35,6 +38,7 @@ protected:
         TextOffsets::UnitRange range;
         qint64 count = 0;
         std::optional<QString> lead;
+        std::optional<int> role; // when asked for
     };
     // How much of the text is asked for with the selection.
     static constexpr qint64 leadUnits = 4096;
@@ -42,7 +46,9 @@ protected:
     // True while the bus is connected and the caller is on the GUI thread.
     bool usable();
     // The selection, when usable; Chromium's is repaired first (see ChromiumSelection).
-    std::optional<UnitSelection> unitSelection();
+    std::optional<UnitSelection> unitSelection(bool withRole = false);
+    // The text of a selection read by unitSelection.
+    std::optional<QString> textOf(const UnitSelection& selection);
     // The start of the value, long enough to convert UTF-16 offsets up to `utf16End` (one unit beyond, so a
     // surrogate pair cut at the edge is seen), over a box of `count` units. Nothing when the box is shorter.
     std::optional<QString> prefixReaching(qint64 utf16End, qint64 count);

@@ -29,8 +29,8 @@ bool SystemEnvironment::hotkeyModifiersHeld()
 bool SystemEnvironment::isSecureInputEnabled()
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const AtspiElement focused = focus_.focusedElement();
-    return focused && focused.role() == ATSPI_ROLE_PASSWORD_TEXT;
+    const AtspiFocus::Focused focused = focus_.focused();
+    return focused.element && focused.readRole() == ATSPI_ROLE_PASSWORD_TEXT;
 }
 
 std::optional<AppIdentity> SystemEnvironment::frontmostApp()
