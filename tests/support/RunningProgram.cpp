@@ -6,6 +6,7 @@
 #include "support/Logger.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace mendra::rig {
@@ -32,6 +33,20 @@ std::optional<QString> RunningProgram::logUnreadable()
     return std::nullopt;
 }
 
+namespace {
+
+// Other tests run the program at the same time on displays of their own: count only this session's copies.
+bool onThisDisplay(const QString& pid)
+{
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
+    return environ.readAll().split('\0').contains(display);
+}
+
+} // namespace
+
 int RunningProgram::copies()
 {
     int count = 0;
@@ -39,7 +54,8 @@ int RunningProgram::copies()
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         pid.toInt(&number);
-        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == target)
+        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == target
+            && onThisDisplay(pid))
             ++count;
     }
     return count;

@@ -20,7 +20,7 @@ public:
     static QString path();
     // Why the program's log cannot be read here (it goes to journald); nothing when it can.
     static std::optional<QString> logUnreadable();
-    // Processes that run this build's program now.
+    // Processes that run this build's program now on this session's display.
     static int copies();
 
     // Writes `preferences` into the preference file it reads, starts it with `arguments` and waits for start-up's
