@@ -73,10 +73,7 @@ protected:
     void ownUsersClipboard()
     {
         const auto file = [this](const QString& name, const QByteArray& bytes) {
-            const QString path = files.filePath(name);
-            QFile out(path);
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
-            return path;
+            return rig::writeFile(files, name, bytes);
         };
         owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), userText)},
                                             {QStringLiteral("image/png"), file(QStringLiteral("user.png"), userImage)}});

@@ -140,11 +140,7 @@ TEST_F(FixRoad, PasteRouteFixesChromiumAndGivesTheClipboardBack)
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
 
     QTemporaryDir files;
-    const auto file = [&](const QString& name, const QByteArray& bytes) {
-        QFile out(files.filePath(name));
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
-        return out.fileName();
-    };
+    const auto file = [&](const QString& name, const QByteArray& bytes) { return rig::writeFile(files, name, bytes); };
     const QByteArray userText("the user's own text \xc3\xa9");
     auto owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), userText)},
                                              {QStringLiteral("image/png"), file(QStringLiteral("user.png"), userImage)}});

@@ -51,14 +51,7 @@ protected:
         ASSERT_TRUE(clipboard);
     }
 
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = files.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return path;
-    }
+    QString file(const QString& name, const QByteArray& bytes) { return rig::writeFile(files, name, bytes); }
 
     // Another client's write has come through once the count moved; it must have moved by one alone.
     qint64 countAfterOtherWriter(qint64 before)

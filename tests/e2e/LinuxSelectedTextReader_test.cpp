@@ -41,14 +41,7 @@ protected:
         return opened;
     }
 
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = files.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return path;
-    }
+    QString file(const QString& name, const QByteArray& bytes) { return rig::writeFile(files, name, bytes); }
 
     // What another client reads of the clipboard, target by target.
     QMap<QString, QByteArray> clipboardAsOthersSeeIt()

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <gtest/gtest.h>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -27,6 +29,14 @@ bool accessibilityUp()
 QString fixture(const QString& name)
 {
     return QStringLiteral(MENDRA_SOURCE_DIR "/tests/e2e/fixtures/") + name;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) << path.toStdString();
+    return path;
 }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)

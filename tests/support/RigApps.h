@@ -20,6 +20,9 @@ bool accessibilityUp();
 // A file of tests/e2e/fixtures.
 QString fixture(const QString& name);
 
+// Writes `bytes` to the file `name` in `dir`; its path (a failed write fails the running test).
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
+
 // Runs the event loop, looking every 25 ms, until `done` holds or `timeoutMs` passes; true when it held.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
