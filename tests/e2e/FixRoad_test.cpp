@@ -13,6 +13,7 @@
 #include "support/RigClipboard.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <QCoroTask>
@@ -27,7 +28,12 @@ using Kind = PipelineOutcome::Kind;
 
 namespace {
 
+// Chromium's window class when started as its own program, as the tests start it.
 const QString chromiumClass = QStringLiteral("Chromium-browser");
+
+// A PNG of one pixel, as the user's image on the clipboard.
+const QByteArray userImage = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGOQqzixBQAEKQITKygeZAAAAABJRU5ErkJggg==");
 
 struct Fixed {
     OneFixRun::Report report;
@@ -78,22 +84,53 @@ protected:
 
     qsizetype fixRequests() const { return qsizetype(service.requests(QStringLiteral("/v1/fix")).size()); }
 
-    mendra::testing::LocalFixService service{{}, {QStringLiteral("--plain-http")}};
-    // Chromium stands in for an Electron application: its window class takes the clipboard route.
-    e2e::LinuxDesktop desktop{{{chromiumClass}}};
-    e2e::RigTextApps apps{desktop};
-};
+    // The user's clipboard: another application's text, HTML, image, file list and two types of its own.
+    void ownUsersClipboard()
+    {
+        const auto file = [&](const QString& name, const QByteArray& bytes) {
+            return rig::writeFile(files, name, bytes);
+        };
+        owner = rig::ClipboardOwner::start({
+            {QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), "the user's own text \xc3\xa9")},
+            {QStringLiteral("text/html"), file(QStringLiteral("user.html"), "<p>the user's <b>own</b> text</p>")},
+            {QStringLiteral("image/png"), file(QStringLiteral("user.png"), userImage)},
+            {QStringLiteral("text/uri-list"), file(QStringLiteral("user.uris"), "file:///home/user/notes.txt\r\n")},
+            {QStringLiteral("application/x-user-cells"), file(QStringLiteral("user.cells"), QByteArray("\0\1\2\xff", 4))},
+            {QStringLiteral("x-special/gnome-copied-files"),
+             file(QStringLiteral("user.files"), "copy\nfile:///home/user/notes.txt")},
+        });
+        ASSERT_TRUE(owner);
+        ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(QStringLiteral("image/png")) == userImage; }));
+        usersClipboard = asOthersSeeIt();
+        ASSERT_EQ(usersClipboard.value(QStringLiteral("application/x-user-cells")), QByteArray("\0\1\2\xff", 4));
+    }
 
-// A PNG of one pixel, as the user's image on the clipboard.
-const QByteArray userImage = QByteArray::fromBase64(
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGOQqzixBQAEKQITKygeZAAAAABJRU5ErkJggg==");
+    // Every type on the clipboard with what another client is given for it.
+    QMap<QString, QByteArray> asOthersSeeIt()
+    {
+        QMap<QString, QByteArray> seen;
+        for (const QString& target : desktop.x11Clipboard->targets().value_or(QStringList()))
+            seen.insert(target, rig::xclipRead(target).value_or("unreadable"));
+        return seen;
+    }
+
+    mendra::testing::LocalFixService service{{}, {QStringLiteral("--plain-http")}};
+    // Chromium stands in for Electron applications too: browsers built on it take the clipboard route.
+    e2e::LinuxDesktop desktop;
+    e2e::RigTextApps apps{desktop};
+    QTemporaryDir files;
+    std::unique_ptr<rig::ClipboardOwner> owner;
+    QMap<QString, QByteArray> usersClipboard;
+};
 
 QString misspelt() { return QStringLiteral("teh adress untill tomorow"); }
 QString corrected() { return QStringLiteral("the address until tomorrow"); }
 
 } // namespace
 
-// A selection, or a caret that stands for the whole box, read and written back over the accessibility bus.
+// A selection, or a caret that stands for the whole box, read and written back over the accessibility bus; the
+// user's clipboard is never touched. GNOME Text Editor is a GTK 4 program: its box is found although nothing
+// of its window reads as showing on the bus.
 TEST_F(FixRoad, AccessibilityFixesLandInPlace)
 {
     struct Case {
@@ -115,7 +152,12 @@ TEST_F(FixRoad, AccessibilityFixesLandInPlace)
         {"Qt line edit, part selected", Toolkit::qt, "title", misspelt(),
          {QStringLiteral("Home"), QStringLiteral("shift+ctrl+Right"), QStringLiteral("shift+ctrl+Right")},
          QStringLiteral("the address untill tomorow")},
+        {"GNOME Text Editor, first line selected", Toolkit::textEditor, "", misspelt() + secondLine,
+         {QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")}, corrected() + secondLine},
+        {"GNOME Text Editor, caret only", Toolkit::textEditor, "", misspelt() + secondLine,
+         {QStringLiteral("ctrl+End")}, corrected() + QStringLiteral("\nkeep the second line")},
     };
+    ownUsersClipboard();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto app = open(c.toolkit, QString::fromLatin1(c.focus), c.text, c.keys);
@@ -124,12 +166,13 @@ TEST_F(FixRoad, AccessibilityFixesLandInPlace)
         EXPECT_EQ(fixed.report.outcome.kind(), Kind::replaced) << qPrintable(fixed.report.outcome.toString());
         EXPECT_TRUE(fixed.report.landed()) << qPrintable(fixed.report.outcome.toString());
         EXPECT_EQ(fixed.boxAfter, c.after);
+        EXPECT_EQ(asOthersSeeIt(), usersClipboard);
     }
     EXPECT_EQ(fixRequests(), std::size(cases));
 }
 
 // A Chromium textarea goes by the clipboard: the selection is copied, the fix pasted over it and seen in the box,
-// and the user's clipboard, another application's text and image, is theirs again byte for byte.
+// and the user's clipboard is theirs again byte for byte, every type of it.
 TEST_F(FixRoad, PasteRouteFixesChromiumAndGivesTheClipboardBack)
 {
     auto app = rig::App::startChromium({misspelt() + QStringLiteral(" and teh rest")});
@@ -138,29 +181,45 @@ TEST_F(FixRoad, PasteRouteFixesChromiumAndGivesTheClipboardBack)
     const auto front = desktop.front.current();
     ASSERT_TRUE(front && front->bundleID == chromiumClass) << "Chromium's window class changed";
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
-
-    QTemporaryDir files;
-    const auto file = [&](const QString& name, const QByteArray& bytes) { return rig::writeFile(files, name, bytes); };
-    const QByteArray userText("the user's own text \xc3\xa9");
-    auto owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), userText)},
-                                             {QStringLiteral("image/png"), file(QStringLiteral("user.png"), userImage)}});
-    ASSERT_TRUE(owner);
-    // Every type on the clipboard with what another client is given for it.
-    const auto asOthersSeeIt = [&] {
-        QMap<QString, QByteArray> seen;
-        for (const QString& target : desktop.x11Clipboard->targets().value_or(QStringList()))
-            seen.insert(target, rig::xclipRead(target).value_or("unreadable"));
-        return seen;
-    };
-    ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(QStringLiteral("image/png")) == userImage; }));
-    const QMap<QString, QByteArray> before = asOthersSeeIt();
-    ASSERT_EQ(before.value(QStringLiteral("text/plain")), userText);
+    ownUsersClipboard();
 
     const Fixed fixed = fix(*app);
     EXPECT_EQ(fixed.report.outcome, PipelineOutcome::pasted(5, true)) << qPrintable(fixed.report.outcome.toString());
     EXPECT_EQ(fixed.boxAfter, corrected() + QStringLiteral(" and the rest"));
-    EXPECT_EQ(asOthersSeeIt(), before);
+    EXPECT_EQ(asOthersSeeIt(), usersClipboard);
     EXPECT_EQ(fixRequests(), 1);
+}
+
+// With only a caret in a browser's box the whole box goes by the clipboard: Select All, a copy checked against
+// the box, the caret put back, and the fix pasted over everything. A box of rich text is refused untouched,
+// whether its formatting is in its runs (a bold word) or in objects of its own (two paragraphs).
+TEST_F(FixRoad, ChromiumBoxesWithOnlyACaretAreFixedWhole)
+{
+    const struct {
+        const char* focus;
+        QString text;
+        PipelineOutcome outcome;
+        QString after;
+    } cases[] = {
+        {"notes", misspelt(), PipelineOutcome::pasted(4, true), corrected()},              // a textarea
+        {"draft", misspelt(), PipelineOutcome::pasted(4, true), corrected()},              // a plain contenteditable
+        {"rich", {}, PipelineOutcome::formattedField(), QStringLiteral("Some bold words")}, // a bold word
+        {"letter", {}, PipelineOutcome::formattedField(), QStringLiteral("\uFFFC\uFFFC")}, // two paragraphs
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        auto app = rig::App::startChromium({c.text, QString::fromLatin1(c.focus)});
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(apps.frontAndFocused(*app));
+        ownUsersClipboard();
+
+        const Fixed fixed = fix(*app);
+        EXPECT_EQ(fixed.report.outcome, c.outcome) << qPrintable(fixed.report.outcome.toString());
+        EXPECT_EQ(fixed.boxAfter, c.after);
+        EXPECT_EQ(asOthersSeeIt(), usersClipboard);
+        owner.reset();
+    }
+    EXPECT_EQ(fixRequests(), 2);
 }
 
 // Fixes the road must refuse: nothing is written, and no text reaches the service.

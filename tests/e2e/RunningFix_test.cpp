@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+// Last: Xlib's macros would spoil the headers above.
+#include "X11TestRig.h"
+
 using namespace mendra;
 using rig::RunningProgram;
 using mendra::testing::PrivateSecretService;
@@ -73,3 +76,139 @@ TEST(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
     EXPECT_EQ(focusedText(box->pid()), misspelt);
     EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
 }
+
+namespace {
+
+// One step of a press: a key going down or up (X keycodes, sent through XTest), or a pause.
+struct Step {
+    enum Kind { down, up, pause } kind;
+    int value = 0; // the keycode, or the pause in milliseconds
+};
+
+// One way of firing a fix, and the presses of it, each letting the keys come up in another order.
+struct TriggerWay {
+    const char* name;
+    QVariantMap preferences;
+    QString logged; // the trigger's name in the program's fix line
+    QList<QList<Step>> presses;
+};
+
+void PrintTo(const TriggerWay& way, std::ostream* os)
+{
+    *os << way.name;
+}
+
+// Ctrl+Alt+G pressed, then `after`.
+QList<Step> chord(std::initializer_list<Step> after)
+{
+    return QList<Step>{{Step::down, e2e::Keys::leftControl}, {Step::down, e2e::Keys::leftAlt},
+                       {Step::down, e2e::Keys::g}}
+        + QList<Step>(after);
+}
+
+QList<Step> tap(int key, int holdMs)
+{
+    return {{Step::down, key}, {Step::pause, holdMs}, {Step::up, key}};
+}
+
+class RunningTriggers : public ::testing::TestWithParam<TriggerWay> {};
+
+} // namespace
+
+// Each way of firing fixes at every press, in a GTK 4 editor that was open before the program started: its box
+// is found although no focus event of it reached the program, and nothing of one press stays held for the next.
+TEST_P(RunningTriggers, EveryPressFixesWhateverOrderTheKeysComeUpIn)
+{
+    const TriggerWay& way = GetParam();
+    if (!rig::accessibilityUp())
+        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+    if (const auto why = RunningProgram::logUnreadable())
+        GTEST_SKIP() << qPrintable(*why);
+    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+    mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
+    ASSERT_TRUE(service.ok()) << qPrintable(service.error());
+
+    const QString start = QStringLiteral("I saw the cat");
+    auto editor = rig::App::startTextEditor(start);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->activate());
+    ASSERT_TRUE(rig::waitUntil([&] { return focusedText(editor->pid()) == start; }));
+
+    QVariantMap preferences = way.preferences;
+    preferences.insert(QStringLiteral("MendraAPIBase"), service.baseURL().toString());
+    RunningProgram program;
+    // Set up and in place: no setup window waits for a key.
+    ASSERT_TRUE(program.start({QStringLiteral("--no-onboarding"), QStringLiteral("--no-move-check")}, preferences))
+        << qPrintable(program.log());
+    ASSERT_TRUE(editor->activate());
+
+    e2e::XTestDriver keys;
+    ASSERT_TRUE(keys.isOpen());
+    keys.setAutoRepeat(200, 30);
+    const QString fixLine = QStringLiteral("fix trigger=%1 outcome=").arg(way.logged);
+    QString expected = start;
+    int fixes = 0;
+    for (const QList<Step>& press : way.presses) {
+        SCOPED_TRACE(fixes + 1);
+        // A new misspelt word at the end, and only a caret: the whole box is fixed.
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
+        ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                  QStringLiteral(" teh")}));
+        ASSERT_TRUE(rig::waitUntil([&] { return focusedText(editor->pid()) == expected + QStringLiteral(" teh"); }));
+        expected += QStringLiteral(" the");
+
+        ++fixes;
+        for (const Step& step : press) {
+            switch (step.kind) {
+            case Step::down:
+                keys.press(step.value);
+                break;
+            case Step::up:
+                keys.release(step.value);
+                break;
+            case Step::pause:
+                e2e::pump(step.value);
+                break;
+            }
+        }
+        ASSERT_TRUE(program.waitForLog(fixLine, fixes, 15000)) << qPrintable(program.log());
+        EXPECT_TRUE(rig::waitUntil([&] { return focusedText(editor->pid()) == expected; }, 5000))
+            << qPrintable(focusedText(editor->pid()).value_or(QStringLiteral("(none)"))) << "\n"
+            << qPrintable(program.log());
+    }
+    EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), fixes) << qPrintable(program.log());
+    EXPECT_EQ(program.log().count(QStringLiteral("outcome=replaced")), fixes) << qPrintable(program.log());
+    EXPECT_EQ(service.requests(QStringLiteral("/v1/fix")).size(), size_t(fixes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RunningTriggers,
+    ::testing::Values(
+        // Ctrl+Alt+G let go G first; Ctrl and Alt first, G a moment later; and Alt, G, Ctrl.
+        TriggerWay{"shortcut",
+                   {{QStringLiteral("MendraTapTrigger"), QStringLiteral("off")}},
+                   QStringLiteral("hotkey"),
+                   {chord({{Step::up, e2e::Keys::g}, {Step::up, e2e::Keys::leftAlt}, {Step::up, e2e::Keys::leftControl}}),
+                    chord({{Step::up, e2e::Keys::leftControl},
+                           {Step::up, e2e::Keys::leftAlt},
+                           {Step::pause, 300},
+                           {Step::up, e2e::Keys::g}}),
+                    chord({{Step::up, e2e::Keys::leftAlt}, {Step::up, e2e::Keys::g}, {Step::up, e2e::Keys::leftControl}})}},
+        // Right Alt tapped alone, quickly and slowly: the fix comes a quarter of a second after its release.
+        TriggerWay{"tap",
+                   {{QStringLiteral("MendraTapTrigger"), QStringLiteral("key")},
+                    {QStringLiteral("MendraTriggerKeyCode"), 61},
+                    {QStringLiteral("MendraTriggerMode"), QStringLiteral("tap")}},
+                   QStringLiteral("key"),
+                   {tap(e2e::Keys::rightAlt, 40), tap(e2e::Keys::rightAlt, 250), tap(e2e::Keys::rightAlt, 40)}},
+        // F18 pressed: let go at once, held a while (the fix waits for it: GTK programs show no focused box while
+        // the program holds the keyboard for the key), and held with the server repeating it.
+        TriggerWay{"press",
+                   {{QStringLiteral("MendraTapTrigger"), QStringLiteral("key")},
+                    {QStringLiteral("MendraTriggerKeyCode"), 79},
+                    {QStringLiteral("MendraTriggerMode"), QStringLiteral("press")}},
+                   QStringLiteral("key"),
+                   {tap(e2e::Keys::f18, 40),
+                    tap(e2e::Keys::f18, 600),
+                    tap(e2e::Keys::f18, 1200)}}),
+    [](const ::testing::TestParamInfo<TriggerWay>& info) { return std::string(info.param.name); });

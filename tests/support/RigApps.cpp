@@ -223,6 +223,25 @@ std::unique_ptr<App> App::startChromium(const ChromiumPage& page)
     return app;
 }
 
+std::unique_ptr<App> App::startTextEditor(const QString& text)
+{
+    std::unique_ptr<App> app(new App);
+    app->home_ = std::make_unique<QTemporaryDir>();
+    if (!app->home_->isValid())
+        return nullptr;
+    const QString home = app->home_->path();
+    const QString file = writeFile(*app->home_, QStringLiteral("note.txt"), text.toUtf8());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(folder), home + QLatin1Char('/') + QString::fromLatin1(folder).toLower());
+    env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    app->process_.setProcessEnvironment(env);
+    app->process_.setStandardOutputFile(QProcess::nullDevice());
+    app->process_.setStandardErrorFile(home + QStringLiteral("/editor.log"));
+    return launched(std::move(app), QStringLiteral("gnome-text-editor"), {QStringLiteral("--standalone"), file});
+}
+
 std::unique_ptr<App> App::launched(std::unique_ptr<App> app, const QString& program, const QStringList& args)
 {
     app->process_.start(program, args);
