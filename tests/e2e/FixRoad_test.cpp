@@ -7,13 +7,13 @@
 #include "fix/Settings.h"
 
 #include "e2e/LinuxDesktop.h"
+#include "e2e/UsersClipboard.h"
 #include "support/LocalFixService.h"
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
 #include "support/RigClipboard.h"
 
 #include <QFile>
-#include <QMap>
 #include <QTemporaryDir>
 
 #include <QCoroTask>
@@ -30,10 +30,6 @@ namespace {
 
 // Chromium's window class when started as its own program, as the tests start it.
 const QString chromiumClass = QStringLiteral("Chromium-browser");
-
-// A PNG of one pixel, as the user's image on the clipboard.
-const QByteArray userImage = QByteArray::fromBase64(
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGOQqzixBQAEKQITKygeZAAAAABJRU5ErkJggg==");
 
 struct Fixed {
     OneFixRun::Report report;
@@ -84,43 +80,11 @@ protected:
 
     qsizetype fixRequests() const { return qsizetype(service.requests(QStringLiteral("/v1/fix")).size()); }
 
-    // The user's clipboard: another application's text, HTML, image, file list and two types of its own.
-    void ownUsersClipboard()
-    {
-        const auto file = [&](const QString& name, const QByteArray& bytes) {
-            return rig::writeFile(files, name, bytes);
-        };
-        owner = rig::ClipboardOwner::start({
-            {QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), "the user's own text \xc3\xa9")},
-            {QStringLiteral("text/html"), file(QStringLiteral("user.html"), "<p>the user's <b>own</b> text</p>")},
-            {QStringLiteral("image/png"), file(QStringLiteral("user.png"), userImage)},
-            {QStringLiteral("text/uri-list"), file(QStringLiteral("user.uris"), "file:///home/user/notes.txt\r\n")},
-            {QStringLiteral("application/x-user-cells"), file(QStringLiteral("user.cells"), QByteArray("\0\1\2\xff", 4))},
-            {QStringLiteral("x-special/gnome-copied-files"),
-             file(QStringLiteral("user.files"), "copy\nfile:///home/user/notes.txt")},
-        });
-        ASSERT_TRUE(owner);
-        ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(QStringLiteral("image/png")) == userImage; }));
-        usersClipboard = asOthersSeeIt();
-        ASSERT_EQ(usersClipboard.value(QStringLiteral("application/x-user-cells")), QByteArray("\0\1\2\xff", 4));
-    }
-
-    // Every type on the clipboard with what another client is given for it.
-    QMap<QString, QByteArray> asOthersSeeIt()
-    {
-        QMap<QString, QByteArray> seen;
-        for (const QString& target : desktop.x11Clipboard->targets().value_or(QStringList()))
-            seen.insert(target, rig::xclipRead(target).value_or("unreadable"));
-        return seen;
-    }
-
     mendra::testing::LocalFixService service{{}, {QStringLiteral("--plain-http")}};
     // Chromium stands in for Electron applications too: browsers built on it take the clipboard route.
     e2e::LinuxDesktop desktop;
     e2e::RigTextApps apps{desktop};
-    QTemporaryDir files;
-    std::unique_ptr<rig::ClipboardOwner> owner;
-    QMap<QString, QByteArray> usersClipboard;
+    e2e::UsersClipboard users{*desktop.x11Clipboard};
 };
 
 QString misspelt() { return QStringLiteral("teh adress untill tomorow"); }
@@ -157,7 +121,7 @@ TEST_F(FixRoad, AccessibilityFixesLandInPlace)
         {"GNOME Text Editor, caret only", Toolkit::textEditor, "", misspelt() + secondLine,
          {QStringLiteral("ctrl+End")}, corrected() + QStringLiteral("\nkeep the second line")},
     };
-    ownUsersClipboard();
+    ASSERT_TRUE(users.own());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto app = open(c.toolkit, QString::fromLatin1(c.focus), c.text, c.keys);
@@ -166,7 +130,7 @@ TEST_F(FixRoad, AccessibilityFixesLandInPlace)
         EXPECT_EQ(fixed.report.outcome.kind(), Kind::replaced) << qPrintable(fixed.report.outcome.toString());
         EXPECT_TRUE(fixed.report.landed()) << qPrintable(fixed.report.outcome.toString());
         EXPECT_EQ(fixed.boxAfter, c.after);
-        EXPECT_EQ(asOthersSeeIt(), usersClipboard);
+        EXPECT_EQ(users.asOthersSeeIt(), users.held());
     }
     EXPECT_EQ(fixRequests(), std::size(cases));
 }
@@ -181,12 +145,12 @@ TEST_F(FixRoad, PasteRouteFixesChromiumAndGivesTheClipboardBack)
     const auto front = desktop.front.current();
     ASSERT_TRUE(front && front->bundleID == chromiumClass) << "Chromium's window class changed";
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
-    ownUsersClipboard();
+    ASSERT_TRUE(users.own());
 
     const Fixed fixed = fix(*app);
     EXPECT_EQ(fixed.report.outcome, PipelineOutcome::pasted(5, true)) << qPrintable(fixed.report.outcome.toString());
     EXPECT_EQ(fixed.boxAfter, corrected() + QStringLiteral(" and the rest"));
-    EXPECT_EQ(asOthersSeeIt(), usersClipboard);
+    EXPECT_EQ(users.asOthersSeeIt(), users.held());
     EXPECT_EQ(fixRequests(), 1);
 }
 
@@ -211,13 +175,13 @@ TEST_F(FixRoad, ChromiumBoxesWithOnlyACaretAreFixedWhole)
         auto app = rig::App::startChromium({c.text, QString::fromLatin1(c.focus)});
         ASSERT_TRUE(app);
         ASSERT_TRUE(apps.frontAndFocused(*app));
-        ownUsersClipboard();
+        ASSERT_TRUE(users.own());
 
         const Fixed fixed = fix(*app);
         EXPECT_EQ(fixed.report.outcome, c.outcome) << qPrintable(fixed.report.outcome.toString());
         EXPECT_EQ(fixed.boxAfter, c.after);
-        EXPECT_EQ(asOthersSeeIt(), usersClipboard);
-        owner.reset();
+        EXPECT_EQ(users.asOthersSeeIt(), users.held());
+        users.end();
     }
     EXPECT_EQ(fixRequests(), 2);
 }

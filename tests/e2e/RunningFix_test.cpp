@@ -1,5 +1,6 @@
-// The program itself on a private X session, fixing in a real text box through its fix shortcut against the
-// local fixing service.
+// The program itself on a private X session, fixing in real text boxes through its triggers against the local
+// fixing service.
+#include "e2e/UsersClipboard.h"
 #include "support/LocalFixService.h"
 #include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
@@ -212,3 +213,46 @@ INSTANTIATE_TEST_SUITE_P(
                     tap(e2e::Keys::f18, 600),
                     tap(e2e::Keys::f18, 1200)}}),
     [](const ::testing::TestParamInfo<TriggerWay>& info) { return std::string(info.param.name); });
+
+// After a fix pasted through the clipboard the program serves the user's clipboard it put back; when it is told
+// to end, it hands that to the session's clipboard manager, so the clipboard outlives it byte for byte.
+TEST(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManager)
+{
+    if (!rig::accessibilityUp())
+        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+    if (const auto why = RunningProgram::logUnreadable())
+        GTEST_SKIP() << qPrintable(*why);
+    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+    mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
+    ASSERT_TRUE(service.ok()) << qPrintable(service.error());
+    const auto manager = rig::ClipboardManager::start();
+    ASSERT_TRUE(manager);
+
+    auto browser = rig::App::startChromium({misspelt});
+    ASSERT_TRUE(browser);
+    RunningProgram program;
+    ASSERT_TRUE(program.start({QStringLiteral("--no-onboarding"), QStringLiteral("--no-move-check")},
+                              {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()},
+                               {QStringLiteral("MendraTapTrigger"), QStringLiteral("off")}}))
+        << qPrintable(program.log());
+    ASSERT_TRUE(browser->activate());
+    ASSERT_TRUE(rig::waitUntil([&] { return focusedText(browser->pid()) == misspelt; }));
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
+    const auto reader = X11Clipboard::open();
+    ASSERT_TRUE(reader);
+    e2e::UsersClipboard users(*reader);
+    ASSERT_TRUE(users.own());
+
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=pasted"), 1, 15000))
+        << qPrintable(program.log());
+    EXPECT_TRUE(rig::waitUntil([&] { return focusedText(browser->pid()) == QStringLiteral("the address until tomorrow"); }));
+    // The program holds it now: the application that put it there is gone.
+    users.end();
+    EXPECT_EQ(users.asOthersSeeIt(), users.held());
+
+    ASSERT_TRUE(program.quit()) << qPrintable(program.log());
+    EXPECT_TRUE(rig::waitUntil([&] { return manager->saves().size() == 1; }, 5000));
+    EXPECT_EQ(manager->saves(), QList<int>{int(users.held().size())});
+    EXPECT_EQ(users.asOthersSeeIt(), users.held());
+}
