@@ -35,16 +35,25 @@ std::optional<QString> focusedText(qint64 pid)
     return std::nullopt;
 }
 
+// What every test of the running program needs: the rig's accessibility bus, the program's log on standard
+// error, and an unlocked keyring for its device key.
+class RunningFix : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig::accessibilityUp())
+            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+        if (const auto why = RunningProgram::logUnreadable())
+            GTEST_SKIP() << qPrintable(*why);
+        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+    }
+};
+
 } // namespace
 
 // Escape while the request is out ends the run as cancelled: the request is dropped and the box keeps its text.
-TEST(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
+TEST_F(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
 {
-    if (!rig::accessibilityUp())
-        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-    if (const auto why = RunningProgram::logUnreadable())
-        GTEST_SKIP() << qPrintable(*why);
-    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
     // The fix is answered only after 8 s, longer than the test waits.
     mendra::testing::LocalFixService service(
         {QJsonObject{{"path", "/v1/fix"}, {"delayMs", 8000}}},
@@ -112,7 +121,7 @@ QList<Step> tap(int key, int holdMs)
     return {{Step::down, key}, {Step::pause, holdMs}, {Step::up, key}};
 }
 
-class RunningTriggers : public ::testing::TestWithParam<TriggerWay> {};
+class RunningTriggers : public RunningFix, public ::testing::WithParamInterface<TriggerWay> {};
 
 } // namespace
 
@@ -121,11 +130,6 @@ class RunningTriggers : public ::testing::TestWithParam<TriggerWay> {};
 TEST_P(RunningTriggers, EveryPressFixesWhateverOrderTheKeysComeUpIn)
 {
     const TriggerWay& way = GetParam();
-    if (!rig::accessibilityUp())
-        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-    if (const auto why = RunningProgram::logUnreadable())
-        GTEST_SKIP() << qPrintable(*why);
-    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
     mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());
 
@@ -216,13 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // After a fix pasted through the clipboard the program serves the user's clipboard it put back; when it is told
 // to end, it hands that to the session's clipboard manager, so the clipboard outlives it byte for byte.
-TEST(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManager)
+TEST_F(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManager)
 {
-    if (!rig::accessibilityUp())
-        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-    if (const auto why = RunningProgram::logUnreadable())
-        GTEST_SKIP() << qPrintable(*why);
-    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
     mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());
     const auto manager = rig::ClipboardManager::start();

@@ -78,6 +78,8 @@ public:
 
 private:
     App() = default;
+    // An app with a folder of its own for the life of the process, where its standard error goes to `logName`.
+    static std::unique_ptr<App> withHome(const QString& logName);
     static std::unique_ptr<App> launched(std::unique_ptr<App> app, const QString& program, const QStringList& args);
     void stopGroup();
 
