@@ -1,5 +1,7 @@
 #include "PendingWindows.h"
 
+#include "fix/Settings.h"
+#include "install/BuildIdentity.h"
 #include "install/InstallLocation.h"
 #include "install/LaunchAtLogin.h"
 
@@ -26,6 +28,16 @@ SetupFacts PendingWindows::setupFacts()
     facts.trusted = trust_.isTrusted();
     facts.tapWorks = facts.trusted && canCreateActiveTap_();
     return facts;
+}
+
+void PendingWindows::recordTrustedBuild(const SetupFacts& facts)
+{
+    if (!facts.installed || !facts.trusted)
+        return;
+    if (!buildIdentity_)
+        buildIdentity_ = BuildIdentity::of(appPath_);
+    if (*buildIdentity_)
+        defaults_.setString(MendraSettings::trustedBuildKey, **buildIdentity_);
 }
 
 void PendingWindows::ensureLoginItem()

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace mendra {
 
@@ -28,7 +29,8 @@ public:
     bool frontFirstVisible() override { return false; }
 
     SetupFacts setupFacts() override;
-    void recordTrustedBuild(const SetupFacts&) override {}
+    // Stores the running build's identity for an installed, trusted copy.
+    void recordTrustedBuild(const SetupFacts& facts) override;
     void ensureLoginItem() override;
     LaunchSite launchSite() override;
 
@@ -47,6 +49,7 @@ private:
     std::function<bool()> canCreateActiveTap_;
     LoginItemService& loginItem_;
     PreferenceStore& defaults_;
+    std::optional<std::optional<QString>> buildIdentity_; // read once: hashing the program takes a moment
     Logger log_;
 };
 

@@ -5,6 +5,7 @@
 #include "install/AppLayout.h"
 #include "install/AppManifest.h"
 #include "install/DesktopEntry.h"
+#include "install/RelaunchScript.h"
 #include "support/AppDirectoryFixture.h"
 #include "support/MemoryPreferenceStore.h"
 #include "support/RigApps.h"
@@ -446,4 +447,40 @@ TEST(InstallMover, RestartOpensTheRunningCopy)
     ASSERT_EQ(recorded.starts.size(), 1);
     EXPECT_EQ(recorded.starts[0].arguments.mid(2), (QStringList{"relaunch", "4242", tree.systemCopy()}));
     EXPECT_EQ(recorded.terminations, 1);
+}
+
+// What the helper opens is exactly the directory it is given, whatever the path holds, also after an eject that
+// fails; nothing in a path is ever run as a command.
+TEST(InstallMover, TheHelperOpensExactlyTheGivenDirectory)
+{
+    QTemporaryDir dir;
+    const QString root = QDir(dir.path()).canonicalPath();
+    const QString marker = root + QStringLiteral("/started");
+    // A process that has ended, for the helper to wait for.
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint32 pid = qint32(ended.processId());
+    ASSERT_TRUE(ended.waitForFinished());
+
+    const char* folders[] = {"My $HOME Apps", "it's \"q\" `touch ../pwned` a\\b 100%u %%", "$(touch pwned); x"};
+    for (const char* folder : folders) {
+        for (const EjectPlan& plan : {EjectPlan::none(), EjectPlan::eject(root + QStringLiteral("/no $(mount) here"))}) {
+            SCOPED_TRACE(std::string(folder) + " " + plan.description().toStdString());
+            QFile::remove(marker);
+            const QString app = root + u'/' + QString::fromUtf8(folder) + QStringLiteral("/Corvane");
+            ASSERT_TRUE(putFile(AppLayout::programIn(app), "#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > '"
+                                                               + marker.toUtf8() + "'\n"));
+            ASSERT_TRUE(QFile::setPermissions(AppLayout::programIn(app), QFileDevice::ReadOwner
+                                                                              | QFileDevice::WriteOwner
+                                                                              | QFileDevice::ExeOwner));
+            QProcess helper;
+            helper.setWorkingDirectory(root);
+            helper.start(QStringLiteral("/bin/sh"), RelaunchScript::arguments(pid, app, plan));
+            ASSERT_TRUE(helper.waitForFinished(60000));
+            EXPECT_EQ(helper.exitCode(), 0) << helper.readAll().toStdString();
+            EXPECT_EQ(QString::fromUtf8(read(marker)), AppLayout::programIn(app) + QStringLiteral("|0"));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/pwned")));
 }

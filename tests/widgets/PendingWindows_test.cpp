@@ -4,7 +4,13 @@
 #include "fakes/FakeLoginItemService.h"
 #include "fakes/RecordingLogSink.h"
 #include "install/LaunchAtLogin.h"
+#include "fix/Settings.h"
+#include "support/AppDirectoryFixture.h"
 #include "support/MemoryPreferenceStore.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -58,4 +64,20 @@ TEST(PendingWindows, LaunchSiteAndLoginItem)
     rig.windows("/opt/Corvane", false).ensureLoginItem();
     EXPECT_EQ(rig.loginItem.registers, 1);
     EXPECT_EQ(rig.defaults.boolean(LaunchAtLogin::wantedKey), true);
+}
+
+TEST(PendingWindows, AnInstalledTrustedBuildIsRecorded)
+{
+    QTemporaryDir dir;
+    const QString app = QDir(dir.path()).canonicalPath() + QStringLiteral("/opt/Corvane");
+    ASSERT_TRUE(testsupport::makeAppDirectory(app, QStringLiteral("1.2"), "#!/bin/sh\n"));
+    Rig rig;
+    PendingWindows windows(app, InstallPlaces::standard("/home/ann", "/home/ann/Downloads", {}), false, rig.trust,
+                           [] { return true; }, rig.loginItem, rig.defaults, Logger(rig.sink, LogCategory::app));
+    windows.recordTrustedBuild({true, false, false});
+    windows.recordTrustedBuild({false, true, true});
+    EXPECT_FALSE(rig.defaults.contains(MendraSettings::trustedBuildKey));
+    windows.recordTrustedBuild({true, true, false});
+    EXPECT_EQ(rig.defaults.string(MendraSettings::trustedBuildKey),
+              QString(QCryptographicHash::hash("#!/bin/sh\n", QCryptographicHash::Sha256).toHex()));
 }
