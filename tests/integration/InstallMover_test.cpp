@@ -9,6 +9,7 @@
 #include "support/AppDirectoryFixture.h"
 #include "support/MemoryPreferenceStore.h"
 #include "support/RigApps.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,6 +29,7 @@
 using namespace mendra;
 using testsupport::makeAppDirectory;
 using testsupport::putFile;
+using testsupport::readFile;
 
 namespace {
 
@@ -45,27 +47,6 @@ bool hasAttribute(const QString& path, const QString& name)
     return ::getxattr(QFile::encodeName(path).constData(), name.toLatin1().constData(), nullptr, 0) >= 0;
 }
 
-// Sets an environment variable for the life of this object.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const QString& value) : name_(name), had_(qEnvironmentVariableIsSet(name))
-    {
-        old_ = qgetenv(name);
-        qputenv(name, QFile::encodeName(value));
-    }
-    ~EnvOverride()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 // Hidden entries of `folder`: a staging copy left behind would be one.
 QStringList hiddenEntries(const QString& folder)
@@ -81,8 +62,8 @@ struct Tree {
     QString root;
     QString home;
     InstallPlaces places;
-    std::unique_ptr<EnvOverride> homeVar;
-    std::unique_ptr<EnvOverride> dataVar;
+    std::unique_ptr<testsupport::ScopedEnv> homeVar;
+    std::unique_ptr<testsupport::ScopedEnv> dataVar;
 
     explicit Tree(bool systemWritable = false)
     {
@@ -96,8 +77,9 @@ struct Tree {
             putFile(root + QStringLiteral("/blocker"), "a file, not a folder");
             places.systemApplications = root + QStringLiteral("/blocker/opt");
         }
-        homeVar = std::make_unique<EnvOverride>("HOME", home);
-        dataVar = std::make_unique<EnvOverride>("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+        homeVar = std::make_unique<testsupport::ScopedEnv>("HOME", QFile::encodeName(home));
+        dataVar = std::make_unique<testsupport::ScopedEnv>("XDG_DATA_HOME",
+                                                          QFile::encodeName(home + QStringLiteral("/.local/share")));
     }
 
     QString downloaded() const { return home + QStringLiteral("/Downloads/Corvane"); }
@@ -141,11 +123,6 @@ struct RecordedMover {
     QString opened() const { return starts.isEmpty() ? QString() : starts.last().arguments.value(4); }
 };
 
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every entry below `folder` with the bytes of the files, to tell that nothing there changed.
 QStringList contents(const QString& folder)
@@ -154,7 +131,7 @@ QStringList contents(const QString& folder)
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        found.append(path + u' ' + QString::fromLatin1(read(path).toHex()));
+        found.append(path + u' ' + QString::fromLatin1(readFile(path).toHex()));
     }
     found.sort();
     return found;
@@ -167,7 +144,7 @@ TEST(InstallMover, TheBuildWritesAManifestOfItsApplicationDirectory)
     const QString built = QStringLiteral(MENDRA_BINARY_DIR "/Corvane");
     const AppManifest::Check check = AppManifest::check(built, QStringLiteral("app.mendra.mac"));
     EXPECT_TRUE(check.ok()) << check.reason().toStdString();
-    EXPECT_TRUE(read(AppLayout::manifestIn(built)).contains("  bin/mendra\n"));
+    EXPECT_TRUE(readFile(AppLayout::manifestIn(built)).contains("  bin/mendra\n"));
 }
 
 // The whole road for real: a download carrying its origin goes into the user's folder (the system's cannot be
@@ -225,12 +202,12 @@ TEST(InstallMover, MovesADownloadAndOpensItOnceTheOldProcessHasEnded)
     EXPECT_FALSE(QFileInfo::exists(tree.downloaded()));
     const QString trash = tree.home + QStringLiteral("/.local/share/Trash");
     EXPECT_TRUE(QFileInfo(trash + QStringLiteral("/files/Corvane/bin/mendra")).isFile());
-    EXPECT_TRUE(read(trash + QStringLiteral("/info/Corvane.trashinfo"))
+    EXPECT_TRUE(readFile(trash + QStringLiteral("/info/Corvane.trashinfo"))
                     .contains("Path=" + QFile::encodeName(tree.downloaded()) + '\n'));
 
     // The mendra:// handler now opens the installed copy; the eject hint is off.
     const auto entry = DesktopEntry::mainGroup(
-        QString::fromUtf8(read(tree.home + QStringLiteral("/.local/share/applications/mendra.desktop"))));
+        QString::fromUtf8(readFile(tree.home + QStringLiteral("/.local/share/applications/mendra.desktop"))));
     EXPECT_EQ(entry.value(QStringLiteral("Exec")),
               DesktopEntry::execArgument(AppLayout::programIn(tree.userCopy())) + QStringLiteral(" %u"));
     EXPECT_EQ(defaults.boolean(MendraSettings::ejectHintKey), false);
@@ -239,7 +216,7 @@ TEST(InstallMover, MovesADownloadAndOpensItOnceTheOldProcessHasEnded)
     const QString started = marks + QStringLiteral("/started");
     const auto helperRunning = [&] {
         for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QList<QByteArray> args = read(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
+            const QList<QByteArray> args = readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
             if (args.size() > 4 && args[0] == "/bin/sh" && args[3] == "relaunch"
                 && args[4] == QByteArray::number(old.processId()))
                 return true;
@@ -252,8 +229,8 @@ TEST(InstallMover, MovesADownloadAndOpensItOnceTheOldProcessHasEnded)
     // ... and opens the installed program once it has ended.
     old.kill();
     ASSERT_TRUE(old.waitForFinished());
-    ASSERT_TRUE(rig::waitUntil([&] { return read(started).endsWith('\n'); }, 20000));
-    const QList<QByteArray> fields = read(started).trimmed().split(' ');
+    ASSERT_TRUE(rig::waitUntil([&] { return readFile(started).endsWith('\n'); }, 20000));
+    const QList<QByteArray> fields = readFile(started).trimmed().split(' ');
     ASSERT_EQ(fields.size(), 3);
     EXPECT_EQ(fields[0], QFile::encodeName(AppLayout::programIn(tree.userCopy())));
     EXPECT_EQ(fields[1], "gone");
@@ -276,7 +253,7 @@ TEST(InstallMover, ACopyAlreadyThereIsReplacedOnlyWhenOlder)
         Tree tree(true);
         ASSERT_TRUE(makeAppDirectory(tree.downloaded(), QStringLiteral("1.10"), "#!/bin/sh\necho running\n"));
         ASSERT_TRUE(makeAppDirectory(tree.systemCopy(), QString::fromUtf8(c.installed), "#!/bin/sh\necho there\n"));
-        const QByteArray manifestBefore = read(AppLayout::manifestIn(tree.systemCopy()));
+        const QByteArray manifestBefore = readFile(AppLayout::manifestIn(tree.systemCopy()));
         const QDateTime timeBefore = QFileInfo(AppLayout::programIn(tree.systemCopy())).lastModified();
 
         RecordedMover recorded(tree.downloaded(), tree.places);
@@ -286,9 +263,9 @@ TEST(InstallMover, ACopyAlreadyThereIsReplacedOnlyWhenOlder)
         EXPECT_FALSE(QFileInfo::exists(tree.downloaded())); // in the Trash either way
         EXPECT_FALSE(QFileInfo::exists(tree.userCopy()));
         if (c.replaced) {
-            EXPECT_EQ(read(AppLayout::programIn(tree.systemCopy())), "#!/bin/sh\necho running\n");
+            EXPECT_EQ(readFile(AppLayout::programIn(tree.systemCopy())), "#!/bin/sh\necho running\n");
         } else {
-            EXPECT_EQ(read(AppLayout::manifestIn(tree.systemCopy())), manifestBefore);
+            EXPECT_EQ(readFile(AppLayout::manifestIn(tree.systemCopy())), manifestBefore);
             EXPECT_EQ(QFileInfo(AppLayout::programIn(tree.systemCopy())).lastModified(), timeBefore);
             EXPECT_TRUE(recorded.sink.contains(
                 QStringLiteral("move: a same-or-newer copy is installed at %1; opening it").arg(tree.systemCopy())));
@@ -479,7 +456,7 @@ TEST(InstallMover, TheHelperOpensExactlyTheGivenDirectory)
             helper.start(QStringLiteral("/bin/sh"), RelaunchScript::arguments(pid, app, plan));
             ASSERT_TRUE(helper.waitForFinished(60000));
             EXPECT_EQ(helper.exitCode(), 0) << helper.readAll().toStdString();
-            EXPECT_EQ(QString::fromUtf8(read(marker)), AppLayout::programIn(app) + QStringLiteral("|0"));
+            EXPECT_EQ(QString::fromUtf8(readFile(marker)), AppLayout::programIn(app) + QStringLiteral("|0"));
         }
     }
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/pwned")));

@@ -19,6 +19,7 @@
 
 using namespace mendra;
 using testsupport::putFile;
+using testsupport::readFile;
 
 namespace {
 
@@ -39,11 +40,6 @@ ToolRun run(const QString& program, const QStringList& arguments)
     return r;
 }
 
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -92,14 +88,14 @@ TEST(LoginItem, SwitchWritesAnEntryThatStartsTheInstalledProgram)
         const QString entry = root + QStringLiteral("/config/autostart/mendra.desktop");
         const ToolRun validated = run(validator, {entry});
         EXPECT_EQ(validated.exitCode, 0) << validated.output.toStdString();
-        EXPECT_EQ(validated.output.trimmed(), QString()) << read(entry).toStdString();
+        EXPECT_EQ(validated.output.trimmed(), QString()) << readFile(entry).toStdString();
 
         // GLib's launcher reads the entry as the desktop does and runs its Exec.
         if (c.launch) {
             const ToolRun launched = run(gio, {QStringLiteral("launch"), entry});
             EXPECT_EQ(launched.exitCode, 0) << launched.output.toStdString();
             ASSERT_TRUE(rig::waitUntil([&] { return QFileInfo::exists(marker); }, 20000));
-            EXPECT_EQ(QString::fromUtf8(read(marker)), program + QStringLiteral("|0"));
+            EXPECT_EQ(QString::fromUtf8(readFile(marker)), program + QStringLiteral("|0"));
         }
 
         toggle.setOn(false);
@@ -128,7 +124,7 @@ TEST(LoginItem, AnAutostartFolderThatIsAFileSnapsTheSwitchBack)
     EXPECT_EQ(toggle.problem(), QStringLiteral("Login Items did not change: ") + expected);
     EXPECT_EQ(LaunchAtLogin::problem(defaults), QStringLiteral("Login Items did not change: ") + expected);
     EXPECT_TRUE(sink.contains(QStringLiteral("launch at login: ") + expected));
-    EXPECT_EQ(read(folder), "not a folder");
+    EXPECT_EQ(readFile(folder), "not a folder");
 }
 
 TEST(LoginItem, OnlyAnEntryStartingThisCopyCountsAsRegistered)
@@ -167,5 +163,5 @@ TEST(LoginItem, OnlyAnEntryStartingThisCopyCountsAsRegistered)
     MemoryPreferenceStore defaults;
     EXPECT_TRUE(LaunchAtLogin::ensure(service, defaults, InstallLocation::applications));
     EXPECT_EQ(service.status(), LoginItemStatus::enabled);
-    EXPECT_EQ(read(service.entryPath()), DesktopEntry::autostartEntry(program).toUtf8());
+    EXPECT_EQ(readFile(service.entryPath()), DesktopEntry::autostartEntry(program).toUtf8());
 }

@@ -17,6 +17,12 @@ bool putFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool makeAppDirectory(const QString& appDir, const QString& version, const QByteArray& program,
                       const QString& identifier)
 {

@@ -6,13 +6,15 @@ using namespace mendra;
 
 TEST(DesktopEntry, ExecArgumentsAreQuotedAndEscaped)
 {
-    // Quoting: in double quotes, with ", `, $ and \ escaped and % doubled; then every backslash is escaped once
-    // more as the file's string syntax asks.
+    // Quoting: % doubled; with a reserved character, in double quotes with ", `, $ and \ escaped; then every
+    // backslash is escaped once more as the file's string syntax asks.
     const struct {
         const char* path;
         const char* expected;
     } cases[] = {
-        {"/opt/Corvane/bin/mendra", R"("/opt/Corvane/bin/mendra")"},
+        {"/opt/Corvane/bin/mendra", "/opt/Corvane/bin/mendra"},
+        {"/opt/Corvane-1.2/bin/mendra=x", "/opt/Corvane-1.2/bin/mendra=x"},
+        {"/opt/100%/mendra", "/opt/100%%/mendra"},
         {"/home/ann/My Apps/Corvane/bin/mendra", R"("/home/ann/My Apps/Corvane/bin/mendra")"},
         {"/home/ann/$HOME/bin/mendra", R"("/home/ann/\\$HOME/bin/mendra")"},
         {"/home/ann/`id`/mendra", R"("/home/ann/\\`id\\`/mendra")"},

@@ -33,40 +33,47 @@ QString escapedString(const QString& text)
 
 QString execArgument(const QString& argument)
 {
-    QString quoted = QStringLiteral("\"");
+    // Quoted only when it must be: xdg-open's own reader of Exec takes quotes literally.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    bool quote = argument.isEmpty();
+    for (const QChar c : argument)
+        quote = quote || reserved.contains(c);
+    QString out = quote ? QStringLiteral("\"") : QString();
     for (const QChar c : argument) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            quoted += u'\\';
-        quoted += c;
+        if (quote && (c == u'"' || c == u'`' || c == u'$' || c == u'\\'))
+            out += u'\\';
+        out += c;
         if (c == u'%')
-            quoted += u'%';
+            out += u'%';
     }
-    quoted += u'"';
-    return escapedString(quoted);
+    if (quote)
+        out += u'"';
+    return escapedString(out);
 }
 
 namespace {
 
+// An entry of this program: what every entry says, then `lines`.
 QString entry(const QStringList& lines)
 {
-    return QStringLiteral("[Desktop Entry]\n") + lines.join(u'\n') + u'\n';
+    const QStringList common{
+        QStringLiteral("Type=Application"),
+        QStringLiteral("Version=1.4"),
+        QStringLiteral("Name=") + Brand::name,
+        QStringLiteral("Comment=Fixes the spelling and grammar of what you write, in any application"),
+        QStringLiteral("Terminal=false"),
+        QStringLiteral("StartupNotify=false"),
+    };
+    return QStringLiteral("[Desktop Entry]\n") + (common + lines).join(u'\n') + u'\n';
 }
-
-const QString comment = QStringLiteral("Fixes the spelling and grammar of what you write, in any application");
 
 } // namespace
 
 QString autostartEntry(const QString& program)
 {
     return entry({
-        QStringLiteral("Type=Application"),
-        QStringLiteral("Version=1.4"),
-        QStringLiteral("Name=") + Brand::name,
-        QStringLiteral("Comment=") + comment,
         QStringLiteral("Exec=") + execArgument(program),
         QStringLiteral("TryExec=") + escapedString(program),
-        QStringLiteral("Terminal=false"),
-        QStringLiteral("StartupNotify=false"),
         QStringLiteral("X-GNOME-Autostart-enabled=true"),
     });
 }
@@ -74,15 +81,9 @@ QString autostartEntry(const QString& program)
 QString handlerEntry(const QString& program)
 {
     return entry({
-        QStringLiteral("Type=Application"),
-        QStringLiteral("Version=1.4"),
-        QStringLiteral("Name=") + Brand::name,
-        QStringLiteral("Comment=") + comment,
         QStringLiteral("Exec=") + execArgument(program) + QStringLiteral(" %u"),
-        QStringLiteral("Terminal=false"),
         QStringLiteral("Categories=Utility;TextTools;"),
         QStringLiteral("MimeType=x-scheme-handler/mendra;"),
-        QStringLiteral("StartupNotify=false"),
     });
 }
 

@@ -9,9 +9,9 @@ namespace mendra::DesktopEntry {
 
 // `text` as a value of type string: backslash, line breaks and tabs escaped.
 QString escapedString(const QString& text);
-// One argument of an Exec key, quoted so that the launcher runs it unchanged whatever it holds (spaces, quotes,
-// "$", backquotes, backslashes, "%"): in double quotes with ", `, $ and \ escaped, "%" doubled, then escaped as
-// a string value.
+// One argument of an Exec key, written so that the launcher runs it unchanged whatever it holds (spaces, quotes,
+// "$", backquotes, backslashes, "%"): "%" doubled; with any character the format reserves, in double quotes with
+// ", `, $ and \ escaped; then escaped as a string value.
 QString execArgument(const QString& argument);
 
 // The autostart entry that starts `program` at login.
