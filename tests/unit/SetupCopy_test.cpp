@@ -78,6 +78,12 @@ TEST(SetupCopy, EveryTextIsWorded)
         EXPECT_FALSE(text.contains(QStringLiteral("%1")));
     }
     EXPECT_TRUE(SetupCopy::restartAppsNote().contains(QStringLiteral("--force-renderer-accessibility")));
+    // Where access is asked for, and where setup sends the user off to other programs.
+    QList<SetupStep> noted;
+    for (const SetupStep step : allSetupSteps)
+        if (SetupCopy::showsRestartAppsNote(step))
+            noted << step;
+    EXPECT_EQ(noted, (QList<SetupStep>{SetupStep::permission, SetupStep::done}));
 }
 
 TEST(SetupCopy, PermissionTexts)

@@ -251,6 +251,11 @@ QString restartAppsNote()
         "and Electron apps need a restart with --force-renderer-accessibility before %1 can read them."));
 }
 
+bool showsRestartAppsNote(SetupStep step)
+{
+    return step == SetupStep::permission || step == SetupStep::done;
+}
+
 QStringList correctTexts()
 {
     return {FixDemo::after(), slackMessage(TrySample::en), slackMessage(TrySample::nl),

@@ -71,8 +71,9 @@ QString tapAgain();
 QString pressAgain();
 QString ejectYourself();
 // Reading other programs on Linux: those started before accessibility came on, and Chromium and Electron
-// programs, show their text only after a restart.
+// programs, show their text only after a restart. Shown where access is asked for and where setup ends.
 QString restartAppsNote();
+bool showsRestartAppsNote(SetupStep step);
 
 // Texts that are already correct: the demonstration's fixed sentence, the chat messages, the fixed samples.
 QStringList correctTexts();

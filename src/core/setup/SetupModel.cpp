@@ -148,20 +148,24 @@ void SetupModel::keyboardSeen(qint16 kbdType)
     setFlow(next);
 }
 
+template <typename T>
+void SetupModel::assign(T& field, const T& value, void (SetupModel::*notify)())
+{
+    // The value already stored is kept without telling anybody.
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*notify)();
+}
+
 void SetupModel::setFlow(const SetupFlow& flow)
 {
-    if (flow == flow_)
-        return;
-    flow_ = flow;
-    emit flowChanged();
+    assign(flow_, flow, &SetupModel::flowChanged);
 }
 
 void SetupModel::setSample(TrySample sample)
 {
-    if (sample == sample_)
-        return;
-    sample_ = sample;
-    emit sampleChanged();
+    assign(sample_, sample, &SetupModel::sampleChanged);
 }
 
 void SetupModel::setSampleRaw(const QString& raw)
@@ -172,58 +176,37 @@ void SetupModel::setSampleRaw(const QString& raw)
 
 void SetupModel::setMoving(bool moving)
 {
-    if (moving == moving_)
-        return;
-    moving_ = moving;
-    emit movingChanged();
+    assign(moving_, moving, &SetupModel::movingChanged);
 }
 
 void SetupModel::setMoveProblem(const std::optional<QString>& problem)
 {
-    if (problem == moveProblem_)
-        return;
-    moveProblem_ = problem;
-    emit moveProblemChanged();
+    assign(moveProblem_, problem, &SetupModel::moveProblemChanged);
 }
 
 void SetupModel::setShowFixed(bool showFixed)
 {
-    if (showFixed == showFixed_)
-        return;
-    showFixed_ = showFixed;
-    emit showFixedChanged();
+    assign(showFixed_, showFixed, &SetupModel::showFixedChanged);
 }
 
 void SetupModel::setEjectHint(bool ejectHint)
 {
-    if (ejectHint == ejectHint_)
-        return;
-    ejectHint_ = ejectHint;
-    emit ejectHintChanged();
+    assign(ejectHint_, ejectHint, &SetupModel::ejectHintChanged);
 }
 
 void SetupModel::setRestartFailed(bool restartFailed)
 {
-    if (restartFailed == restartFailed_)
-        return;
-    restartFailed_ = restartFailed;
-    emit restartFailedChanged();
+    assign(restartFailed_, restartFailed, &SetupModel::restartFailedChanged);
 }
 
 void SetupModel::setMenuBarIconHidden(bool hidden)
 {
-    if (hidden == menuBarIconHidden_)
-        return;
-    menuBarIconHidden_ = hidden;
-    emit menuBarIconHiddenChanged();
+    assign(menuBarIconHidden_, hidden, &SetupModel::menuBarIconHiddenChanged);
 }
 
 void SetupModel::setNow(double now)
 {
-    if (now == now_)
-        return;
-    now_ = now;
-    emit nowChanged();
+    assign(now_, now, &SetupModel::nowChanged);
 }
 
 } // namespace mendra

@@ -123,6 +123,8 @@ private:
     void event(Operation operation);
     void run(const SetupEffects& effects);
     void pollSoon(double delay);
+    template <typename T>
+    void assign(T& field, const T& value, void (SetupModel::*notify)());
 
     SetupFlow flow_;
     QList<TrySample> samples_;
