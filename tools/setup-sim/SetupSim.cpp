@@ -307,6 +307,7 @@ bool SetupSim::command(double time, const QStringList& words)
     else if (verb == u"close") {
         closeSetup();
         out_ << QStringLiteral("%1  close            the setup window closes\n").arg(time_.now(), 7, 'f', 2);
+        flushShell();
         return true;
     } else if (verb == u"click") {
         if (tap_->isRunning())
