@@ -79,7 +79,7 @@ QString rawValue(ProbeCaretBack caretBack);
 enum class ProbeRestoreCheck { restored, notRestored, couldNotVerify };
 QString rawValue(ProbeRestoreCheck check);
 
-// The probed application.
+// The probed application: identifiers and versions only. Never a window title, which names the user's documents.
 struct ProbeApp {
     std::optional<ProbeMarkup> bundleID;
     std::optional<ProbeMarkup> version;
