@@ -224,6 +224,23 @@ TEST(ProbeRun, GivesTheVerdictOfTheDryRunAndCopiesOnlyWhenTheFlowDidNot)
          ProbeVerdict::cannotVerifySelection, ProbeCopySkip::flowCopied, ProbeCopySource::wholeBoxFlow, false},
         {"a caret that cannot be read", [](ProbeApplication& a) { a.field->rangeReadable = false; },
          ProbeVerdict::cannotReadField, ProbeCopySkip::caretUnreadable, std::nullopt, false},
+        {"a selection made after the capture",
+         [](ProbeApplication& a) {
+             a.system->range = TextSpan{3, 0};
+             a.field->selection = {3, 2};
+         },
+         ProbeVerdict::selectionChanged, ProbeCopySkip::textSelected, std::nullopt, false},
+        {"another program writes while the copy is read",
+         [](ProbeApplication& a) { a.store->after(Op::readPayload, 1, [&a] { a.otherWrites(); }); },
+         ProbeVerdict::clipboardChanged, ProbeCopySkip::flowCopied, ProbeCopySource::wholeBoxFlow, false},
+        {"a selection that stays",
+         [](ProbeApplication& a) {
+             a.field->afterKey = [&a](BoxKey key) {
+                 if (key == BoxKey::copy)
+                     a.field->rangeScript = [](int) { return TextSpan{0, 4}; };
+             };
+         },
+         ProbeVerdict::stillSelected, ProbeCopySkip::flowCopied, ProbeCopySource::wholeBoxFlow, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
