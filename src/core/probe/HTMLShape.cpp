@@ -19,7 +19,10 @@ bool isNameByte(char c)
 
 QString lowerName(QByteArrayView bytes)
 {
-    return Characters::lowercased(QString::fromUtf8(bytes));
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return Characters::lowercased(QString::fromUtf8(bytes));
+    return QString::fromLatin1(bytes).toLower(); // plain ASCII, the usual case
 }
 
 class Scanner {
