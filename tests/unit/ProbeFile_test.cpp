@@ -194,9 +194,11 @@ TEST(ProbeFile, TheDefaultWriterRidesOutSignals)
     ASSERT_EQ(::sigaction(SIGUSR1, &action, &old), 0); // no SA_RESTART
     const pthread_t writer = ::pthread_self();
     std::thread signaller([writer, fd = fds[0]] {
-        for (int i = 0; i < 20; ++i) {
+        // One signal at a time, each delivered before the next: pending signals of one kind would merge.
+        for (int i = 1; i <= 20; ++i) {
             ::pthread_kill(writer, SIGUSR1);
-            ::usleep(5 * 1000);
+            while (delivered.load() < i)
+                ::usleep(1000);
         }
         char buffer[65536];
         while (::read(fd, buffer, sizeof buffer) > 0) {
