@@ -27,23 +27,25 @@ const QString misspelt = QStringLiteral("teh adress untill tomorow");
 // The key below Escape, which the section trigger grabs on every keyboard family.
 constexpr int sectionKey = 49;
 
-// Runs mendra-defaults of this build with `arguments`; its exit code, or -1.
-int defaults(const QStringList& arguments)
+// Runs `program` with `arguments` to its end; its exit code, or -1.
+int exitCode(const QString& program, const QStringList& arguments)
 {
     QProcess tool;
-    tool.start(QStringLiteral(MENDRA_BINARY_DIR "/tools/mendra-defaults"), arguments);
+    tool.start(program, arguments);
     if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
         return -1;
     return tool.exitCode();
 }
 
+// mendra-defaults of this build, as a script runs it.
+int defaults(const QStringList& arguments)
+{
+    return exitCode(QStringLiteral(MENDRA_BINARY_DIR "/tools/mendra-defaults"), arguments);
+}
+
 int setxkbmap(const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("setxkbmap"), arguments);
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return tool.exitCode();
+    return exitCode(QStringLiteral("setxkbmap"), arguments);
 }
 
 // The preference file as it is now.
@@ -78,14 +80,6 @@ bool keyIsFree(int keycode)
     XSetErrorHandler(previous);
     XCloseDisplay(display);
     return free;
-}
-
-std::optional<QString> focusedText(qint64 pid)
-{
-    for (const QJsonValue& node : rig::accessibleTexts(pid))
-        if (node[QStringLiteral("focused")].toBool())
-            return node[QStringLiteral("text")].toString();
-    return std::nullopt;
 }
 
 class OutsideChanges : public ::testing::Test {
@@ -127,7 +121,7 @@ TEST_F(OutsideChanges, AScriptPausesTheRunningProgramAndTheProgramsNextWriteKeep
 
     ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup asked for")));
     ASSERT_TRUE(box->activate());
-    ASSERT_TRUE(rig::waitUntil([&] { return focusedText(box->pid()) == misspelt; }));
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == misspelt; }));
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+alt+g")}));
     ASSERT_TRUE(rig::waitUntil([&] { return !service.requests(QStringLiteral("/v1/fix")).empty(); }, 10000))
         << qPrintable(program.log());
