@@ -26,15 +26,6 @@ PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
-// The text of the box with the keyboard focus in process `pid`, as another accessibility client reads it.
-std::optional<QString> focusedText(qint64 pid)
-{
-    for (const QJsonValue& node : rig::accessibleTexts(pid))
-        if (node[QStringLiteral("focused")].toBool())
-            return node[QStringLiteral("text")].toString();
-    return std::nullopt;
-}
-
 // What every test of the running program needs: the rig's accessibility bus, the program's log on standard
 // error, and an unlocked keyring for its device key.
 class RunningFix : public ::testing::Test {
@@ -70,7 +61,7 @@ TEST_F(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
     ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup asked for")));
     rig::waitUntil([] { return false; }, 500);
     ASSERT_TRUE(box->activate());
-    ASSERT_TRUE(rig::waitUntil([&] { return focusedText(box->pid()) == misspelt; }));
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == misspelt; }));
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
 
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
@@ -83,7 +74,7 @@ TEST_F(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
     EXPECT_TRUE(rig::waitUntil([&] { return !service.events(QStringLiteral("abandoned")).empty(); }, 5000))
         << "the request was not dropped";
     EXPECT_EQ(service.requests(QStringLiteral("/v1/fix")).size(), 1);
-    EXPECT_EQ(focusedText(box->pid()), misspelt);
+    EXPECT_EQ(rig::focusedText(box->pid()), misspelt);
     EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
 }
 
@@ -137,7 +128,7 @@ TEST_P(RunningTriggers, EveryPressFixesWhateverOrderTheKeysComeUpIn)
     auto editor = rig::App::startTextEditor(start);
     ASSERT_TRUE(editor);
     ASSERT_TRUE(editor->activate());
-    ASSERT_TRUE(rig::waitUntil([&] { return focusedText(editor->pid()) == start; }));
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(editor->pid()) == start; }));
 
     QVariantMap preferences = way.preferences;
     preferences.insert(QStringLiteral("MendraAPIBase"), service.baseURL().toString());
@@ -159,7 +150,7 @@ TEST_P(RunningTriggers, EveryPressFixesWhateverOrderTheKeysComeUpIn)
         ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
         ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                                   QStringLiteral(" teh")}));
-        ASSERT_TRUE(rig::waitUntil([&] { return focusedText(editor->pid()) == expected + QStringLiteral(" teh"); }));
+        ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(editor->pid()) == expected + QStringLiteral(" teh"); }));
         expected += QStringLiteral(" the");
 
         ++fixes;
@@ -177,8 +168,8 @@ TEST_P(RunningTriggers, EveryPressFixesWhateverOrderTheKeysComeUpIn)
             }
         }
         ASSERT_TRUE(program.waitForLog(fixLine, fixes, 15000)) << qPrintable(program.log());
-        EXPECT_TRUE(rig::waitUntil([&] { return focusedText(editor->pid()) == expected; }, 5000))
-            << qPrintable(focusedText(editor->pid()).value_or(QStringLiteral("(none)"))) << "\n"
+        EXPECT_TRUE(rig::waitUntil([&] { return rig::focusedText(editor->pid()) == expected; }, 5000))
+            << qPrintable(rig::focusedText(editor->pid()).value_or(QStringLiteral("(none)"))) << "\n"
             << qPrintable(program.log());
     }
     EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), fixes) << qPrintable(program.log());
@@ -235,7 +226,7 @@ TEST_F(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManag
                                {QStringLiteral("MendraTapTrigger"), QStringLiteral("off")}}))
         << qPrintable(program.log());
     ASSERT_TRUE(browser->activate());
-    ASSERT_TRUE(rig::waitUntil([&] { return focusedText(browser->pid()) == misspelt; }));
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(browser->pid()) == misspelt; }));
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
     const auto reader = X11Clipboard::open();
     ASSERT_TRUE(reader);
@@ -245,7 +236,7 @@ TEST_F(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManag
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
     ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=pasted"), 1, 15000))
         << qPrintable(program.log());
-    EXPECT_TRUE(rig::waitUntil([&] { return focusedText(browser->pid()) == QStringLiteral("the address until tomorrow"); }));
+    EXPECT_TRUE(rig::waitUntil([&] { return rig::focusedText(browser->pid()) == QStringLiteral("the address until tomorrow"); }));
     // The program holds it now: the application that put it there is gone.
     users.end();
     EXPECT_EQ(users.asOthersSeeIt(), users.held());
