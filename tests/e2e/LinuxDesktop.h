@@ -41,7 +41,7 @@ struct LinuxDesktop : DesktopLog, LiveDesktop {
         const auto pid = focus.pidOf(element);
         if (!element || !pid)
             return nullptr;
-        return std::make_shared<AtspiCaretField>(connection, focus, front, element, *pid);
+        return std::make_shared<AtspiCaretField>(connection, focus, front, element, *pid, ignoredWrites);
     }
 };
 

@@ -25,7 +25,7 @@ struct LinuxReading {
               adapters().display.get(), adapters().front, adapters().bus, adapters().connection, adapters().focus,
               {std::make_shared<SystemFocus>(adapters().connection, adapters().focus, adapters().front),
                desktop.store, desktop.keys, sleeper},
-              PasteSnapshot::log(sink), std::move(alsoPaste)))
+              adapters().ignoredWrites, PasteSnapshot::log(sink), std::move(alsoPaste)))
     {
     }
 

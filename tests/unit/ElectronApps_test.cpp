@@ -270,6 +270,30 @@ TEST_F(PasteReaderTest, GivesNoReaderToAProcessThatIsGoneOrNotOnTheRoute)
     EXPECT_NE(chat.value(), nullptr);
 }
 
+// A program whose boxes keep their text when it is set over accessibility is written through the clipboard, as
+// an Electron application is; a line-copy editor still is not, whatever its boxes do.
+TEST_F(PasteReaderTest, AProgramWhoseBoxesIgnoreWritesTakesTheRoute)
+{
+    const struct {
+        const char* bundleID;
+        bool ignoresWrites;
+        bool reader;
+    } cases[] = {
+        {"firefox-esr", true, true},
+        {"firefox-esr", false, false},
+        {"Code", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundleID);
+        RunningApplication app{pid, QString::fromLatin1(c.bundleID), QStringLiteral("/usr/lib/program")};
+        app.ignoresTextWrites = c.ignoresWrites;
+        apps.bringToFront(app);
+        auto built = pasteReader();
+        ASSERT_TRUE(built);
+        EXPECT_EQ(built.value() != nullptr, c.reader);
+    }
+}
+
 TEST_F(PasteReaderTest, PassesOnTheCapturesErrors)
 {
     system->front = 7;

@@ -85,7 +85,10 @@ PasteReaderResult pasteReader(qint32 pid, RunningApplications& apps, const Paste
     const std::optional<RunningApplication> app = apps.application(pid);
     if (!app)
         return std::shared_ptr<PasteSelectionReader>();
-    if (!prefersPaste(app->bundleID, hasElectronFramework(app->executableFolder), alsoPaste))
+    // A program whose boxes ignore accessible writes goes the way of an Electron application, line-copy editors
+    // excepted.
+    const bool electronLike = app->ignoresTextWrites || hasElectronFramework(app->executableFolder);
+    if (!prefersPaste(app->bundleID, electronLike, alsoPaste))
         return std::shared_ptr<PasteSelectionReader>();
     return pasteReader(pid, adapters, log);
 }

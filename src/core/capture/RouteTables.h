@@ -53,5 +53,11 @@ inline const QSet<QString> pasteBundles = {
     QStringLiteral("Vivaldi-stable"),
 };
 
+// Toolkits whose text boxes answer that they took a text set over the accessibility interface and keep their own
+// (Gecko: Firefox, Thunderbird and every other program built on it). Their programs take the clipboard route.
+inline const QSet<QString> writeIgnoringToolkits = {
+    QStringLiteral("Gecko"),
+};
+
 } // namespace RouteTables
 } // namespace mendra

@@ -16,6 +16,9 @@ struct RunningApplication {
     // The folder that holds the process's executable (on Linux /proc/<pid>/exe, resolved, without the file
     // name); absent when it cannot be read.
     std::optional<QString> executableFolder;
+    // Its text boxes keep their text when it is set over the accessibility interface (IgnoredWrites): it is
+    // written through the clipboard, as Electron applications are.
+    bool ignoresTextWrites = false;
 
     bool operator==(const RunningApplication&) const = default;
 };

@@ -82,8 +82,9 @@ QVariantMap caretAttributes(const QVariantMap& toolkitAttributes, const QVariant
 }
 
 AtspiCaretField::AtspiCaretField(AtspiConnection& connection, AtspiFocus& focus, const FrontApplication& front,
-                                 AtspiElement element, qint32 pid)
-    : connection_(connection), focus_(focus), front_(front), text_(connection, std::move(element)), pid_(pid)
+                                 AtspiElement element, qint32 pid, std::shared_ptr<IgnoredWrites> ignoredWrites)
+    : connection_(connection), focus_(focus), front_(front), text_(connection, std::move(element)), pid_(pid),
+      ignoredWrites_(std::move(ignoredWrites))
 {
 }
 
@@ -177,7 +178,7 @@ std::optional<bool> AtspiCaretField::valueSettable()
     const auto states = element().states();
     if (!states)
         return std::nullopt;
-    return element().hasEditableText() && states->has(ATSPI_STATE_EDITABLE) && !states->has(ATSPI_STATE_READ_ONLY);
+    return element().hasText() && states->has(ATSPI_STATE_EDITABLE) && !states->has(ATSPI_STATE_READ_ONLY);
 }
 
 std::optional<AttributedString> AtspiCaretField::attributedText(TextSpan span)
@@ -246,12 +247,40 @@ bool AtspiCaretField::secureInputEnabled()
     return focused.element && focused.readRole() == ATSPI_ROLE_PASSWORD_TEXT;
 }
 
+std::optional<QString> AtspiCaretField::currentValue()
+{
+    std::optional<QString> value = text_.currentValue();
+    if (written_) {
+        // The first read after a write: a box that still shows what it showed before kept the write out.
+        if (value && beforeWrite_ && *value == *beforeWrite_ && *value != *written_)
+            rememberIgnoredWrite();
+        written_.reset();
+        beforeWrite_.reset();
+    }
+    lastValue_ = value;
+    return value;
+}
+
 bool AtspiCaretField::setValue(const QString& value)
 {
     if (!usable())
         return false;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    beforeWrite_ = lastValue_;
+    written_ = value;
     return element().setContents(value);
+}
+
+void AtspiCaretField::rememberIgnoredWrite()
+{
+    if (!ignoredWrites_ || !usable())
+        return;
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    const auto toolkit = element().toolkit();
+    if (!toolkit)
+        return;
+    const auto front = front_.current();
+    ignoredWrites_->remember({*toolkit, front && front->pid == pid_ ? front->bundleID : std::nullopt});
 }
 
 FocusCheck AtspiCaretField::focus()

@@ -1,6 +1,9 @@
 #pragma once
 #include "AtspiTextTarget.h"
 #include "capture/CaretField.h"
+#include "capture/IgnoredWrites.h"
+
+#include <memory>
 
 namespace mendra {
 
@@ -10,11 +13,14 @@ class FrontApplication;
 // A whole text box of another application over the accessibility bus, in the vocabulary of the capture rules:
 // a password entry is a secure text field, a one-line entry a text field, a multi-line one a text area; its
 // labels hold its name, its description, the names of the labels that name it and its placeholder and
-// identifiers. The tracker and the front application must outlive the field. GUI thread only.
+// identifiers. Its whole value is settable when it is editable and has text, whether or not it lists the interface
+// for editing: some toolkits' bridges take the write all the same, and every write is read back. A write that the
+// first read after it shows was kept out is remembered for the program in `ignoredWrites`, when given. The tracker
+// and the front application must outlive the field. GUI thread only.
 class AtspiCaretField final : public CaretField {
 public:
     AtspiCaretField(AtspiConnection& connection, AtspiFocus& focus, const FrontApplication& front,
-                    AtspiElement element, qint32 pid);
+                    AtspiElement element, qint32 pid, std::shared_ptr<IgnoredWrites> ignoredWrites = nullptr);
 
     // TextTarget, over the same box.
     std::optional<QString> selectedText() override { return text_.selectedText(); }
@@ -23,7 +29,7 @@ public:
     bool setSelectedText(const QString& text) override { return text_.setSelectedText(text); }
     bool setSelectedRange(TextSpan span) override { return text_.setSelectedRange(span); }
     std::optional<QString> string(TextSpan span) override { return text_.string(span); }
-    std::optional<QString> currentValue() override { return text_.currentValue(); }
+    std::optional<QString> currentValue() override;
     ElementKey elementKey() const override { return text_.elementKey(); }
 
     qint32 pid() const override { return pid_; }
@@ -40,12 +46,18 @@ public:
 private:
     const AtspiElement& element() const { return text_.element(); }
     bool usable();
+    void rememberIgnoredWrite();
 
     AtspiConnection& connection_;
     AtspiFocus& focus_;
     const FrontApplication& front_;
     AtspiTextTarget text_;
     qint32 pid_;
+    std::shared_ptr<IgnoredWrites> ignoredWrites_;
+    // The value last read, and around a write: the value read before it and the one written, until the read after.
+    std::optional<QString> lastValue_;
+    std::optional<QString> beforeWrite_;
+    std::optional<QString> written_;
 };
 
 // The capture rules' attribute names for one run of a toolkit's text attributes: font traits into "AXFont",

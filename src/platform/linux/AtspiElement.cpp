@@ -2,6 +2,8 @@
 
 #include "AtspiConnection.h"
 
+#include <QThread>
+
 #include <atspi/atspi.h>
 
 #include <functional>
@@ -613,6 +615,23 @@ std::optional<QRect> AtspiElement::extents(TextOffsets::UnitRange range, qint64 
 
 AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead, bool withRole) const
 {
+    // Firefox fills in an object's text for the clients only once one has asked for it, and answers that first
+    // question as an empty text without a caret. No text of a box reads so once it has answered: ask again.
+    TextState state = askTextState(lead, withRole);
+    for (int retry = 0; retry < unansweredRetries && unanswered(state); ++retry) {
+        QThread::msleep(unansweredPauseMs);
+        state = askTextState(lead, withRole);
+    }
+    return state;
+}
+
+bool AtspiElement::unanswered(const TextState& state)
+{
+    return state.selections == 0 && !state.caret && state.count == 0;
+}
+
+AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, bool withRole) const
+{
     TextState state;
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
@@ -734,10 +753,8 @@ bool AtspiElement::hasEditableText() const
 
 bool AtspiElement::setContents(const QString& text) const
 {
+    // Asked whether or not the element lists the interface for editing: some bridges take it all the same.
     if (!accessible_)
-        return false;
-    auto editable = GRef<AtspiEditableText>::adopt(atspi_accessible_get_editable_text_iface(accessible_.get()));
-    if (!editable)
         return false;
     const QByteArray utf8 = text.toUtf8();
     const char* contents = utf8.constData();

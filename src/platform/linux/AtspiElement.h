@@ -118,7 +118,13 @@ public:
         OffsetUnit unit;
         qint64 units;
     };
+    // A text that answers as empty, with no caret and no selection, is asked again a few times, a moment apart:
+    // see unanswered().
     TextState textState(std::optional<Lead> lead = std::nullopt, bool withRole = false) const;
+    // Whether a text state reads as a text that has not answered yet: no characters, no caret, no selection.
+    static bool unanswered(const TextState& state);
+    static constexpr int unansweredRetries = 5;
+    static constexpr int unansweredPauseMs = 2;
     // The whole text, counted in `unit`: asked with its character count, and again up to that count when the
     // two disagree (some toolkits answer nothing for the open end).
     std::optional<QString> wholeText(OffsetUnit unit) const;
@@ -135,12 +141,14 @@ public:
 
     // Writing.
     bool hasEditableText() const;
+    // Replaces the whole text, also where the element does not list the interface for editing.
     bool setContents(const QString& text) const;
     // Deletes the range and inserts `text` at its start, with the insert length in the toolkit's unit.
     bool replace(TextOffsets::UnitRange range, const QString& text) const;
 
 private:
     std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
+    TextState askTextState(std::optional<Lead> lead, bool withRole) const;
 
     GRef<AtspiAccessible> accessible_;
 };

@@ -24,33 +24,44 @@ void onFocusEvent(AtspiEvent* event, void*)
 constexpr int searchNodeLimit = 2000;
 constexpr int searchDepthLimit = 64;
 
-// The deepest focused node under `root` (itself included), preferring one with text, then one on screen; a
-// focused node's siblings are not searched. A node hidden in every toolkit's terms (neither SHOWING nor VISIBLE)
-// is left out with everything under it: GTK 4 marks the widgets of a shown window VISIBLE but not SHOWING. The
-// search stops after `limit` nodes or when the messaging timeout has passed.
+// A text box as the focus rules see one: a node that is editable and has text.
+bool isBox(const AtspiElement& node, const AtspiStates& states)
+{
+    return states.has(ATSPI_STATE_EDITABLE) && node.hasText();
+}
+
+// Where `node` stands among the recent focus event sources: 0 for the most recent, past the end for none.
+qsizetype recency(const AtspiElement& node, const QList<ElementId>& recent)
+{
+    const qsizetype at = recent.indexOf(node.id());
+    return at < 0 ? recent.size() : at;
+}
+
+// The focused nodes under `root` (itself included): the best text box (the most recently focused, then the
+// deepest) and, for when none is one, the best of any kind (one with text, then one on screen, then the deepest).
+// A node hidden in every toolkit's terms (neither SHOWING nor VISIBLE) is left out with everything under it: GTK 4
+// marks the widgets of a shown window VISIBLE but not SHOWING. The search stops after `limit` nodes or when the
+// messaging timeout has passed.
 struct FocusSearch {
-    int visited = 0;
-    QElapsedTimer clock;
+    explicit FocusSearch(QList<ElementId> recent = {}) : recent(std::move(recent)) { clock.start(); }
 
     struct Found {
         AtspiElement node;
+        int depth = 0;
         bool text = false;
         bool showing = false; // it and every node above it up to the root
-        bool beats(const Found& other) const
-        {
-            return !other.node || text > other.text || (text == other.text && showing >= other.showing);
-        }
+        qsizetype recency = 0;
     };
 
-    AtspiElement deepestFocused(const AtspiElement& root)
-    {
-        clock.start();
-        Found best;
-        visit(root, 0, true, best);
-        return best.node;
-    }
+    const QList<ElementId> recent;
+    int visited = 0;
+    QElapsedTimer clock;
+    Found box;
+    Found any;
 
-    void visit(const AtspiElement& node, int depth, bool showing, Found& best)
+    void search(const AtspiElement& root) { visit(root, 0, true); }
+
+    void visit(const AtspiElement& node, int depth, bool showing)
     {
         if (++visited > searchNodeLimit || depth > searchDepthLimit || clock.elapsed() > MessagingTimeout::boxReadMs)
             return;
@@ -62,18 +73,25 @@ struct FocusSearch {
                 return;
             showing = showing && states->has(ATSPI_STATE_SHOWING);
         }
-        if (states->has(ATSPI_STATE_FOCUSED)) {
-            const Found found{node, node.hasText(), showing};
-            if (found.beats(best))
-                best = found;
-        }
+        if (states->has(ATSPI_STATE_FOCUSED))
+            consider({node, depth, node.hasText(), showing, recency(node, recent)}, *states);
         if (states->has(ATSPI_STATE_MANAGES_DESCENDANTS) && depth > 0)
             return; // tables and lists with thousands of cells
         const auto children = node.children();
         if (!children)
             return;
         for (const AtspiElement& child : *children)
-            visit(child, depth + 1, showing, best);
+            visit(child, depth + 1, showing);
+    }
+
+    void consider(const Found& found, const AtspiStates& states)
+    {
+        if (found.text && states.has(ATSPI_STATE_EDITABLE)) {
+            if (!box.node || found.recency < box.recency || (found.recency == box.recency && found.depth > box.depth))
+                box = found;
+        }
+        if (!any.node || found.text > any.text || (found.text == any.text && found.showing >= any.showing))
+            any = found;
     }
 };
 
@@ -107,7 +125,7 @@ bool AtspiFocus::ready()
     // A new connection: the listeners of an older one no longer receive anything.
     if (listener_)
         g_object_unref(static_cast<AtspiEventListener*>(listener_));
-    lastFocused_ = {};
+    recent_.clear();
     pidByBusName_.clear();
     auto* listener = atspi_event_listener_new(onFocusEvent, nullptr, nullptr);
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
@@ -131,28 +149,33 @@ std::optional<qint32> AtspiFocus::pidOf(const AtspiElement& element)
     return pid;
 }
 
+void AtspiFocus::noteFocused(AtspiElement element)
+{
+    const ElementId id = element.id();
+    recent_.removeIf([&id](const AtspiElement& known) { return known.id() == id; });
+    recent_.prepend(std::move(element));
+    if (recent_.size() > recentLimit)
+        recent_.resize(recentLimit);
+}
+
 AtspiFocus::Focused AtspiFocus::focused()
 {
     if (!ready())
         return {};
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    // A copy: focus events may arrive during the calls below and replace the member.
-    const AtspiElement candidate = lastFocused_;
-    // The candidate is asked while the front application is looked up on the X server.
+    // A copy: focus events may arrive during the calls below and change the member.
+    const QList<AtspiElement> recent = recent_;
+    // The most recent source is asked while the front application is looked up on the X server.
     std::optional<AppIdentity> front;
     const auto lookUpFront = [this, &front] { front = front_.current(); };
-    const AtspiElement::Look look = candidate ? candidate.look(AtspiElement::lookStates | AtspiElement::lookRole,
-                                                               lookUpFront)
-                                              : AtspiElement::Look{};
-    if (!candidate)
+    AtspiElement::Look look;
+    if (!recent.isEmpty())
+        look = recent.first().look(AtspiElement::lookStates | AtspiElement::lookRole, lookUpFront);
+    else
         lookUpFront();
     if (!front)
         return {};
-    if (candidate && pidOf(candidate) == front->pid) {
-        if (auto found = fromLastFocused(candidate, look))
-            return *found;
-    }
-    return searchOf(front->pid);
+    return find(front->pid, recent, look);
 }
 
 AtspiFocus::Focused AtspiFocus::focusedOf(qint32 pid)
@@ -160,43 +183,60 @@ AtspiFocus::Focused AtspiFocus::focusedOf(qint32 pid)
     if (!ready())
         return {};
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const AtspiElement candidate = lastFocused_;
-    if (candidate && pidOf(candidate) == pid) {
-        if (auto found = fromLastFocused(candidate, candidate.look(AtspiElement::lookStates | AtspiElement::lookRole)))
-            return *found;
-    }
-    return searchOf(pid);
+    const QList<AtspiElement> recent = recent_;
+    AtspiElement::Look look;
+    if (!recent.isEmpty() && pidOf(recent.first()) == pid)
+        look = recent.first().look(AtspiElement::lookStates | AtspiElement::lookRole);
+    return find(pid, recent, look);
 }
 
-std::optional<AtspiFocus::Focused> AtspiFocus::fromLastFocused(const AtspiElement& candidate,
-                                                               const AtspiElement::Look& look)
+AtspiFocus::Focused AtspiFocus::find(qint32 pid, const QList<AtspiElement>& recent,
+                                     const AtspiElement::Look& firstLook)
 {
-    if (!look.states || !look.states->has(ATSPI_STATE_FOCUSED))
-        return std::nullopt;
-    // Some toolkits also mark the window focused; the text box is further down.
-    if (candidate.hasText())
-        return Focused{candidate, look.role};
-    const AtspiElement deeper = FocusSearch().deepestFocused(candidate);
-    return deeper ? Focused{deeper, std::nullopt} : Focused{candidate, look.role};
-}
-
-AtspiFocus::Focused AtspiFocus::searchOf(qint32 pid)
-{
-    const AtspiElement app = applicationOf(pid);
-    if (!app)
-        return {};
-    const auto windows = app.children();
-    if (!windows)
-        return {};
-    FocusSearch search;
-    for (const AtspiElement& window : *windows) {
-        const auto states = window.states();
-        if (!states || !states->has(ATSPI_STATE_ACTIVE))
+    // The most recent source that is still focused, whatever it is, for when no box is.
+    std::optional<Focused> latestFocused;
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        const AtspiElement& candidate = recent[i];
+        if (pidOf(candidate) != pid)
             continue;
-        if (AtspiElement found = search.deepestFocused(window)) {
-            lastFocused_ = found;
-            return {found, std::nullopt};
+        const AtspiElement::Look look =
+            i == 0 ? firstLook : candidate.look(AtspiElement::lookStates | AtspiElement::lookRole);
+        if (!look.states || !look.states->has(ATSPI_STATE_FOCUSED))
+            continue;
+        if (isBox(candidate, *look.states))
+            return {candidate, look.role};
+        if (!latestFocused)
+            latestFocused = Focused{candidate, look.role};
+    }
+
+    QList<ElementId> recentIds;
+    for (const AtspiElement& element : recent)
+        recentIds.append(element.id());
+    FocusSearch search(recentIds);
+    const AtspiElement app = applicationOf(pid);
+    if (const auto windows = app ? app.children() : std::nullopt) {
+        for (const AtspiElement& window : *windows) {
+            const auto states = window.states();
+            if (states && states->has(ATSPI_STATE_ACTIVE))
+                search.search(window);
         }
+    }
+    if (search.box.node) {
+        noteFocused(search.box.node);
+        return {search.box.node, std::nullopt};
+    }
+
+    // No focused node is a text box. Some toolkits mark the window focused and the node further down.
+    if (latestFocused) {
+        if (latestFocused->element.hasText())
+            return *latestFocused;
+        FocusSearch under;
+        under.search(latestFocused->element);
+        return under.any.node ? Focused{under.any.node, std::nullopt} : *latestFocused;
+    }
+    if (search.any.node) {
+        noteFocused(search.any.node);
+        return {search.any.node, std::nullopt};
     }
     return {};
 }

@@ -10,10 +10,13 @@ namespace mendra {
 class AtspiConnection;
 class FrontApplication;
 
-// Which accessible has the keyboard focus. The accessibility bus offers no "focused element" call: the
-// tracker keeps the source of the last focus event and checks it on use (still focused, and owned by the
-// application in front); when it does not hold, it searches the front application's active window for the
-// deepest focused node, within a bounded number of nodes. At most one tracker exists at a time (the events
+// Which accessible has the keyboard focus. The accessibility bus offers no "focused element" call, and many
+// toolkits mark several nodes of a window FOCUSED at once (its tabs, fillers, list cells, status-bar buttons, a
+// document beside its paragraph). The text box is the focused node that is editable and has text: the tracker
+// keeps the sources of the last focus events and takes the most recent one that is still such a box in the
+// application asked about; failing that it searches that application's active window for one, the most recently
+// focused first, then the deepest, within a bounded number of nodes. Where no focused node is a box, the focused
+// node with text wins, then one on screen, then the deepest. At most one tracker exists at a time (the events
 // arrive through libatspi's global dispatch). GUI thread only.
 class AtspiFocus {
 public:
@@ -44,21 +47,22 @@ public:
     // possible, since a focus event sent before it is never seen. False while the bus cannot be reached.
     bool listen() { return ready(); }
 
-    // Called from the focus event callback.
-    void noteFocused(AtspiElement element) { lastFocused_ = std::move(element); }
+    // Called from the focus event callback: `element` is now the most recently focused.
+    void noteFocused(AtspiElement element);
+
+    // How many focus event sources are kept, the most recent first.
+    static constexpr int recentLimit = 8;
 
 private:
     bool ready();
-    // The last focus event's source judged by what it answered: it, or a deeper focused node under it, while it
-    // has the focus.
-    std::optional<Focused> fromLastFocused(const AtspiElement& candidate, const AtspiElement::Look& look);
-    Focused searchOf(qint32 pid);
+    // The focused element of process `pid` among the recent sources, whose first was asked already (`firstLook`).
+    Focused find(qint32 pid, const QList<AtspiElement>& recent, const AtspiElement::Look& firstLook);
 
     AtspiConnection& connection_;
     const FrontApplication& front_;
     void* listener_ = nullptr; // the libatspi event listener
     quint64 listenedGeneration_ = 0;
-    AtspiElement lastFocused_;
+    QList<AtspiElement> recent_; // focus event sources, the most recent first
     QHash<QString, qint32> pidByBusName_;
 };
 

@@ -7,8 +7,9 @@
 namespace mendra {
 
 AtspiLiveElement::AtspiLiveElement(AtspiConnection& connection, AtspiFocus& focus, const FrontApplication& front,
-                                   AtspiElement element)
-    : connection_(connection), focus_(focus), front_(front), text_(connection, std::move(element))
+                                   AtspiElement element, std::shared_ptr<IgnoredWrites> ignoredWrites)
+    : connection_(connection), focus_(focus), front_(front), text_(connection, std::move(element)),
+      ignoredWrites_(std::move(ignoredWrites))
 {
 }
 
@@ -29,7 +30,7 @@ std::optional<qint32> AtspiLiveElement::pid()
 
 std::shared_ptr<CaretField> AtspiLiveElement::caretField(qint32 pid)
 {
-    return std::make_shared<AtspiCaretField>(connection_, focus_, front_, text_.element(), pid);
+    return std::make_shared<AtspiCaretField>(connection_, focus_, front_, text_.element(), pid, ignoredWrites_);
 }
 
 std::shared_ptr<TextTarget> AtspiLiveElement::textTarget()
@@ -42,7 +43,7 @@ std::shared_ptr<LiveElement> AtspiLiveFocus::focusedElement()
     AtspiElement element = focus_.focusedElement();
     if (!element)
         return nullptr;
-    return std::make_shared<AtspiLiveElement>(connection_, focus_, front_, std::move(element));
+    return std::make_shared<AtspiLiveElement>(connection_, focus_, front_, std::move(element), ignoredWrites_);
 }
 
 } // namespace mendra

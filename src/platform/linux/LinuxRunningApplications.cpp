@@ -8,8 +8,8 @@
 namespace mendra {
 
 LinuxRunningApplications::LinuxRunningApplications(const X11Display* display, const FrontApplication& front,
-                                                   QString procRoot)
-    : display_(display), front_(front), procRoot_(std::move(procRoot))
+                                                   QString procRoot, Writes writes)
+    : display_(display), front_(front), procRoot_(std::move(procRoot)), writes_(std::move(writes))
 {
 }
 
@@ -25,7 +25,12 @@ std::optional<RunningApplication> LinuxRunningApplications::application(qint32 p
     const QString process = procRoot_ + QLatin1Char('/') + QString::number(pid);
     if (!QFileInfo(process).isDir())
         return std::nullopt;
-    return RunningApplication{pid, classOf(pid), executableFolder(process + QStringLiteral("/exe"))};
+    RunningApplication app{pid, classOf(pid), executableFolder(process + QStringLiteral("/exe"))};
+    if (writes_.toolkitOf && writes_.ignored) {
+        if (const auto toolkit = writes_.toolkitOf(pid))
+            app.ignoresTextWrites = writes_.ignored->ignores({*toolkit, app.bundleID});
+    }
+    return app;
 }
 
 std::optional<QString> LinuxRunningApplications::executableFolder(const QString& exeLink)

@@ -1,5 +1,9 @@
 #pragma once
+#include "capture/IgnoredWrites.h"
 #include "capture/RunningApplications.h"
+
+#include <functional>
+#include <memory>
 
 namespace mendra {
 
@@ -8,13 +12,21 @@ class X11Display;
 
 // The desktop's applications as X11 and the process table show them: the front one from the window manager,
 // a process's bundle identifier from the WM_CLASS of its windows (the window manager's client list), its
-// executable's folder from the resolved <proc>/<pid>/exe link. GUI thread only.
+// executable's folder from the resolved <proc>/<pid>/exe link, and whether its text boxes ignore writes over the
+// accessibility bus from its toolkit and class. GUI thread only.
 class LinuxRunningApplications final : public RunningApplications {
 public:
-    // The display may be absent (no window names a class then); `procRoot` is /proc but in tests. The front
-    // application and the display must outlive this object.
+    // How a program's boxes are known to ignore writes: the accessibility toolkit of a process (nothing when it
+    // cannot be told), and the programs known to.
+    struct Writes {
+        std::function<std::optional<QString>(qint32 pid)> toolkitOf;
+        std::shared_ptr<const IgnoredWrites> ignored;
+    };
+
+    // The display may be absent (no window names a class then); `procRoot` is /proc but in tests. Without
+    // `writes` no program ignores writes. The front application and the display must outlive this object.
     LinuxRunningApplications(const X11Display* display, const FrontApplication& front,
-                             QString procRoot = QStringLiteral("/proc"));
+                             QString procRoot = QStringLiteral("/proc"), Writes writes = {});
 
     std::optional<AppIdentity> frontmost() override;
     std::optional<RunningApplication> application(qint32 pid) override;
@@ -29,6 +41,7 @@ private:
     const X11Display* display_;
     const FrontApplication& front_;
     QString procRoot_;
+    Writes writes_;
 };
 
 } // namespace mendra

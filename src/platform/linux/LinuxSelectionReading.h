@@ -1,5 +1,6 @@
 #pragma once
 #include "capture/ElectronApps.h"
+#include "capture/IgnoredWrites.h"
 #include "capture/LiveSelectionReader.h"
 #include "support/Logger.h"
 
@@ -18,7 +19,9 @@ class X11Display;
 
 // The live selection reader composed over the Linux adapters of the desktop: the accessibility focus, the
 // application in front and its process, the desktop's selected-text reader, and the clipboard route's
-// adapters (`paste`: the focus system, the clipboard store, the key stroker and the sleeper).
+// adapters (`paste`: the focus system, the clipboard store, the key stroker and the sleeper). The programs whose
+// boxes keep their text when it is set over the bus (`ignoredWrites`, which the whole boxes written add to) take the
+// clipboard route.
 namespace LinuxSelectionReading {
 
 // Everything given must outlive the reader. `log` files the clipboard routes' lines (the paste category).
@@ -26,7 +29,8 @@ namespace LinuxSelectionReading {
 // Electron application).
 std::unique_ptr<LiveSelectionReader> make(const X11Display* display, const FrontApplication& front,
                                           const AccessibilityBus& bus, AtspiConnection& connection,
-                                          AtspiFocus& focus, ElectronApps::PasteAdapters paste, Logger log,
+                                          AtspiFocus& focus, ElectronApps::PasteAdapters paste,
+                                          std::shared_ptr<IgnoredWrites> ignoredWrites, Logger log,
                                           QSet<QString> alsoPaste = {});
 
 } // namespace LinuxSelectionReading

@@ -63,7 +63,8 @@ LiveDesktop::LiveDesktop(LogSink& sink, Options options)
       reader(LinuxSelectionReading::make(display.get(), front, bus, connection, focus,
                                          {std::make_shared<SystemFocus>(connection, focus, front), pasteboardStore,
                                           std::make_shared<XTestKeyStroker>(display.get(), &keyLedger), sleeper},
-                                         PasteSnapshot::log(sink), std::move(options.extraPasteClasses)))
+                                         ignoredWrites, PasteSnapshot::log(sink),
+                                         std::move(options.extraPasteClasses)))
 {
     // The box focused from now on is known from its event, without a search at the first fix.
     focus.listen();

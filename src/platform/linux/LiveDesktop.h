@@ -9,6 +9,7 @@
 #include "X11Clipboard.h"
 #include "X11Display.h"
 
+#include "capture/IgnoredWrites.h"
 #include "capture/LiveSelectionReader.h"
 #include "capture/PasteboardStore.h"
 #include "fix/Clipboard.h"
@@ -54,6 +55,8 @@ struct LiveDesktop {
     const std::unique_ptr<GeneralPasteboardWriter> pasteboard;
     const std::unique_ptr<Clipboard> clipboard;
     const std::shared_ptr<PasteboardStore> pasteboardStore;
+    // The programs whose boxes keep their text when it is set over the bus, for as long as the desktop lives.
+    const std::shared_ptr<IgnoredWrites> ignoredWrites = std::make_shared<IgnoredWrites>();
     // The text to fix: the selection, or the whole box, of the application in front.
     const std::unique_ptr<LiveSelectionReader> reader;
 };
