@@ -94,7 +94,9 @@ QString corrected() { return QStringLiteral("the address until tomorrow"); }
 
 // A selection, or a caret that stands for the whole box, read and written back over the accessibility bus; the
 // user's clipboard is never touched. GNOME Text Editor is a GTK 4 program: its box is found although nothing
-// of its window reads as showing on the bus.
+// of its window reads as showing on the bus. The Qt editor's window marks many nodes focused, the last to report
+// the focus among them and one with text further down than the box, and its box lists no EditableText: the box is
+// found all the same, and takes the fix.
 TEST_F(FixRoad, AccessibilityFixesLandInPlace)
 {
     struct Case {
@@ -120,6 +122,10 @@ TEST_F(FixRoad, AccessibilityFixesLandInPlace)
          {QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")}, corrected() + secondLine},
         {"GNOME Text Editor, caret only", Toolkit::textEditor, "", misspelt() + secondLine,
          {QStringLiteral("ctrl+End")}, corrected() + QStringLiteral("\nkeep the second line")},
+        {"Qt editor, first line selected", Toolkit::qtEditor, "", misspelt() + secondLine,
+         {QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")}, corrected() + secondLine},
+        {"Qt editor, caret only", Toolkit::qtEditor, "", misspelt() + secondLine, {QStringLiteral("ctrl+End")},
+         corrected() + QStringLiteral("\nkeep the second line")},
     };
     ASSERT_TRUE(users.own());
     for (const Case& c : cases) {
@@ -183,6 +189,67 @@ TEST_F(FixRoad, ChromiumBoxesWithOnlyACaretAreFixedWhole)
         EXPECT_EQ(users.asOthersSeeIt(), users.held());
         users.end();
     }
+    EXPECT_EQ(fixRequests(), 2);
+}
+
+// Firefox's boxes answer a write over the bus and keep their text, so Gecko programs go by the clipboard as the
+// browsers built on Chromium do: a selection is copied and the fix pasted over it; a caret stands for the whole box
+// (Select All, a copy checked against the box, the caret put back, the fix pasted over everything); a box of rich
+// text is refused untouched. Every time the user's clipboard is theirs again, byte for byte.
+TEST_F(FixRoad, FirefoxBoxesAreFixedThroughTheClipboard)
+{
+    const struct {
+        const char* name;
+        const char* focus;
+        QStringList keys;
+        QString text;
+        PipelineOutcome outcome;
+        QString after;
+    } cases[] = {
+        {"textarea, all selected", "notes", {QStringLiteral("ctrl+a")}, misspelt(), PipelineOutcome::pasted(4, true),
+         corrected()},
+        {"textarea, caret only", "notes", {}, misspelt(), PipelineOutcome::pasted(4, true), corrected()},
+        {"contenteditable, all selected", "draft", {QStringLiteral("ctrl+a")}, misspelt(),
+         PipelineOutcome::pasted(4, true), corrected()},
+        {"contenteditable, caret only", "draft", {}, misspelt(), PipelineOutcome::pasted(4, true), corrected()},
+        {"contenteditable with a bold word, caret only", "rich", {}, {}, PipelineOutcome::formattedField(),
+         QStringLiteral("Some bold words")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = open(Toolkit::firefox, QString::fromLatin1(c.focus), c.text, c.keys);
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(users.own());
+
+        const Fixed fixed = fix(*app);
+        EXPECT_EQ(fixed.report.outcome, c.outcome) << qPrintable(fixed.report.outcome.toString());
+        EXPECT_EQ(fixed.boxAfter, c.after);
+        EXPECT_EQ(users.asOthersSeeIt(), users.held());
+        users.end();
+    }
+    EXPECT_EQ(fixRequests(), 4);
+}
+
+// A box that answers a write and keeps its text is remembered for its program: the first whole-box fix there writes
+// nothing and says so, the next one goes by the clipboard and lands, with the user's clipboard theirs again.
+TEST_F(FixRoad, AProgramWhoseBoxKeptAWriteOutIsFixedThroughTheClipboardNext)
+{
+    auto app = rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_editor_fixture"),
+                               {QStringLiteral("--text"), misspelt(), QStringLiteral("--ignore-writes")});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(apps.frontAndFocused(*app));
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
+    ASSERT_TRUE(users.own());
+
+    const Fixed first = fix(*app);
+    EXPECT_EQ(first.report.outcome, PipelineOutcome::replaceFailed(QStringLiteral("not written")))
+        << qPrintable(first.report.outcome.toString());
+    EXPECT_EQ(first.boxAfter, misspelt());
+
+    const Fixed second = fix(*app);
+    EXPECT_EQ(second.report.outcome, PipelineOutcome::pasted(4, true)) << qPrintable(second.report.outcome.toString());
+    EXPECT_EQ(second.boxAfter, corrected());
+    EXPECT_EQ(users.asOthersSeeIt(), users.held());
     EXPECT_EQ(fixRequests(), 2);
 }
 

@@ -54,7 +54,7 @@ struct ClipboardDesktop {
     std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), &adapters.keyLedger);
 };
 
-enum class Toolkit { gtk, qt, mousepad, chromium, textEditor };
+enum class Toolkit { gtk, qt, qtEditor, mousepad, chromium, firefox, textEditor };
 
 inline const char* nameOf(Toolkit toolkit)
 {
@@ -63,10 +63,14 @@ inline const char* nameOf(Toolkit toolkit)
         return "GTK window";
     case Toolkit::qt:
         return "Qt window";
+    case Toolkit::qtEditor:
+        return "Qt editor";
     case Toolkit::mousepad:
         return "mousepad";
     case Toolkit::chromium:
         return "Chromium";
+    case Toolkit::firefox:
+        return "Firefox";
     case Toolkit::textEditor:
         return "GNOME Text Editor";
     }
@@ -74,9 +78,10 @@ inline const char* nameOf(Toolkit toolkit)
 }
 
 // Real programs with text boxes in the rig's session: the GTK and Qt fixture windows (focus in "title",
-// "notes", "password", ...), mousepad and GNOME Text Editor (GTK 4) (one document each; the focus is ignored)
-// and Chromium on the chat page, the
-// stand-in for Electron applications (focus in "notes", the message box, "password", "search" or "rich").
+// "notes", "password", ...), the Qt editor fixture (a box without EditableText among many focused nodes),
+// mousepad and GNOME Text Editor (GTK 4) (one document each; the focus is ignored), and Chromium, the stand-in
+// for Electron applications, and Firefox on the chat page (focus in "notes", the message box, "password",
+// "search", "rich", "draft" or "letter").
 class RigTextApps {
 public:
     explicit RigTextApps(LinuxDesktop& desktop) : desktop_(desktop) {}
@@ -91,6 +96,9 @@ public:
         case Toolkit::qt:
             return rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture"),
                                    {QStringLiteral("--text"), text, QStringLiteral("--focus"), focus});
+        case Toolkit::qtEditor:
+            return rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_editor_fixture"),
+                                   {QStringLiteral("--text"), text});
         case Toolkit::mousepad: {
             const QString file = files_.filePath(QStringLiteral("note.txt"));
             QFile out(file);
@@ -102,6 +110,8 @@ public:
         }
         case Toolkit::chromium:
             return rig::App::startChromium({text, focus});
+        case Toolkit::firefox:
+            return rig::App::startFirefox({text, focus});
         case Toolkit::textEditor:
             return rig::App::startTextEditor(text);
         }

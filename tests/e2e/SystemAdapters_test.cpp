@@ -89,6 +89,38 @@ TEST_F(SystemAdapters, FocusedBoxAndItsRoleInEachToolkit)
     }
 }
 
+// In a window where many nodes are focused (the document's tab, the box's viewport, a status-bar button that
+// reports the focus after the box, a read-only outline with text further down the tree), the box is the one node
+// that is focused, editable and has text: found from the focus events here, and by a search of the window by a
+// desktop that saw none of them (below).
+TEST_F(SystemAdapters, TheBoxAmongManyFocusedNodes)
+{
+    auto [app, field] = open(Toolkit::qtEditor, "");
+    ASSERT_TRUE(app && field);
+    EXPECT_EQ(field->currentValue(), emojiText);
+    EXPECT_EQ(field->role(), AttributeRead::value(QStringLiteral("AXTextArea")));
+    EXPECT_EQ(field->valueSettable(), true);
+    EXPECT_EQ(desktop.environment.focusedElementKey(), field->elementKey());
+    EXPECT_EQ(focusedAsOthersSeeIt(app->pid())[QStringLiteral("name")].toString(), QStringLiteral("Editor"));
+}
+
+TEST(SystemAdaptersStartedLate, TheBoxAmongManyFocusedNodesWithoutItsFocusEvents)
+{
+    ASSERT_TRUE(rig::accessibilityUp()) << "run through scripts/xsession-rig (ctest does)";
+    auto app = rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_editor_fixture"),
+                               {QStringLiteral("--text"), emojiText});
+    ASSERT_TRUE(app && app->activate());
+    // The status-bar button reports the focus a moment after the box: both are over before the desktop listens.
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(app->pid()) == emojiText; }));
+    rig::waitUntil([] { return false; }, 300);
+
+    e2e::LinuxDesktop desktop;
+    const auto field = desktop.focusedField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->pid(), app->pid());
+    EXPECT_EQ(field->currentValue(), emojiText);
+}
+
 TEST_F(SystemAdapters, BoxLabelledPinCodeIsSensitive)
 {
     auto [app, pin] = open(Toolkit::gtk, "pin");
@@ -160,7 +192,9 @@ TEST_F(SystemAdapters, WholeBoxWriteIsReadBackByAnotherClient)
         Toolkit toolkit;
         const char* focus;
     };
-    const Case cases[] = {{Toolkit::mousepad, ""}, {Toolkit::qt, "title"}, {Toolkit::qt, "notes"}};
+    // The Qt editor's box lists no EditableText, yet takes a whole new text through its toolkit's bridge.
+    const Case cases[] = {{Toolkit::mousepad, ""}, {Toolkit::qt, "title"}, {Toolkit::qt, "notes"},
+                          {Toolkit::qtEditor, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(nameOf(c.toolkit)) + " " + c.focus);
         auto [app, field] = open(c.toolkit, c.focus);

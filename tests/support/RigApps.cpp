@@ -215,14 +215,16 @@ std::unique_ptr<App> App::withHome(const QString& logName)
     return app;
 }
 
-std::unique_ptr<App> App::startChromium(const ChromiumPage& page)
+std::unique_ptr<App> App::startBrowser(const QString& logName,
+                                      const std::function<QStringList(const QString& home)>& arguments,
+                                      const QString& program)
 {
     // Its complaints about the missing system bus would drown the test's output.
-    auto app = withHome(QStringLiteral("chromium.log"));
+    auto app = withHome(logName);
     if (!app)
         return nullptr;
     const QString home = app->home_->path();
-    // Its crash handler leaves the process group; it keeps its reports under the configuration folder, so a
+    // A crash handler may leave the process group; it keeps its reports under the configuration folder, so a
     // folder of this app's own tells its handlers from any other's.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
@@ -230,13 +232,36 @@ std::unique_ptr<App> App::startChromium(const ChromiumPage& page)
     app->process_.setProcessEnvironment(env);
     app->ownGroup_ = true;
     app->process_.setChildProcessModifier([] { ::setpgid(0, 0); });
-    QStringList args = chromiumSwitches(home + QStringLiteral("/profile"));
-    args.append(QStringLiteral("--app=") + page.url());
-    app = launched(std::move(app), chromiumProgram(), args);
-    // The page names itself once its box has the focus.
-    if (!app || !waitUntil([&] { return app->title() == QLatin1String("Chat ready"); }, 30000))
+    app = launched(std::move(app), program, arguments(home));
+    // The page names itself once its box has the focus; the browser may add its own name after it.
+    if (!app || !waitUntil([&] { return app->title().value_or(QString()).startsWith(QLatin1String("Chat ready")); },
+                           30000))
         return nullptr;
     return app;
+}
+
+std::unique_ptr<App> App::startChromium(const ChromiumPage& page)
+{
+    return startBrowser(
+        QStringLiteral("chromium.log"),
+        [&page](const QString& home) {
+            return chromiumSwitches(home + QStringLiteral("/profile")) + QStringList{QStringLiteral("--app=") + page.url()};
+        },
+        chromiumProgram());
+}
+
+std::unique_ptr<App> App::startFirefox(const ChromiumPage& page)
+{
+    return startBrowser(
+        QStringLiteral("firefox.log"),
+        [&page](const QString& home) {
+            const QString profile = home + QStringLiteral("/profile");
+            QDir().mkpath(profile);
+            QFile::copy(fixture(QStringLiteral("firefox_user.js")), profile + QStringLiteral("/user.js"));
+            return QStringList{QStringLiteral("--no-remote"), QStringLiteral("--new-instance"),
+                               QStringLiteral("--profile"), profile, page.url()};
+        },
+        QStringLiteral("firefox-esr"));
 }
 
 std::unique_ptr<App> App::startTextEditor(const QString& text)

@@ -36,7 +36,7 @@ QJsonArray accessibleTexts(qint64 pid);
 // The text of the box with the keyboard focus in process `pid`, as that client reads it.
 std::optional<QString> focusedText(qint64 pid);
 
-// What Chromium opens in the page of tests/e2e/fixtures/chromium_page.html.
+// What a browser opens in the page of tests/e2e/fixtures/chromium_page.html (Chromium, or Firefox).
 struct ChromiumPage {
     QString text;                            // the text of the message box, or of the draft box when focused
     QString focus = QStringLiteral("notes"); // "notes", "password", "search", "rich", "draft" or "letter"
@@ -57,6 +57,10 @@ public:
     // forced on, no first-run dialog, no keyring, no network of its own. Waits until the page has loaded and
     // focused its box. Chromium starts helper processes of its own; all of them end with the app.
     static std::unique_ptr<App> startChromium(const ChromiumPage& page);
+    // Firefox on the page, in a window of its own with the browser's own bars: a throw-away profile whose settings
+    // keep it off the network (no first-run pages, updates, reports or remote settings), no keyring. Waits until
+    // the page has loaded and focused its box. Its content processes end with it.
+    static std::unique_ptr<App> startFirefox(const ChromiumPage& page);
     // GNOME Text Editor, a GTK 4 program, on a file holding `text`, with a home and settings of its own (no
     // restored session, no notes of earlier runs).
     static std::unique_ptr<App> startTextEditor(const QString& text);
@@ -83,6 +87,11 @@ private:
     // An app with a folder of its own for the life of the process, where its standard error goes to `logName`.
     static std::unique_ptr<App> withHome(const QString& logName);
     static std::unique_ptr<App> launched(std::unique_ptr<App> app, const QString& program, const QStringList& args);
+    // A browser started by `start` on the page, in a process group of its own with its home's configuration and
+    // cache folders, once its window names the page ready.
+    static std::unique_ptr<App> startBrowser(const QString& logName,
+                                             const std::function<QStringList(const QString& home)>& arguments,
+                                             const QString& program);
     void stopGroup();
 
     QProcess process_;
