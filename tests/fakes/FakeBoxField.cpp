@@ -70,7 +70,9 @@ bool FakeBoxField::perform(BoxKey key, FakePasteboardStore& pasteboard)
         }
         break;
     case BoxKey::paste:
-        if (const std::optional<QString> pasted = pasteboard.text(); pasteLands && pasted) {
+        if (pasteboard.taken && pasteTakes)
+            ++*pasteboard.taken;
+        if (const std::optional<QString> pasted = pasteboard.text(); pasteLands && pasteTakes && pasted) {
             const QString in = pasteTransform ? pasteTransform(*pasted) : *pasted;
             text.replace(selection.location, selection.length, in);
             selection = {selection.location + in.size(), 0};

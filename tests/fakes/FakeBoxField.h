@@ -68,6 +68,7 @@ public:
     QMap<QString, QByteArray> copyExtras;   // more types Copy writes next to the plain text
     std::function<QString(const QString&)> copyTransform; // what Copy makes of the selected text
     bool pasteLands = true;
+    bool pasteTakes = true; // Paste takes the clipboard's text (counted where the clipboard counts takes)
     std::function<QString(const QString&)> pasteTransform; // what the box makes of pasted text
     bool arrowCollapses = true;
     std::optional<qint64> arrowLandsAt;     // where the right arrow leaves the caret; the selection's end if unset

@@ -23,6 +23,7 @@ public:
     bool restore(const PasteboardSnapshot& snapshot) override;
     bool write(const PastePayload& payload) override;
     std::optional<PastePayload> readPayload() override;
+    std::optional<qint64> takenCount() override { return taken; }
 
     // Another program takes the clipboard: one change.
     void otherWriter(Items newItems, QList<QSet<QString>> newPromised = {});
@@ -38,6 +39,7 @@ public:
     Items items;
     QList<QSet<QString>> promised; // by item index
     qint64 count = 100;
+    std::optional<qint64> taken; // how many times a box took what was written: untold unless set
     bool writeSucceeds = true;
     bool restoreSucceeds = true;
     std::vector<PastePayload> written;  // every payload passed to write

@@ -94,6 +94,37 @@ TEST_F(ClipboardPasteTargetTest, WatchesTheBoxForTheWholeVerifyTime)
     }
 }
 
+// Where the clipboard tells when another program took the fix, the box is read only after a take: an application
+// that reads the clipboard on its main thread answers nothing over accessibility until it has the fix.
+TEST_F(ClipboardPasteTargetTest, ReadsTheBoxOnlyOnceTheFixWasTaken)
+{
+    const struct {
+        const char* name;
+        std::optional<qint64> taken;
+        bool pasteTakes;
+        PasteWriteResult expected;
+        int readsAfterPaste;
+    } cases[] = {
+        {"taken at the paste", 7, true, PasteWriteResult::verified(), 1},
+        {"never taken", 7, false, PasteWriteResult::unverified(), 0},
+        {"takes not told", std::nullopt, false, PasteWriteResult::unverified(), 151},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig r(QStringLiteral("I saw teh cat"), {6, 3});
+        r.store->taken = c.taken;
+        r.field->pasteTakes = c.pasteTakes;
+        int readsBeforePaste = -1;
+        r.field->afterKey = [&](BoxKey key) {
+            if (key == BoxKey::paste)
+                readsBeforePaste = r.field->valueReads;
+        };
+        EXPECT_EQ(replace(r), c.expected);
+        EXPECT_EQ(r.field->valueReads - readsBeforePaste, c.readsAfterPaste);
+        EXPECT_TRUE(r.holdsUsersClipboard());
+    }
+}
+
 TEST_F(ClipboardPasteTargetTest, VerifiesBoxesThatShowEmojiOrReWrapLines)
 {
     PasteRig r(QStringLiteral("hi :wave: teh cat and more"), {10, 3});

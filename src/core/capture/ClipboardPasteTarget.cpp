@@ -127,6 +127,7 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
     if (!written || !Characters::equal(written->plain, fixed))
         co_return restore(PasteWriteResult::clipboardChanged());
 
+    const std::optional<qint64> takenBefore = pasteboard.takenCount();
     const KeyPress pressed = route.keys->press(BoxKey::paste, focus);
     if (pressed != KeyPress::posted) {
         const PasteWriteResult notPasted = PasteWriteResult::notWritten(notPostedReason(pressed));
@@ -139,7 +140,10 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
         for (;;) {
             co_await route.sleeper->sleep(route.timing.pollMs);
             waited += route.timing.pollMs;
-            if (before) {
+            // An application that reads the clipboard on its main thread answers nothing else until it has the
+            // fix, and it has to ask us for it: its box is read only once the fix was taken, where that is told.
+            const std::optional<qint64> taken = takenBefore ? pasteboard.takenCount() : std::nullopt;
+            if (before && (!taken || *taken != *takenBefore)) {
                 const std::optional<QString> now = focus.value();
                 if (now && PasteVerify::exact(*before, original, fixed, *now)) {
                     result = PasteWriteResult::verified();

@@ -25,6 +25,9 @@ public:
     virtual bool write(const PastePayload& payload) = 0;
     // Nothing when the clipboard holds no plain text.
     virtual std::optional<PastePayload> readPayload() = 0;
+    // How many times another program has taken data this program put on the clipboard, as a count that only
+    // grows; nothing where that cannot be told. A paste waits for a take before it reads the box.
+    virtual std::optional<qint64> takenCount() { return std::nullopt; }
 };
 
 } // namespace mendra

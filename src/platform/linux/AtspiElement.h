@@ -76,6 +76,9 @@ public:
     // The object attributes ("placeholder-text", "id", "class", "xml-roles", ...).
     std::optional<QVariantMap> attributes() const;
     std::optional<QList<AtspiElement>> children() const;
+    // The nodes under this one that carry FOCUSED, in the tree's order, asked in one call of the Collection
+    // interface; nothing when the toolkit does not offer that interface (Qt, GTK 4) or the call fails.
+    std::optional<QList<AtspiElement>> focusedDescendants() const;
     // The toolkit's identifier of the object (a widget or action name), when it gives one.
     std::optional<QString> accessibleId() const;
 

@@ -61,6 +61,23 @@ struct FocusSearch {
 
     void search(const AtspiElement& root) { visit(root, 0, true); }
 
+    // The focused nodes under `root` as its toolkit lists them in one call, where it can (see
+    // AtspiElement::focusedDescendants): the tree's order stands for the depth. False where it cannot.
+    bool searchListed(const AtspiElement& root)
+    {
+        const auto focused = root.focusedDescendants();
+        if (!focused)
+            return false;
+        for (qsizetype i = 0; i < focused->size(); ++i) {
+            const AtspiElement& node = (*focused)[i];
+            const auto states = node.states();
+            if (states && states->has(ATSPI_STATE_FOCUSED))
+                consider({node, int(i) + 1, node.hasText(), states->has(ATSPI_STATE_SHOWING), recency(node, recent)},
+                         *states);
+        }
+        return true;
+    }
+
     void visit(const AtspiElement& node, int depth, bool showing)
     {
         if (++visited > searchNodeLimit || depth > searchDepthLimit || clock.elapsed() > MessagingTimeout::boxReadMs)
@@ -217,7 +234,7 @@ AtspiFocus::Focused AtspiFocus::find(qint32 pid, const QList<AtspiElement>& rece
     if (const auto windows = app ? app.children() : std::nullopt) {
         for (const AtspiElement& window : *windows) {
             const auto states = window.states();
-            if (states && states->has(ATSPI_STATE_ACTIVE))
+            if (states && states->has(ATSPI_STATE_ACTIVE) && !search.searchListed(window))
                 search.search(window);
         }
     }

@@ -15,7 +15,8 @@ class FrontApplication;
 // document beside its paragraph). The text box is the focused node that is editable and has text: the tracker
 // keeps the sources of the last focus events and takes the most recent one that is still such a box in the
 // application asked about; failing that it searches that application's active window for one, the most recently
-// focused first, then the deepest, within a bounded number of nodes. Where no focused node is a box, the focused
+// focused first, then the deepest: in one call where the toolkit offers the Collection interface, else node by
+// node within a bounded number of nodes. Where no focused node is a box, the focused
 // node with text wins, then one on screen, then the deepest. At most one tracker exists at a time (the events
 // arrive through libatspi's global dispatch). GUI thread only.
 class AtspiFocus {

@@ -52,4 +52,9 @@ std::optional<PastePayload> GeneralPasteboardStore::readPayload()
     return payload;
 }
 
+std::optional<qint64> GeneralPasteboardStore::takenCount()
+{
+    return clipboard_.dataServed();
+}
+
 } // namespace mendra

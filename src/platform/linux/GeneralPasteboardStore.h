@@ -17,6 +17,8 @@ public:
     bool restore(const PasteboardSnapshot& snapshot) override;
     bool write(const PastePayload& payload) override;
     std::optional<PastePayload> readPayload() override;
+    // The requests for data this program served, whatever it served.
+    std::optional<qint64> takenCount() override;
 
 private:
     X11Clipboard& clipboard_;

@@ -101,6 +101,7 @@ bool SelectionServer::serve(xcb_window_t requestor, xcb_atom_t target, xcb_atom_
     // TEXT lets the owner choose the encoding: ours is UTF-8.
     const xcb_atom_t type = *name == QLatin1String("TEXT") ? connection_.atom(QStringLiteral("UTF8_STRING")) : target;
     const QByteArray data = offers_.value(*name);
+    ++dataServed_;
     if (data.size() <= incrementSize()) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, type, 8, quint32(data.size()),
                             data.constData());

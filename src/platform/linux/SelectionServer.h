@@ -38,6 +38,8 @@ public:
     bool serving() const { return serving_; }
     const Offers& offers() const { return offers_; }
     int transfersInFlight() const { return int(transfers_.size()); }
+    // How many requests for an offered target (data, not the TARGETS list or the like) were served so far.
+    qint64 dataServed() const { return dataServed_; }
 
     void request(const xcb_selection_request_event_t& event);
     void cleared(const xcb_selection_clear_event_t& event);
@@ -71,6 +73,7 @@ private:
     xcb_timestamp_t time_ = XCB_CURRENT_TIME;
     QList<Transfer> transfers_;
     QTimer sweep_;
+    qint64 dataServed_ = 0;
 };
 
 } // namespace mendra

@@ -107,6 +107,12 @@ qint64 X11Clipboard::changeCount()
     return changes_;
 }
 
+qint64 X11Clipboard::dataServed()
+{
+    connection_->dispatch();
+    return server_.dataServed();
+}
+
 bool X11Clipboard::isMetaTarget(const QString& target)
 {
     // Targets about the selection or its owner, and requests with side effects.

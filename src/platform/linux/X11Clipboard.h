@@ -35,6 +35,8 @@ public:
     X11Clipboard& operator=(const X11Clipboard&) = delete;
 
     qint64 changeCount();
+    // How many requests for data this program served, what came in by now included.
+    qint64 dataServed();
 
     // Targets that describe the selection rather than hold data, left out of snapshots.
     static bool isMetaTarget(const QString& target);
