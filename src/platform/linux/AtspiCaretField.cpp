@@ -62,9 +62,11 @@ QVariantMap caretAttributes(const QVariantMap& toolkitAttributes, const QVariant
                 out.insert(QStringLiteral("AXBackgroundColor"), value);
         } else if (key == QLatin1String("fg-color")) {
             out.insert(QStringLiteral("AXForegroundColor"), value);
-        } else if (key == QLatin1String("invalid") || key == QLatin1String("language")
-                   || key == QLatin1String("direction")) {
-            continue; // spelling and grammar marks, language tags and writing direction are not formatting
+        } else if (key == QLatin1String("invalid") || key == QLatin1String("text-spelling")
+                   || key == QLatin1String("language") || key == QLatin1String("direction")) {
+            // Spelling and grammar marks (GTK, Chromium and Gecko say "invalid", LibreOffice "text-spelling"),
+            // language tags and writing direction are not formatting.
+            continue;
         } else {
             out.insert(key, it.value());
         }
