@@ -1,6 +1,7 @@
 #include "LinuxRunningApplications.h"
 
 #include "FrontApplication.h"
+#include "capture/IgnoredWrites.h"
 
 #include "support/QtPrinters.h"
 
@@ -53,4 +54,30 @@ TEST_F(LinuxRunningApplicationsTest, ThisProcessInTheRealProcessTable)
     const auto self = apps.application(qint32(QCoreApplication::applicationPid()));
     ASSERT_TRUE(self);
     EXPECT_EQ(self->executableFolder, QCoreApplication::applicationDirPath());
+}
+
+// A program's boxes ignore writes when its toolkit is known to or the program was seen doing it; a process whose
+// toolkit cannot be told is taken to take writes.
+TEST_F(LinuxRunningApplicationsTest, WhetherAProgramsBoxesIgnoreWritesComesFromItsToolkit)
+{
+    process(100, QStringLiteral("/usr/lib/firefox-esr/firefox-esr"));
+    process(200, QStringLiteral("/usr/bin/kwrite"));
+    process(400, QStringLiteral("/usr/bin/unknown"));
+    const QHash<qint32, QString> toolkits{{100, QStringLiteral("Gecko")}, {200, QStringLiteral("Qt")}};
+    auto ignored = std::make_shared<IgnoredWrites>();
+    // Without a display no window names a class: the program is its toolkit alone.
+    ignored->remember({QStringLiteral("Qt"), std::nullopt});
+    LinuxRunningApplications apps(nullptr, noFront, root.path(),
+                                  {[&toolkits](qint32 pid) -> std::optional<QString> {
+                                       if (!toolkits.contains(pid))
+                                           return std::nullopt;
+                                       return toolkits.value(pid);
+                                   },
+                                   ignored});
+    EXPECT_TRUE(apps.application(100)->ignoresTextWrites);
+    EXPECT_TRUE(apps.application(200)->ignoresTextWrites);
+    EXPECT_FALSE(apps.application(400)->ignoresTextWrites);
+
+    LinuxRunningApplications unknowing(nullptr, noFront, root.path());
+    EXPECT_FALSE(unknowing.application(100)->ignoresTextWrites);
 }
