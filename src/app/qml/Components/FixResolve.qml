@@ -48,14 +48,15 @@ Item {
                     font: root.font
                     color: BrandPalette.ink
                     opacity: piece.look.inkOpacity ?? 0
-                    y: piece.look.inkOffset ?? 0
+                    // Whole points: the software renderer leaves specks behind text moved by fractions.
+                    y: Math.round(piece.look.inkOffset ?? 0)
                 }
                 FixText {
                     id: fix
                     text: piece.look.fixText ?? ""
                     font: root.font
                     opacity: piece.look.fixOpacity ?? 0
-                    y: piece.look.fixOffset ?? 0
+                    y: Math.round(piece.look.fixOffset ?? 0)
                     underline: piece.look.underline ?? 0
                 }
             }
@@ -80,7 +81,7 @@ Item {
             font: root.font
             color: BrandPalette.ink
             opacity: whole.look.inkOpacity
-            y: whole.look.inkOffset
+            y: Math.round(whole.look.inkOffset)
             elide: Text.ElideMiddle
             maximumLineCount: 1
             visible: text.length > 0
@@ -91,7 +92,7 @@ Item {
             text: whole.look.fixText
             font: root.font
             opacity: whole.look.fixOpacity
-            y: whole.look.fixOffset
+            y: Math.round(whole.look.fixOffset)
             underline: whole.look.underline
         }
     }
