@@ -32,15 +32,6 @@ PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
 
 const QString misspelt = QStringLiteral("teh colour");
 
-// The text of the box with the keyboard focus in process `pid`, as another accessibility client reads it.
-std::optional<QString> focusedText(qint64 pid)
-{
-    for (const QJsonValue& node : rig::accessibleTexts(pid))
-        if (node[QStringLiteral("focused")].toBool())
-            return node[QStringLiteral("text")].toString();
-    return std::nullopt;
-}
-
 // The words of the personal dictionary, as the program stored them.
 QStringList dictionary()
 {
@@ -148,14 +139,14 @@ TEST(KeepMinePanel, AClickOnKeepMinePutsTheWordBackWhileTheBoxKeepsTheFocus)
     // The setup window of a first launch is asked for: the box goes back to the front once it has.
     ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup asked for")));
     ASSERT_TRUE(box->activate());
-    ASSERT_TRUE(rig::waitUntil([&] { return focusedText(box->pid()) == misspelt; }));
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == misspelt; }));
     const Window typing = screen.focus();
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
 
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
     ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome="), 1, 15000))
         << qPrintable(program.log());
-    ASSERT_TRUE(rig::waitUntil([&] { return focusedText(box->pid()) == QStringLiteral("the color"); }, 10000))
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == QStringLiteral("the color"); }, 10000))
         << qPrintable(program.log());
 
     // The card: at the top right of the screen, two rows, each with its button on a paperDeep capsule.
@@ -174,8 +165,8 @@ TEST(KeepMinePanel, AClickOnKeepMinePutsTheWordBackWhileTheBoxKeepsTheFocus)
     ASSERT_TRUE(rig::xdotool({QStringLiteral("mousemove"), QString::number(button.center().x()),
                               QString::number(button.center().y()), QStringLiteral("click"), QStringLiteral("1")}));
 
-    EXPECT_TRUE(rig::waitUntil([&] { return focusedText(box->pid()) == QStringLiteral("teh color"); }, 10000))
-        << "the box holds " << qPrintable(focusedText(box->pid()).value_or("nothing"));
+    EXPECT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == QStringLiteral("teh color"); }, 10000))
+        << "the box holds " << qPrintable(rig::focusedText(box->pid()).value_or("nothing"));
     EXPECT_TRUE(rig::waitUntil([] { return dictionary().contains(QStringLiteral("teh")); }, 5000))
         << qPrintable(dictionary().join(", "));
     // The button gave way to the answer: no capsule left in that row.
@@ -187,8 +178,8 @@ TEST(KeepMinePanel, AClickOnKeepMinePutsTheWordBackWhileTheBoxKeepsTheFocus)
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
     ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                               QStringLiteral(" ok")}));
-    EXPECT_TRUE(rig::waitUntil([&] { return focusedText(box->pid()) == QStringLiteral("teh color ok"); }, 5000))
-        << "the box holds " << qPrintable(focusedText(box->pid()).value_or("nothing"));
+    EXPECT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == QStringLiteral("teh color ok"); }, 5000))
+        << "the box holds " << qPrintable(rig::focusedText(box->pid()).value_or("nothing"));
 
     // The pointer still rests on the card: it stays up past its seven seconds, and goes seven seconds after the
     // pointer leaves it.

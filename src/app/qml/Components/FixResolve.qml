@@ -26,6 +26,7 @@ Item {
     LetterRow {
         id: row
         visible: root.letters
+        Accessible.ignored: true
 
         Repeater {
             // One piece per run, made again only when the words change.
@@ -71,6 +72,7 @@ Item {
 
         visible: !root.letters
         width: root.width
+        Accessible.ignored: true
         implicitWidth: Math.max(inkWord.implicitWidth, fixWord.implicitWidth)
         implicitHeight: Math.max(inkWord.implicitHeight, fixWord.implicitHeight)
 
