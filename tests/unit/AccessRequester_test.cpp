@@ -4,6 +4,7 @@
 #include "setup/AccessRequest.h"
 #include "support/MemoryPreferenceStore.h"
 
+#include "fakes/ManualAfter.h"
 #include "fakes/RecordingPermissionAPI.h"
 #include "support/QtPrinters.h"
 
@@ -13,30 +14,10 @@ using namespace mendra;
 
 namespace {
 
-// Holds the delayed work instead of running it, so each test decides when the delay has passed.
-struct ManualAfter {
-    QList<double> delays;
-    QList<std::function<void()>> pending;
-
-    AccessRequester::After function()
-    {
-        return [this](double seconds, std::function<void()> work) {
-            delays.append(seconds);
-            pending.append(std::move(work));
-        };
-    }
-    void runAll()
-    {
-        const auto due = std::exchange(pending, {});
-        for (const auto& work : due)
-            work();
-    }
-};
-
 struct AccessRequesterTest : ::testing::Test {
     fakes::RecordingPermissionAPI api;
     MemoryPreferenceStore defaults;
-    ManualAfter after;
+    fakes::ManualAfter after;
     bool frontmost = true;
 
     std::unique_ptr<AccessRequester> make(QString path = QStringLiteral("/opt/Corvane"))

@@ -27,7 +27,7 @@ AccessRequester::After AccessRequester::eventLoopAfter()
 void AccessRequester::request()
 {
     defaults_.setString(MendraSettings::promptedPathKey, bundlePath_);
-    if (defaults_.boolValue(AccessRequest::promptUsedKey)) {
+    if (AccessRequest::plan(defaults_.boolValue(AccessRequest::promptUsedKey)) == AccessRequest::openPane) {
         api_.openPane();
         return;
     }
@@ -35,7 +35,7 @@ void AccessRequester::request()
     api_.prompt();
     std::weak_ptr<int> alive = alive_;
     after_(paneDelaySeconds, [this, alive] {
-        if (alive.lock() && stillFrontmost_())
+        if (alive.lock() && AccessRequest::openPaneAfterPrompt(stillFrontmost_()))
             api_.openPane();
     });
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "setup/PermissionGap.h"
+
+#include <vector>
 
 namespace mendra {
 
@@ -10,6 +13,15 @@ struct SetupFacts {
 
     // Trusted and the key tap works.
     bool granted() const { return trusted && tapWorks; }
+    // What keeps the permission from being granted: nothing, accessibility, or the keys alone.
+    std::vector<PermissionGap> missing() const
+    {
+        if (!trusted)
+            return {PermissionGap::accessibility};
+        if (!tapWorks)
+            return {PermissionGap::keyAccess};
+        return {};
+    }
 
     bool operator==(const SetupFacts&) const = default;
 };

@@ -1,13 +1,19 @@
 #include "shell/FixEntry.h"
 
+#include "setup/TriggerRoute.h"
+
 namespace mendra::FixEntry {
 
 Action decide(const State& state)
 {
-    if (state.paused)
+    switch (TriggerRoutes::route(state.paused, state.setupWaitsForKey)) {
+    case TriggerRoute::passThrough:
         return Action::ignore;
-    if (state.setupWaitsForKey)
+    case TriggerRoute::lightKeycap:
         return Action::tellSetup;
+    case TriggerRoute::fix:
+        break;
+    }
     if (state.probeRunning)
         return Action::ignore;
     if (state.liveRunning)

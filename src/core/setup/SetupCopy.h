@@ -1,0 +1,84 @@
+#pragma once
+#include "fix/Settings.h"
+#include "setup/SetupFlow.h"
+#include "setup/SetupStep.h"
+#include "setup/TrySample.h"
+#include "triggers/Trigger.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace mendra {
+
+// The four texts of one setup step.
+struct SetupScreenCopy {
+    QString plain;  // the upright first part of the headline; ends with a space
+    QString italic; // the italic rest of the headline
+    QString line;   // the sentence under the headline
+    QString button; // the primary button's title
+    bool operator==(const SetupScreenCopy&) const = default;
+};
+
+// Every sentence the setup window shows. Texts are worded for a Linux desktop: the accessibility switch, the
+// desktop's settings, the Applications folder the installer copies into, the system tray. A gesture phrase is an
+// action followed by the key's words ("tap right Alt"); without one the texts say "press your shortcut".
+namespace SetupCopy {
+
+SetupScreenCopy forStep(SetupStep step, const std::optional<QString>& gesture, const std::optional<QString>& keyWords,
+                        bool menuBarIconHidden);
+// The same, with the phrase of a trigger choice; `key` names the key, or `layout` chooses "§" or the grave accent.
+SetupScreenCopy forStep(SetupStep step, TapTrigger tap, const QString& key);
+SetupScreenCopy forStep(SetupStep step, TapTrigger tap, KeyboardFamily layout);
+
+// The try-it step's sentence while it celebrates: the gesture phrase never breaks across lines.
+QString celebrateLine(const std::optional<QString>& gesture);
+QString celebrateLine(TapTrigger tap, const QString& key);
+QString celebrateLine(TapTrigger tap, KeyboardFamily layout);
+// "That's it. " and the same sentence, as plain text.
+QString celebrate(const std::optional<QString>& gesture);
+QString celebrate(TapTrigger tap, const QString& key);
+QString celebrate(TapTrigger tap, KeyboardFamily layout);
+// Shown once a key is confirmed.
+QString gotIt(const QString& gesture);
+// The button that goes back to a tap of right Option, named for the keyboard.
+QString reset(KeyboardKind keyboard);
+
+// The key's words for the shortcut step's headline; nothing while the trigger is off.
+std::optional<QString> headlineKey(TapTrigger tap, const TriggerSpec& spec, KeyboardKind keyboard,
+                                   KeyboardFamily layout);
+// The gesture phrase shown while recording: the candidate's, else the current key's, else the stored choice's.
+QString shownTrigger(const std::optional<TriggerSpec>& candidate, const std::optional<TriggerSpec>& current,
+                     TapTrigger stored, KeyboardFamily layout, KeyboardKind keyboard);
+
+// The help card of the permission step.
+QString fixTitle(FixKind kind);
+QString fixLine(FixKind kind);
+
+QString demoEyebrow();
+QString demoFixed();
+QString staleFixTitle();
+QString staleFixLine();
+QString restartButton();
+QString restartFailed();
+QString f18Line();
+QString changeShortcut();
+QString doneButton();
+QString skipTry();
+QString help();
+QString tapAgain();
+QString pressAgain();
+QString ejectYourself();
+// Reading other programs on Linux: those started before accessibility came on, and Chromium and Electron
+// programs, show their text only after a restart. Shown where access is asked for and where setup ends.
+QString restartAppsNote();
+bool showsRestartAppsNote(SetupStep step);
+
+// Texts that are already correct: the demonstration's fixed sentence, the chat messages, the fixed samples.
+QStringList correctTexts();
+// The chat message the practice sample answers.
+QString slackMessage(TrySample sample);
+
+} // namespace SetupCopy
+} // namespace mendra
