@@ -1,0 +1,232 @@
+// The program itself on a private X session with its probe switched on: the probe shortcut, pressed with xdotool
+// over a Qt window, mousepad and Chromium in turn, each holding a canary sentence, saves one report per press
+// that holds nothing of the canary or of the user's clipboard, while the box keeps its text and the clipboard
+// its every type byte for byte; over a password box the probe refuses before any key reaches it.
+#include "X11Clipboard.h"
+
+#include "probe/BoxProbe.h"
+#include "support/BundleInfo.h"
+#include "support/ProbeReportValidator.h"
+#include "support/QtPrinters.h"
+#include "support/RigApps.h"
+#include "support/RigClipboard.h"
+#include "support/RunningProgram.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+using rig::RunningProgram;
+
+namespace {
+
+const QString boxCanary = QStringLiteral("qzxjvk-ЖЩЮ-☃-7f3a9c \U0001F600 wvxqpj");
+const QString clipboardCanary = QStringLiteral("bvkqzj-ЛДФ-5e1d2b");
+
+QByteArray smallPng()
+{
+    QImage image(12, 8, QImage::Format_ARGB32);
+    image.fill(qRgba(40, 90, 200, 180));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The text of the box with the keyboard focus in process `pid`, as another accessibility client reads it.
+std::optional<QString> focusedText(qint64 pid)
+{
+    for (const QJsonValue& node : rig::accessibleTexts(pid))
+        if (node[QStringLiteral("focused")].toBool())
+            return node[QStringLiteral("text")].toString();
+    return std::nullopt;
+}
+
+class RunningProbe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig::accessibilityUp())
+            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+        if (const auto why = RunningProgram::logUnreadable())
+            GTEST_SKIP() << qPrintable(*why);
+        ASSERT_TRUE(clipboard);
+    }
+
+    // The user's clipboard: another application's text, markup and image.
+    void ownUsersClipboard()
+    {
+        const auto file = [this](const char* name, const QByteArray& bytes) {
+            return rig::writeFile(files, QString::fromLatin1(name), bytes);
+        };
+        const QByteArray html = "<p class=\"" + clipboardCanary.toUtf8() + "\">" + clipboardCanary.toUtf8() + "</p>";
+        owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), file("user.txt", clipboardCanary.toUtf8())},
+                                            {QStringLiteral("text/html"), file("user.html", html)},
+                                            {QStringLiteral("image/png"), file("user.png", smallPng())}});
+        ASSERT_TRUE(owner);
+        ASSERT_TRUE(rig::waitUntil([&] { return clipboard->read(QStringLiteral("image/png")) == smallPng(); }));
+    }
+
+    // Every target of the clipboard with what its owner gives another client for it.
+    QMap<QString, QByteArray> asOthersSeeIt()
+    {
+        QMap<QString, QByteArray> seen;
+        for (const QString& target : clipboard->targets().value_or(QStringList()))
+            seen.insert(target, clipboard->read(target).value_or("unreadable"));
+        return seen;
+    }
+
+    // Presses the probe shortcut until the program has saved one more report, and gives that report's bytes.
+    // A press while the last probe's result still shows is ignored, so it is pressed again a moment later.
+    std::optional<QByteArray> probeOnce()
+    {
+        const QString saved = QStringLiteral("probe saved status=");
+        const int before = program.log().count(saved) + program.log().count(QStringLiteral("probe not saved"));
+        const bool done = rig::waitUntil(
+            [&] {
+                if (program.log().count(saved) + program.log().count(QStringLiteral("probe not saved")) > before)
+                    return true;
+                if (!pressed.isValid() || pressed.elapsed() > 1000) {
+                    // P is let go first, as the hand lets go of a chord.
+                    rig::xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+shift+p"), QStringLiteral("keyup"),
+                                  QStringLiteral("p"), QStringLiteral("keyup"), QStringLiteral("ctrl+alt+shift")});
+                    pressed.start();
+                }
+                return false;
+            },
+            30000);
+        if (!done)
+            return std::nullopt;
+        static const QRegularExpression reportLine(QStringLiteral("probe report: (\\S+)"));
+        QString path;
+        for (auto match = reportLine.globalMatch(program.log()); match.hasNext();)
+            path = match.next().captured(1);
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    }
+
+    static QJsonObject parsed(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
+
+    // What a report may never hold: either canary, anything outside its vocabulary.
+    static void expectPrivate(const QByteArray& bytes)
+    {
+        EXPECT_EQ(mendra::testing::probeReportProblems(bytes), QStringList());
+        EXPECT_EQ(mendra::testing::canaryLeaks(bytes, boxCanary), QStringList());
+        EXPECT_EQ(mendra::testing::canaryLeaks(bytes, clipboardCanary), QStringList());
+    }
+
+    std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
+    QTemporaryDir files;
+    std::unique_ptr<rig::ClipboardOwner> owner;
+    RunningProgram program;
+    QElapsedTimer pressed;
+};
+
+} // namespace
+
+TEST_F(RunningProbe, EachPressSavesAReportOfTheBoxInFrontAndPutsEverythingBack)
+{
+    ownUsersClipboard();
+    ASSERT_TRUE(program.start({QStringLiteral("--no-move-check"), QStringLiteral("--no-onboarding")},
+                              {{BoxProbe::enabledKey, true}}))
+        << qPrintable(program.log());
+    const auto info = BundleInfo::read(QStringLiteral(MENDRA_BINARY_DIR "/Corvane/Info.plist"));
+    ASSERT_TRUE(info);
+
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<rig::App>()> start;
+    } cases[] = {
+        {"Qt window",
+         [] {
+             return rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture"),
+                                    {QStringLiteral("--text"), boxCanary});
+         }},
+        {"mousepad",
+         [this] {
+             return rig::App::start(QStringLiteral("mousepad"),
+                                    {QStringLiteral("--disable-server"),
+                                     rig::writeFile(files, QStringLiteral("note.txt"), boxCanary.toUtf8())});
+         }},
+        {"Chromium", [] { return rig::App::startChromium({boxCanary}); }},
+    };
+    int reports = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = c.start();
+        ASSERT_TRUE(app && app->activate());
+        ASSERT_TRUE(rig::waitUntil([&] { return focusedText(app->pid()) == boxCanary; }));
+        const QMap<QString, QByteArray> usersClipboard = asOthersSeeIt();
+        ASSERT_TRUE(usersClipboard.contains(QStringLiteral("image/png")));
+
+        const auto bytes = probeOnce();
+        ASSERT_TRUE(bytes) << qPrintable(program.log());
+        ++reports;
+        const QJsonObject report = parsed(*bytes);
+        EXPECT_EQ(report[QStringLiteral("status")], QStringLiteral("completed")) << bytes->constData();
+        expectPrivate(*bytes);
+        EXPECT_EQ(report[QStringLiteral("keys")][QStringLiteral("paste")], 0);
+        EXPECT_EQ(report[QStringLiteral("restore")][QStringLiteral("pasteboardWrites")], 0);
+        const QJsonObject own = report[QStringLiteral("app")].toObject();
+        EXPECT_EQ(own[QStringLiteral("corvaneVersion")].toString(),
+                  info->value(QStringLiteral("CFBundleShortVersionString")).toString());
+        EXPECT_EQ(own[QStringLiteral("corvaneBuild")].toString(),
+                  info->value(QStringLiteral("MendraGitSHA")).toString()); // both absent outside a git checkout
+
+        // Nothing was typed or pasted into the box, and the clipboard holds the user's own again.
+        EXPECT_EQ(focusedText(app->pid()), boxCanary);
+        EXPECT_EQ(asOthersSeeIt(), usersClipboard);
+    }
+
+    // One file per press, and the program's probe lines hold the status and the place only.
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/mendra/probe");
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("probe-*.json")}, QDir::Files).size(), reports);
+    const QStringList lines = program.log().split(QLatin1Char('\n')).filter(QStringLiteral("probe "));
+    EXPECT_EQ(lines.filter(QStringLiteral("probe saved status=completed")).size(), reports)
+        << qPrintable(lines.join(u'\n'));
+    EXPECT_EQ(mendra::testing::canaryLeaks(lines.join(u'\n').toUtf8(), boxCanary), QStringList());
+}
+
+TEST_F(RunningProbe, APasswordBoxIsRefusedBeforeAnyKeyReachesIt)
+{
+    const QString keyLog = files.filePath(QStringLiteral("keys.log"));
+    auto app = rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture"),
+                               {QStringLiteral("--text"), boxCanary, QStringLiteral("--focus"),
+                                QStringLiteral("password"), QStringLiteral("--key-log"), keyLog});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(program.start({QStringLiteral("--no-move-check"), QStringLiteral("--no-onboarding")},
+                              {{BoxProbe::enabledKey, true}}))
+        << qPrintable(program.log());
+    ASSERT_TRUE(app->activate());
+
+    const auto bytes = probeOnce();
+    ASSERT_TRUE(bytes) << qPrintable(program.log());
+    const QJsonObject report = parsed(*bytes);
+    EXPECT_EQ(report[QStringLiteral("status")], QStringLiteral("refused: secure field"));
+    EXPECT_EQ(report.keys(), (QStringList{QStringLiteral("app"), QStringLiteral("schema"), QStringLiteral("status")}));
+    expectPrivate(*bytes);
+
+    // The box saw the shortcut's own modifier keys, and no key of the probe's.
+    QFile file(keyLog);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<int> modifiers = {Qt::Key_Control, Qt::Key_Alt, Qt::Key_Shift, Qt::Key_Meta};
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    EXPECT_GE(lines.size(), 3) << "the shortcut's modifiers were not seen";
+    for (const QByteArray& line : lines) {
+        bool number = false;
+        const int key = line.split(' ').value(1).toInt(&number, 16);
+        EXPECT_TRUE(number && modifiers.contains(key)) << line.constData();
+    }
+}
