@@ -98,8 +98,9 @@ protected:
                     return true;
                 if (!pressed.isValid() || pressed.elapsed() > 1000) {
                     // P is let go first, as the hand lets go of a chord.
-                    rig::xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+shift+p"), QStringLiteral("keyup"),
-                                  QStringLiteral("p"), QStringLiteral("keyup"), QStringLiteral("ctrl+alt+shift")});
+                    rig::xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+shift+p"),
+                                  QStringLiteral("keyup"), QStringLiteral("p"), QStringLiteral("keyup"),
+                                  QStringLiteral("ctrl+alt+shift")});
                     pressed.start();
                 }
                 return false;

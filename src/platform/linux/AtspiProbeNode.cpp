@@ -289,9 +289,11 @@ std::optional<QString> AtspiProbeNode::domIdentifier()
 
 std::optional<qint64> AtspiProbeNode::valueLength()
 {
-    if (!usable() || !element_.hasText())
+    if (!usable())
         return std::nullopt;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    if (!element_.hasText())
+        return std::nullopt;
     const OffsetUnit unit = element_.unit();
     return utf16Length(unit, element_.characterCount(), [this, unit] { return element_.wholeText(unit); });
 }

@@ -33,7 +33,8 @@ std::optional<QString> stringIn(const std::optional<QVariantMap>& info, const QS
 
 std::optional<QString> dottedVersion(const QString& version)
 {
-    static const QRegularExpression numbers(QStringLiteral("^([0-9]{1,9})(?:\\.([0-9]{1,9}))?(?:\\.([0-9]{1,9}))?(?![0-9])"));
+    static const QRegularExpression numbers(
+        QStringLiteral("^([0-9]{1,9})(?:\\.([0-9]{1,9}))?(?:\\.([0-9]{1,9}))?(?![0-9])"));
     const QRegularExpressionMatch match = numbers.match(version);
     if (!match.hasMatch())
         return std::nullopt;
@@ -48,7 +49,8 @@ ProbeApp appFacts(const std::optional<RunningApplication>& app, const QString& s
 {
     const std::optional<QString> bundleID = app ? app->bundleID : std::nullopt;
     const bool electron = app && ElectronApps::hasElectronFramework(app->executableFolder);
-    return ProbeApp::make(bundleID, std::nullopt, electron, dottedVersion(systemVersion).value_or(ProbeMarkup::otherText),
+    return ProbeApp::make(bundleID, std::nullopt, electron,
+                          dottedVersion(systemVersion).value_or(ProbeMarkup::otherText),
                           stringIn(ownInfo, QStringLiteral("CFBundleShortVersionString")),
                           stringIn(ownInfo, QStringLiteral("MendraGitSHA")));
 }
