@@ -25,6 +25,7 @@
 #include "X11Compositing.h"
 #include "X11EscapeMonitor.h"
 #include "X11HotkeyProbe.h"
+#include "X11InputSourceWatch.h"
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
@@ -188,11 +189,17 @@ int Application::run()
     services.registerFonts = [&engine, &fonts, &sink] {
         UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
     };
-    services.observeDesktop = [&app](std::function<void()> action) {
+    // Another layout, group or keyboard model: the section key may now be another key.
+    X11InputSourceWatch inputSources;
+    if (!inputSources.isWatching())
+        log.error(QStringLiteral("trigger: keyboard changes go unnoticed: %1").arg(inputSources.problem()));
+    services.observeDesktop = [&app, &inputSources](std::function<void()> action) {
         QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [action](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 action();
         });
+        QObject::connect(&inputSources, &X11InputSourceWatch::changed, &app, action);
+        // An input method's own switch, where one runs.
         if (QInputMethod* input = QGuiApplication::inputMethod())
             QObject::connect(input, &QInputMethod::localeChanged, &app, action);
     };
