@@ -94,7 +94,6 @@ const QString searchField = QStringLiteral("AXSearchField");
 
 // The interface names libatspi lists.
 const QString textInterface = QStringLiteral("Text");
-const QString editableTextInterface = QStringLiteral("EditableText");
 const QString valueInterface = QStringLiteral("Value");
 
 // The object attributes of web content that hold the element's class names and identifier.
