@@ -90,11 +90,15 @@ protected:
     // A press while the last probe's result still shows is ignored, so it is pressed again a moment later.
     std::optional<QByteArray> probeOnce()
     {
-        const QString saved = QStringLiteral("probe saved status=");
-        const int before = program.log().count(saved) + program.log().count(QStringLiteral("probe not saved"));
+        static const QRegularExpression reportLine(QStringLiteral("probe report: (\\S+)"));
+        const auto ended = [this] {
+            return program.log().count(reportLine) + program.log().count(QStringLiteral("probe not saved"));
+        };
+        const qsizetype before = ended();
+        const qsizetype savedBefore = program.log().count(reportLine);
         const bool done = rig::waitUntil(
             [&] {
-                if (program.log().count(saved) + program.log().count(QStringLiteral("probe not saved")) > before)
+                if (ended() > before)
                     return true;
                 if (!pressed.isValid() || pressed.elapsed() > 1000) {
                     // P is let go first, as the hand lets go of a chord.
@@ -106,14 +110,14 @@ protected:
                 return false;
             },
             30000);
-        if (!done)
+        const QString log = program.log();
+        if (!done || log.count(reportLine) == savedBefore) // not saved
             return std::nullopt;
-        static const QRegularExpression reportLine(QStringLiteral("probe report: (\\S+)"));
         QString path;
-        for (auto match = reportLine.globalMatch(program.log()); match.hasNext();)
+        for (auto match = reportLine.globalMatch(log); match.hasNext();)
             path = match.next().captured(1);
         QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
         return file.readAll();
     }
