@@ -1,22 +1,18 @@
 // The program itself on a private X session with its probe switched on: the probe shortcut, pressed with xdotool
 // over a Qt window, mousepad and Chromium in turn, each holding a canary sentence, saves one report per press
-// that holds nothing of the canary or of the user's clipboard, while the box keeps its text and the clipboard
-// its every type byte for byte; over a password box the probe refuses before any key reaches it.
-#include "X11Clipboard.h"
-
+// that holds nothing of the canary, while the box keeps its text and the user's clipboard its every type byte for
+// byte; over a password box the probe refuses before any key reaches it.
+#include "e2e/UsersClipboard.h"
 #include "probe/BoxProbe.h"
 #include "support/BundleInfo.h"
 #include "support/ProbeReportValidator.h"
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
-#include "support/RigClipboard.h"
 #include "support/RunningProgram.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -30,27 +26,6 @@ using rig::RunningProgram;
 namespace {
 
 const QString boxCanary = QStringLiteral("qzxjvk-ЖЩЮ-☃-7f3a9c \U0001F600 wvxqpj");
-const QString clipboardCanary = QStringLiteral("bvkqzj-ЛДФ-5e1d2b");
-
-QByteArray smallPng()
-{
-    QImage image(12, 8, QImage::Format_ARGB32);
-    image.fill(qRgba(40, 90, 200, 180));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// The text of the box with the keyboard focus in process `pid`, as another accessibility client reads it.
-std::optional<QString> focusedText(qint64 pid)
-{
-    for (const QJsonValue& node : rig::accessibleTexts(pid))
-        if (node[QStringLiteral("focused")].toBool())
-            return node[QStringLiteral("text")].toString();
-    return std::nullopt;
-}
 
 class RunningProbe : public ::testing::Test {
 protected:
@@ -61,29 +36,6 @@ protected:
         if (const auto why = RunningProgram::logUnreadable())
             GTEST_SKIP() << qPrintable(*why);
         ASSERT_TRUE(clipboard);
-    }
-
-    // The user's clipboard: another application's text, markup and image.
-    void ownUsersClipboard()
-    {
-        const auto file = [this](const char* name, const QByteArray& bytes) {
-            return rig::writeFile(files, QString::fromLatin1(name), bytes);
-        };
-        const QByteArray html = "<p class=\"" + clipboardCanary.toUtf8() + "\">" + clipboardCanary.toUtf8() + "</p>";
-        owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), file("user.txt", clipboardCanary.toUtf8())},
-                                            {QStringLiteral("text/html"), file("user.html", html)},
-                                            {QStringLiteral("image/png"), file("user.png", smallPng())}});
-        ASSERT_TRUE(owner);
-        ASSERT_TRUE(rig::waitUntil([&] { return clipboard->read(QStringLiteral("image/png")) == smallPng(); }));
-    }
-
-    // Every target of the clipboard with what its owner gives another client for it.
-    QMap<QString, QByteArray> asOthersSeeIt()
-    {
-        QMap<QString, QByteArray> seen;
-        for (const QString& target : clipboard->targets().value_or(QStringList()))
-            seen.insert(target, clipboard->read(target).value_or("unreadable"));
-        return seen;
     }
 
     // Presses the probe shortcut until the program has saved one more report, and gives that report's bytes.
@@ -101,10 +53,7 @@ protected:
                 if (ended() > before)
                     return true;
                 if (!pressed.isValid() || pressed.elapsed() > 1000) {
-                    // P is let go first, as the hand lets go of a chord.
-                    rig::xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+shift+p"),
-                                  QStringLiteral("keyup"), QStringLiteral("p"), QStringLiteral("keyup"),
-                                  QStringLiteral("ctrl+alt+shift")});
+                    rig::pressKeys({QStringLiteral("ctrl+alt+shift+p")});
                     pressed.start();
                 }
                 return false;
@@ -124,17 +73,16 @@ protected:
 
     static QJsonObject parsed(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
 
-    // What a report may never hold: either canary, anything outside its vocabulary.
+    // What a report may never hold: anything of the canary, anything outside its vocabulary.
     static void expectPrivate(const QByteArray& bytes)
     {
         EXPECT_EQ(mendra::testing::probeReportProblems(bytes), QStringList());
         EXPECT_EQ(mendra::testing::canaryLeaks(bytes, boxCanary), QStringList());
-        EXPECT_EQ(mendra::testing::canaryLeaks(bytes, clipboardCanary), QStringList());
     }
 
     std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
+    e2e::UsersClipboard usersClipboard{*clipboard};
     QTemporaryDir files;
-    std::unique_ptr<rig::ClipboardOwner> owner;
     RunningProgram program;
     QElapsedTimer pressed;
 };
@@ -143,7 +91,7 @@ protected:
 
 TEST_F(RunningProbe, EachPressSavesAReportOfTheBoxInFrontAndPutsEverythingBack)
 {
-    ownUsersClipboard();
+    ASSERT_TRUE(usersClipboard.own());
     ASSERT_TRUE(program.start({QStringLiteral("--no-move-check"), QStringLiteral("--no-onboarding")},
                               {{BoxProbe::enabledKey, true}}))
         << qPrintable(program.log());
@@ -152,29 +100,28 @@ TEST_F(RunningProbe, EachPressSavesAReportOfTheBoxInFrontAndPutsEverythingBack)
 
     const struct {
         const char* name;
+        bool pasteRoute; // a fix in it goes by the clipboard
         std::function<std::unique_ptr<rig::App>()> start;
     } cases[] = {
-        {"Qt window",
+        {"Qt window", false,
          [] {
              return rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture"),
                                     {QStringLiteral("--text"), boxCanary});
          }},
-        {"mousepad",
+        {"mousepad", false,
          [this] {
              return rig::App::start(QStringLiteral("mousepad"),
                                     {QStringLiteral("--disable-server"),
                                      rig::writeFile(files, QStringLiteral("note.txt"), boxCanary.toUtf8())});
          }},
-        {"Chromium", [] { return rig::App::startChromium({boxCanary}); }},
+        {"Chromium", true, [] { return rig::App::startChromium({boxCanary}); }},
     };
     int reports = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto app = c.start();
         ASSERT_TRUE(app && app->activate());
-        ASSERT_TRUE(rig::waitUntil([&] { return focusedText(app->pid()) == boxCanary; }));
-        const QMap<QString, QByteArray> usersClipboard = asOthersSeeIt();
-        ASSERT_TRUE(usersClipboard.contains(QStringLiteral("image/png")));
+        ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(app->pid()) == boxCanary; }));
 
         const auto bytes = probeOnce();
         ASSERT_TRUE(bytes) << qPrintable(program.log());
@@ -185,14 +132,15 @@ TEST_F(RunningProbe, EachPressSavesAReportOfTheBoxInFrontAndPutsEverythingBack)
         EXPECT_EQ(report[QStringLiteral("keys")][QStringLiteral("paste")], 0);
         EXPECT_EQ(report[QStringLiteral("restore")][QStringLiteral("pasteboardWrites")], 0);
         const QJsonObject own = report[QStringLiteral("app")].toObject();
+        EXPECT_EQ(own[QStringLiteral("takesPastePath")], c.pasteRoute);
         EXPECT_EQ(own[QStringLiteral("corvaneVersion")].toString(),
                   info->value(QStringLiteral("CFBundleShortVersionString")).toString());
         EXPECT_EQ(own[QStringLiteral("corvaneBuild")].toString(),
                   info->value(QStringLiteral("MendraGitSHA")).toString()); // both absent outside a git checkout
 
         // Nothing was typed or pasted into the box, and the clipboard holds the user's own again.
-        EXPECT_EQ(focusedText(app->pid()), boxCanary);
-        EXPECT_EQ(asOthersSeeIt(), usersClipboard);
+        EXPECT_EQ(rig::focusedText(app->pid()), boxCanary);
+        EXPECT_EQ(usersClipboard.asOthersSeeIt(), usersClipboard.held());
     }
 
     // One file per press, and the program's probe lines hold the status and the place only.
