@@ -27,17 +27,8 @@ namespace {
 
 const QString boxCanary = QStringLiteral("qzxjvk-ЖЩЮ-☃-7f3a9c \U0001F600 wvxqpj");
 
-class RunningProbe : public ::testing::Test {
+class RunningProbe : public rig::RunningProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (!rig::accessibilityUp())
-            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-        if (const auto why = RunningProgram::logUnreadable())
-            GTEST_SKIP() << qPrintable(*why);
-        ASSERT_TRUE(clipboard);
-    }
-
     // Presses the probe shortcut until the program has saved one more report, and gives that report's bytes.
     // A press while the last probe's result still shows is ignored, so it is pressed again a moment later.
     std::optional<QByteArray> probeOnce()
@@ -80,8 +71,6 @@ protected:
         EXPECT_EQ(mendra::testing::canaryLeaks(bytes, boxCanary), QStringList());
     }
 
-    std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
-    e2e::UsersClipboard usersClipboard{*clipboard};
     QTemporaryDir files;
     RunningProgram program;
     QElapsedTimer pressed;
@@ -91,6 +80,9 @@ protected:
 
 TEST_F(RunningProbe, EachPressSavesAReportOfTheBoxInFrontAndPutsEverythingBack)
 {
+    const auto reader = X11Clipboard::open();
+    ASSERT_TRUE(reader);
+    e2e::UsersClipboard usersClipboard(*reader);
     ASSERT_TRUE(usersClipboard.own());
     ASSERT_TRUE(program.start({QStringLiteral("--no-move-check"), QStringLiteral("--no-onboarding")},
                               {{BoxProbe::enabledKey, true}}))
