@@ -1,0 +1,51 @@
+import QtQuick
+import Mendra.Ui
+
+// The scroll view of a practice box and the text view it holds: the text view is exactly as wide as the box and
+// at least as tall, grows with its text, and the box follows the caret; no border, no background, no scroll bar.
+// Its squiggle layer underlines the ranges its editor sets.
+Flickable {
+    id: root
+
+    property alias textView: textView
+    property alias squiggles: squiggles
+    property real fontSize: 16
+    // Space above and below the text inside the text view.
+    property real verticalInset: 0
+
+    clip: true
+    interactive: false
+    contentWidth: width
+    contentHeight: textView.height
+
+    function ensureVisible(r) {
+        if (contentY > r.y)
+            contentY = r.y
+        else if (contentY + height < r.y + r.height)
+            contentY = r.y + r.height - height
+    }
+
+    TextEdit {
+        id: textView
+
+        width: root.width
+        height: Math.max(root.height, implicitHeight)
+        topPadding: root.verticalInset
+        bottomPadding: root.verticalInset
+        textFormat: TextEdit.PlainText
+        wrapMode: TextEdit.Wrap
+        selectByMouse: true
+        font.family: "Geist"
+        font.pixelSize: root.fontSize
+        color: BrandPalette.ink
+        selectionColor: BrandPalette.selection
+        selectedTextColor: BrandPalette.ink
+        onCursorRectangleChanged: root.ensureVisible(cursorRectangle)
+
+        SquiggleLayoutManager {
+            id: squiggles
+            anchors.fill: parent
+            textView: textView
+        }
+    }
+}
