@@ -17,6 +17,11 @@ bool PracticeEnvironment::hotkeyModifiersHeld()
 
 bool PracticeEnvironment::isSecureInputEnabled()
 {
+    // The desktop tells secure input by the focused box; while this program is in front that box is its own,
+    // never a password field, and asking the accessibility bus about it would wait on this very thread.
+    const std::optional<AppIdentity> front = system_.frontmostApp();
+    if (front && front->pid == QCoreApplication::applicationPid())
+        return false;
     return system_.isSecureInputEnabled();
 }
 

@@ -21,6 +21,7 @@ public:
                         std::optional<QString> bundleID);
 
     bool hotkeyModifiersHeld() override;
+    // The desktop's answer, unless this program is in front: then no secure field can have the focus.
     bool isSecureInputEnabled() override;
     // This process, whichever application is in front: a practice fix is never stopped by an application switch.
     std::optional<AppIdentity> frontmostApp() override;

@@ -241,10 +241,14 @@ TEST_F(PracticeBoxTest, TheProgramIsAlwaysInFrontAndTheDesktopAnswersForKeys)
     system.heldForLooks = 1;
     PracticeEnvironment env(system, target, QStringLiteral("app.mendra.mac"));
     EXPECT_EQ(env.frontmostApp(), (AppIdentity{qint32(QCoreApplication::applicationPid()), QStringLiteral("app.mendra.mac")}));
-    EXPECT_TRUE(env.isSecureInputEnabled());
+    EXPECT_TRUE(env.isSecureInputEnabled()) << "a secure field of the application in front";
     EXPECT_TRUE(env.hotkeyModifiersHeld());
     EXPECT_FALSE(env.hotkeyModifiersHeld());
     EXPECT_EQ(PracticeEnvironment(system, target, std::nullopt).frontmostApp()->bundleID, std::nullopt);
+
+    // With this program in front the focused box is its own: no secure field, and the desktop is not asked.
+    system.frontApp = AppIdentity{qint32(QCoreApplication::applicationPid()), std::nullopt};
+    EXPECT_FALSE(env.isSecureInputEnabled());
 }
 
 // A practice run as the shell makes one: the sentence is sent, the fix written into the view and read back, and
@@ -284,6 +288,31 @@ TEST_F(PracticeBoxTest, APracticeFixIsWrittenReadBackAndUndone)
     // The pipeline's pending notices end with it.
     pipeline.reset();
     fakes::spinUntil([] { return false; }, 50);
+}
+
+// The text view fills the box's width and at least its height, and the box scrolls only to follow the caret.
+TEST_F(PracticeBoxTest, TheTextViewFillsTheBoxAndTheBoxFollowsTheCaret)
+{
+    showFocused();
+    const auto contentY = [&] { return box->property("contentY").toReal(); };
+    ASSERT_TRUE(PracticeTextView(textView).selectAll());
+    EXPECT_EQ(textView->width(), 360);
+    EXPECT_EQ(textView->height(), 76) << "two lines of text take less than the box";
+    EXPECT_EQ(contentY(), 0) << "the caret at the end of a text that fits scrolls nothing";
+
+    box->setWidth(300);
+    EXPECT_EQ(textView->width(), 300);
+
+    // Five times the sentence: the view grows with the text and the box shows the caret's line.
+    const QString longer = QStringList(5, sentence).join(u' ');
+    ASSERT_TRUE(PracticeTextView(textView).replace({0, sentence.size()}, longer));
+    EXPECT_GT(textView->height(), 76);
+    const QRectF caret = textView->property("cursorRectangle").toRectF();
+    EXPECT_EQ(contentY(), caret.bottom() - 76);
+
+    // Back at the start, the box scrolls back up.
+    textView->setProperty("cursorPosition", 0);
+    EXPECT_EQ(contentY(), 0);
 }
 
 TEST(SquiggleWave, HalfWavesOfTwoPointsBowingUpFirst)

@@ -18,12 +18,19 @@ Flickable {
     contentWidth: width
     contentHeight: textView.height
 
+    // Scrolls as little as it takes to show the caret, never past the text: while the box is still being laid
+    // out the caret can stand far below where it ends up.
     function ensureVisible(r) {
-        if (contentY > r.y)
-            contentY = r.y
-        else if (contentY + height < r.y + r.height)
-            contentY = r.y + r.height - height
+        let y = contentY
+        if (y > r.y)
+            y = r.y
+        else if (y + height < r.y + r.height)
+            y = r.y + r.height - height
+        contentY = Math.max(0, Math.min(y, contentHeight - height))
     }
+
+    onContentHeightChanged: ensureVisible(textView.cursorRectangle)
+    onHeightChanged: ensureVisible(textView.cursorRectangle)
 
     TextEdit {
         id: textView
@@ -41,6 +48,10 @@ Flickable {
         selectionColor: BrandPalette.selection
         selectedTextColor: BrandPalette.ink
         onCursorRectangleChanged: root.ensureVisible(cursorRectangle)
+        // Screen readers, and the checks that read the box like them, see an editable text.
+        Accessible.role: Accessible.EditableText
+        Accessible.editable: true
+        Accessible.multiLine: true
 
         SquiggleLayoutManager {
             id: squiggles
