@@ -21,15 +21,19 @@
 #include "LiveAccessibilityTrust.h"
 #include "LiveDesktop.h"
 #include "SecretServiceKeychainBackend.h"
+#include "SystemInstallPlaces.h"
 #include "X11Compositing.h"
 #include "X11EscapeMonitor.h"
 #include "X11HotkeyProbe.h"
+#include "X11InputSourceWatch.h"
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
+#include "XdgAutostartService.h"
 
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
+#include "install/AppLayout.h"
 #include "shell/Brand.h"
 #include "support/BundleInfo.h"
 #include "support/JsonFilePreferenceStore.h"
@@ -133,8 +137,10 @@ int Application::run()
     X11EscapeMonitor escape(log);
     TrayStatusItem status(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
     const QString appPath = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    PendingWindows windows(appPath, QDir::homePath(), launch.noMoveCheck, trust, &KeyProbeTap::canCreateActiveTap,
-                           log);
+    // The login item starts this copy's program; the shell makes sure of it only from an applications folder.
+    XdgAutostartService loginItem(AppLayout::programIn(appPath));
+    PendingWindows windows(appPath, SystemInstallPlaces::current(), launch.noMoveCheck, trust,
+                           &KeyProbeTap::canCreateActiveTap, loginItem, defaults, log);
 
     // The fixing service: the device key in the Secret Service, requests over HTTPS.
     SecretServiceKeychainBackend keychain(&log);
@@ -181,11 +187,17 @@ int Application::run()
     services.registerFonts = [&engine, &fonts, &sink] {
         UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
     };
-    services.observeDesktop = [&app](std::function<void()> action) {
+    // Another layout, group or keyboard model: the section key may now be another key.
+    X11InputSourceWatch inputSources;
+    if (!inputSources.isWatching())
+        log.error(QStringLiteral("trigger: keyboard changes go unnoticed: %1").arg(inputSources.problem()));
+    services.observeDesktop = [&app, &inputSources](std::function<void()> action) {
         QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [action](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 action();
         });
+        QObject::connect(&inputSources, &X11InputSourceWatch::changed, &app, action);
+        // An input method's own switch, where one runs.
         if (QInputMethod* input = QGuiApplication::inputMethod())
             QObject::connect(input, &QInputMethod::localeChanged, &app, action);
     };

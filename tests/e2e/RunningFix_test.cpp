@@ -22,15 +22,6 @@ PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
-// The text of the box with the keyboard focus in process `pid`, as another accessibility client reads it.
-std::optional<QString> focusedText(qint64 pid)
-{
-    for (const QJsonValue& node : rig::accessibleTexts(pid))
-        if (node[QStringLiteral("focused")].toBool())
-            return node[QStringLiteral("text")].toString();
-    return std::nullopt;
-}
-
 } // namespace
 
 // Escape while the request is out ends the run as cancelled: the request is dropped and the box keeps its text.
@@ -57,7 +48,7 @@ TEST(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
     ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup asked for")));
     rig::waitUntil([] { return false; }, 500);
     ASSERT_TRUE(box->activate());
-    ASSERT_TRUE(rig::waitUntil([&] { return focusedText(box->pid()) == misspelt; }));
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == misspelt; }));
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
 
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
@@ -70,6 +61,6 @@ TEST(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
     EXPECT_TRUE(rig::waitUntil([&] { return !service.events(QStringLiteral("abandoned")).empty(); }, 5000))
         << "the request was not dropped";
     EXPECT_EQ(service.requests(QStringLiteral("/v1/fix")).size(), 1);
-    EXPECT_EQ(focusedText(box->pid()), misspelt);
+    EXPECT_EQ(rig::focusedText(box->pid()), misspelt);
     EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
 }

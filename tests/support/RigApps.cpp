@@ -88,6 +88,14 @@ QJsonArray accessibleTexts(qint64 pid)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
 }
 
+std::optional<QString> focusedText(qint64 pid)
+{
+    for (const QJsonValue& node : accessibleTexts(pid))
+        if (node[QStringLiteral("focused")].toBool())
+            return node[QStringLiteral("text")].toString();
+    return std::nullopt;
+}
+
 namespace {
 
 // The processes of this machine, by what /proc tells of them.

@@ -37,6 +37,8 @@ std::optional<QRect> windowGeometry(const QString& window);
 
 // Every node with text of process `pid`, as the independent client sees it.
 QJsonArray accessibleTexts(qint64 pid);
+// The text of the box with the keyboard focus in process `pid`, as that client reads it.
+std::optional<QString> focusedText(qint64 pid);
 
 // What Chromium opens in the page of tests/e2e/fixtures/chromium_page.html.
 struct ChromiumPage {
