@@ -1,10 +1,13 @@
 // The setup's practice editor over a real setup model: the sample loaded and selected, its typos marked after
 // every change, the sample switched, and Return as the step's primary action.
+#include "PracticeAdapters.h"
 #include "PracticeEditorCoordinator.h"
 #include "PracticeTextView.h"
 #include "SquiggleLayoutManager.h"
 #include "ViewEngine.h"
 
+#include "fakes/AwaitResult.h"
+#include "fakes/FakeInputEnvironment.h"
 #include "setup/SetupModel.h"
 
 #include <QCoreApplication>
@@ -182,6 +185,44 @@ TEST_F(PracticeEditorTest, ReturnIsTheStepsPrimaryActionAndNeverANewLine)
     EXPECT_EQ(text(), english);
     pressKey(window, Qt::Key_A, QStringLiteral("a"));
     EXPECT_EQ(text(), english.left(5) + u'a' + english.mid(5)) << "other keys still type";
+}
+
+// The shell's rule for the setup's box: a trigger fixes in it only while the setup window is visible and active on
+// the try-it step, no fix is being celebrated, and the box still exists.
+TEST_F(PracticeEditorTest, ATriggerFixesInTheSetupBoxOnlyOnTheTryItStepOfTheActiveWindow)
+{
+    show();
+    make(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.activeFocusItem() == textView; }, 2000));
+    fakes::FakeInputEnvironment system;
+    const auto box = [&](bool visible, bool active) {
+        return PracticeAdapters::forSetup(*model, visible, active, system, QStringLiteral("app.mendra.mac"));
+    };
+    EXPECT_FALSE(box(false, false));
+    EXPECT_FALSE(box(true, false));
+    EXPECT_FALSE(box(false, true));
+    const std::optional<ShellWindows::PracticeBox> found = box(true, true);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->isSetupBox);
+    // Its reader is the target the environment finds focused.
+    const SelectionRead read = fakes::awaitResult(found->reader->readSelection());
+    ASSERT_TRUE(read.ok() && read->has_value());
+    EXPECT_EQ((*read)->text, english);
+    EXPECT_EQ(found->env->focusedElementKey(), (*read)->target->elementKey());
+
+    model->tryFixed();
+    EXPECT_FALSE(box(true, true)) << "celebrating a fix";
+    model->primary();
+    ASSERT_EQ(model->flow().current(), SetupStep::done);
+    EXPECT_FALSE(box(true, true)) << "past the try-it step";
+
+    auto onTryIt = std::make_unique<SetupModel>(SetupFlow(SetupFacts{true, true, true}, SetupStep::tryIt, 0, false,
+                                                          KeyboardKind::other),
+                                                QList<TrySample>{TrySample::en}, [] { return SetupFacts{true, true, true}; });
+    onTryIt->practiceTextView = textView;
+    EXPECT_TRUE(PracticeAdapters::forSetup(*onTryIt, true, true, system, std::nullopt));
+    editor.reset();
+    EXPECT_FALSE(PracticeAdapters::forSetup(*onTryIt, true, true, system, std::nullopt)) << "the box is gone";
 }
 
 } // namespace
