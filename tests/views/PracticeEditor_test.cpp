@@ -5,13 +5,13 @@
 #include "PracticeTextView.h"
 #include "SquiggleLayoutManager.h"
 #include "ViewEngine.h"
+#include "ViewKeys.h"
 
 #include "fakes/AwaitResult.h"
 #include "fakes/FakeInputEnvironment.h"
 #include "setup/SetupModel.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -24,19 +24,13 @@
 #include <memory>
 
 using namespace mendra;
+using viewtest::pressKey;
 
 namespace {
 
 const QString english = TrySample(TrySample::en).text();
 const QString dutch = TrySample(TrySample::nl).text();
 
-void pressKey(QWindow& window, int key, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&window, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&window, &release);
-}
 
 class PracticeEditorTest : public ::testing::Test {
 protected:
@@ -172,18 +166,18 @@ TEST_F(PracticeEditorTest, ReturnIsTheStepsPrimaryActionAndNeverANewLine)
     textView->setProperty("cursorPosition", 5);
 
     // Not celebrating: the primary action does nothing on the try-it step.
-    pressKey(window, Qt::Key_Return, QStringLiteral("\r"));
+    pressKey(window, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(model->flow().current(), SetupStep::tryIt);
     model->tryFixed();
-    pressKey(window, Qt::Key_Enter, QStringLiteral("\r"));
+    pressKey(window, Qt::Key_Enter, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(model->flow().current(), SetupStep::done);
     EXPECT_EQ(text(), english);
 
     // With the model gone, Return is still swallowed.
     model.reset();
-    pressKey(window, Qt::Key_Return, QStringLiteral("\r"));
+    pressKey(window, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(text(), english);
-    pressKey(window, Qt::Key_A, QStringLiteral("a"));
+    pressKey(window, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     EXPECT_EQ(text(), english.left(5) + u'a' + english.mid(5)) << "other keys still type";
 }
 
