@@ -20,15 +20,18 @@
 #include "LiveAccessibilityTrust.h"
 #include "LiveDesktop.h"
 #include "SecretServiceKeychainBackend.h"
+#include "SystemInstallPlaces.h"
 #include "X11Compositing.h"
 #include "X11EscapeMonitor.h"
 #include "X11HotkeyProbe.h"
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
+#include "XdgAutostartService.h"
 
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
+#include "install/AppLayout.h"
 #include "shell/Brand.h"
 #include "support/BundleInfo.h"
 #include "support/JsonFilePreferenceStore.h"
@@ -132,8 +135,10 @@ int Application::run()
     X11EscapeMonitor escape(log);
     TrayStatusItem status(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
     const QString appPath = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    PendingWindows windows(appPath, QDir::homePath(), launch.noMoveCheck, trust, &KeyProbeTap::canCreateActiveTap,
-                           log);
+    // The login item starts this copy's program; the shell makes sure of it only from an applications folder.
+    XdgAutostartService loginItem(AppLayout::programIn(appPath));
+    PendingWindows windows(appPath, SystemInstallPlaces::current(), launch.noMoveCheck, trust,
+                           &KeyProbeTap::canCreateActiveTap, loginItem, defaults, log);
 
     // The fixing service: the device key in the Secret Service, requests over HTTPS.
     SecretServiceKeychainBackend keychain(&log);

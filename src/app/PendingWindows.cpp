@@ -1,68 +1,53 @@
 #include "PendingWindows.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include "fix/Settings.h"
+#include "install/BuildIdentity.h"
+#include "install/InstallLocation.h"
+#include "install/LaunchAtLogin.h"
 
 namespace mendra {
 
-namespace {
-
-bool under(const QString& path, const QString& folder)
-{
-    if (folder.isEmpty())
-        return false;
-    const QString prefix = QDir::cleanPath(folder) + u'/';
-    return (QDir::cleanPath(path) + u'/').startsWith(prefix) && QDir::cleanPath(path) + u'/' != prefix;
-}
-
-} // namespace
-
-PendingWindows::PendingWindows(QString appPath, QString home, bool noMoveCheck, AccessibilityTrust& trust,
-                               std::function<bool()> canCreateActiveTap, Logger log)
+PendingWindows::PendingWindows(QString appPath, InstallPlaces places, bool noMoveCheck, AccessibilityTrust& trust,
+                               std::function<bool()> canCreateActiveTap, LoginItemService& loginItem,
+                               PreferenceStore& defaults, Logger log)
     : appPath_(std::move(appPath)),
-      home_(std::move(home)),
+      places_(std::move(places)),
       noMoveCheck_(noMoveCheck),
       trust_(trust),
       canCreateActiveTap_(std::move(canCreateActiveTap)),
+      loginItem_(loginItem),
+      defaults_(defaults),
       log_(log)
 {
 }
 
-QString PendingWindows::location(const QString& path, const QString& home, const QString& downloads)
-{
-    if (under(path, QStringLiteral("/opt")))
-        return QStringLiteral("applications");
-    if (under(path, home + QStringLiteral("/Applications")))
-        return QStringLiteral("userApplications");
-    if (under(path, QStringLiteral("/media")) || under(path, QStringLiteral("/run/media")))
-        return QStringLiteral("diskImage");
-    if (under(path, downloads))
-        return QStringLiteral("downloads");
-    return QStringLiteral("other");
-}
-
-QString PendingWindows::loggable(const QString& path, const QString& home)
-{
-    const QString clean = QDir::cleanPath(path);
-    if (!home.isEmpty() && (clean == QDir::cleanPath(home) || under(clean, home)))
-        return u'~' + clean.mid(QDir::cleanPath(home).size());
-    return clean;
-}
-
 SetupFacts PendingWindows::setupFacts()
 {
-    const QString where = location(appPath_, home_, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     SetupFacts facts;
-    facts.installed = noMoveCheck_ || where == u"applications" || where == u"userApplications";
+    facts.installed = noMoveCheck_ || InstallLocation::classify(appPath_, places_).isInstalled();
     facts.trusted = trust_.isTrusted();
     facts.tapWorks = facts.trusted && canCreateActiveTap_();
     return facts;
 }
 
+void PendingWindows::recordTrustedBuild(const SetupFacts& facts)
+{
+    if (!facts.installed || !facts.trusted)
+        return;
+    if (!buildIdentity_)
+        buildIdentity_ = BuildIdentity::of(appPath_);
+    if (*buildIdentity_)
+        defaults_.setString(MendraSettings::trustedBuildKey, **buildIdentity_);
+}
+
+void PendingWindows::ensureLoginItem()
+{
+    LaunchAtLogin::ensure(loginItem_, defaults_, InstallLocation::classify(appPath_, places_));
+}
+
 ShellWindows::LaunchSite PendingWindows::launchSite()
 {
-    return {location(appPath_, home_, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)),
-            loggable(appPath_, home_)};
+    return {InstallLocation::classify(appPath_, places_).name(), InstallLocation::loggable(appPath_, places_)};
 }
 
 void PendingWindows::requested(const QString& window)

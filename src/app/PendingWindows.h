@@ -1,11 +1,15 @@
 #pragma once
+#include "install/InstallPlaces.h"
+#include "install/LoginItemService.h"
 #include "shell/ShellWindows.h"
 #include "support/Logger.h"
+#include "support/PreferenceStore.h"
 #include "triggers/AccessibilityTrust.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace mendra {
 
@@ -13,15 +17,11 @@ namespace mendra {
 // is logged), and the setup facts are measured for real. GUI thread only.
 class PendingWindows final : public ShellWindows {
 public:
-    // `appPath`: the application directory. `canCreateActiveTap` is asked only while trusted.
-    PendingWindows(QString appPath, QString home, bool noMoveCheck, AccessibilityTrust& trust,
-                   std::function<bool()> canCreateActiveTap, Logger log);
-
-    // Where a copy at `path` runs from, on this system: /opt is the applications folder, ~/Applications the
-    // user's, the download folder and removable media are named as such, anything else is other.
-    static QString location(const QString& path, const QString& home, const QString& downloads);
-    // `path` with the home folder written "~".
-    static QString loggable(const QString& path, const QString& home);
+    // `appPath`: the application directory, placed among `places`. `canCreateActiveTap` is asked only while
+    // trusted. The login item follows the wish stored in `defaults`.
+    PendingWindows(QString appPath, InstallPlaces places, bool noMoveCheck, AccessibilityTrust& trust,
+                   std::function<bool()> canCreateActiveTap, LoginItemService& loginItem, PreferenceStore& defaults,
+                   Logger log);
 
     void showOnboarding() override { requested(QStringLiteral("setup")); }
     void showHome() override { requested(QStringLiteral("home")); }
@@ -29,8 +29,9 @@ public:
     bool frontFirstVisible() override { return false; }
 
     SetupFacts setupFacts() override;
-    void recordTrustedBuild(const SetupFacts&) override {}
-    void ensureLoginItem() override {}
+    // Stores the running build's identity for an installed, trusted copy.
+    void recordTrustedBuild(const SetupFacts& facts) override;
+    void ensureLoginItem() override;
     LaunchSite launchSite() override;
 
     bool setupWaitsForKey() override { return false; }
@@ -42,10 +43,13 @@ private:
     void requested(const QString& window);
 
     QString appPath_;
-    QString home_;
+    InstallPlaces places_;
     bool noMoveCheck_;
     AccessibilityTrust& trust_;
     std::function<bool()> canCreateActiveTap_;
+    LoginItemService& loginItem_;
+    PreferenceStore& defaults_;
+    std::optional<std::optional<QString>> buildIdentity_; // read once: hashing the program takes a moment
     Logger log_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "fakes/RecordingLogSink.h"
 #include "support/MemoryPreferenceStore.h"
+#include "support/ScopedEnv.h"
 #include "triggers/PollScheduler.h"
 #include "triggers/TrustPoller.h"
 #include "triggers/TrustWatch.h"
@@ -22,30 +23,9 @@
 
 using namespace mendra;
 using namespace mendra::e2e;
+using mendra::testsupport::ScopedEnv;
 
 namespace {
-
-// Sets an environment variable for the length of a test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
 
 class LiveTrust : public ::testing::Test {
 protected:

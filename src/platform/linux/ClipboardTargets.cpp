@@ -9,8 +9,8 @@ namespace mendra::ClipboardTargets {
 
 namespace {
 
-const QString utf8String = QStringLiteral("UTF8_STRING");
-const QString latin1String = QStringLiteral("STRING");
+const QString& utf8String = ClipboardTargetNames::utf8String;
+const QString& latin1String = ClipboardTargetNames::latin1String;
 const QString plainType = QStringLiteral("public.utf8-plain-text");
 const QString htmlType = QStringLiteral("public.html");
 
@@ -26,14 +26,14 @@ bool fitsLatin1(const QString& text)
 
 const QStringList& plainTextTargets()
 {
-    static const QStringList targets = {utf8String, QStringLiteral("text/plain;charset=utf-8"),
-                                        QStringLiteral("text/plain"), latin1String};
+    static const QStringList targets = {utf8String, ClipboardTargetNames::textPlainUtf8,
+                                        ClipboardTargetNames::textPlain, latin1String};
     return targets;
 }
 
 bool isPlainText(const QString& target)
 {
-    static const QSet<QString> others = {QStringLiteral("TEXT"), QStringLiteral("COMPOUND_TEXT")};
+    static const QSet<QString> others = {ClipboardTargetNames::text, ClipboardTargetNames::compoundText};
     return plainTextTargets().contains(target) || others.contains(target)
            || target.startsWith(QLatin1String("text/plain;"));
 }
@@ -77,8 +77,8 @@ std::optional<QString> readPlain(X11Clipboard& clipboard, const QStringList& tar
 CopyFormat::Item formatItem(const QStringList& targets,
                             const std::function<std::optional<QByteArray>(const QString&)>& read)
 {
-    static const QSet<QString> labelsOnly = {passwordManagerHint, QStringLiteral("chromium/x-source-url"),
-                                             QStringLiteral("chromium/x-internal-source-rfh-token")};
+    static const QSet<QString> labelsOnly = {passwordManagerHint, ClipboardTargetNames::chromiumSourceUrl,
+                                             ClipboardTargetNames::chromiumFrameToken};
     CopyFormat::Item item;
     bool plainListed = false;
     for (const QString& target : targets) {

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+namespace mendra::AppLayout {
+
+// The application directory the build lays out (Corvane/): the program, its property list, its resources, and
+// the manifest of every file's SHA-256 that tells a faithful copy from a changed one.
+inline const QString program = QStringLiteral("bin/mendra");
+inline const QString infoPlist = QStringLiteral("Info.plist");
+inline const QString manifest = QStringLiteral("Manifest.sha256");
+
+inline QString programIn(const QString& appDir) { return appDir + u'/' + program; }
+inline QString infoPlistIn(const QString& appDir) { return appDir + u'/' + infoPlist; }
+inline QString manifestIn(const QString& appDir) { return appDir + u'/' + manifest; }
+
+} // namespace mendra::AppLayout

@@ -1,0 +1,42 @@
+#pragma once
+#include "install/LoginItemService.h"
+#include "support/Logger.h"
+#include "support/PreferenceStore.h"
+
+#include <QObject>
+#include <QString>
+
+namespace mendra {
+
+// The launch-at-login switch of Settings: it starts from the stored wish, asks for the change, and then shows
+// the stored wish again, so after a failure it snaps back to where it was. GUI thread only.
+class LaunchAtLoginToggle final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(bool on READ on WRITE setOn NOTIFY onChanged)
+    Q_PROPERTY(QString problem READ problem NOTIFY onChanged)
+
+public:
+    // `log`: the installer's log (category install).
+    LaunchAtLoginToggle(LoginItemService& service, PreferenceStore& defaults, Logger log, QString label,
+                        QObject* parent = nullptr);
+
+    QString label() const { return label_; }
+    bool on() const { return on_; }
+    void setOn(bool on);
+    // The problem line of the last failed change (LaunchAtLogin::problem); empty without one.
+    QString problem() const;
+
+signals:
+    // After every change asked for, also when the switch snaps back to the same value.
+    void onChanged();
+
+private:
+    LoginItemService& service_;
+    PreferenceStore& defaults_;
+    Logger log_;
+    QString label_;
+    bool on_;
+};
+
+} // namespace mendra

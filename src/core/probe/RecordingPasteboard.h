@@ -1,0 +1,30 @@
+#pragma once
+#include "capture/PasteboardStore.h"
+
+#include <memory>
+#include <optional>
+
+namespace mendra {
+
+// The clipboard of one probe run: refuses and counts every write, passes snapshots and restores on (so the
+// user's clipboard really is put back), and keeps the last payload read that held text, with a snapshot of the
+// whole clipboard taken right after it.
+class RecordingPasteboard final : public PasteboardStore {
+public:
+    explicit RecordingPasteboard(std::shared_ptr<PasteboardStore> inner);
+
+    qint64 changeCount() override;
+    PasteboardSnapshot snapshot() override;
+    bool restore(const PasteboardSnapshot& snapshot) override;
+    bool write(const PastePayload& payload) override;
+    std::optional<PastePayload> readPayload() override;
+
+    std::optional<PastePayload> copied;
+    std::optional<PasteboardSnapshot> shape;
+    qint64 writes = 0;
+
+private:
+    std::shared_ptr<PasteboardStore> inner_;
+};
+
+} // namespace mendra
