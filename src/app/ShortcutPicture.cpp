@@ -127,10 +127,18 @@ QVariantList ShortcutPicture::goodKeys() const
     return keys;
 }
 
-bool ShortcutPicture::down(double now) const
+void ShortcutPicture::setNow(double now)
+{
+    if (now == now_)
+        return;
+    now_ = now;
+    inputs();
+}
+
+bool ShortcutPicture::down() const
 {
     const SetupFlow* f = flow();
-    return f && ShortcutIllustration::down(*f, now);
+    return f && ShortcutIllustration::down(*f, now_);
 }
 
 } // namespace mendra

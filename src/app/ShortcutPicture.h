@@ -24,6 +24,10 @@ class ShortcutPicture : public QObject {
     Q_PROPERTY(QString stored READ stored WRITE setStored NOTIFY inputsChanged)
     Q_PROPERTY(QVariant current READ current WRITE setCurrent NOTIFY inputsChanged)
     Q_PROPERTY(QString layout READ layout WRITE setLayout NOTIFY inputsChanged)
+    // The time to draw the big cap at, seconds on the model's clock.
+    Q_PROPERTY(double now READ now WRITE setNow NOTIFY inputsChanged)
+    // The big cap is down: a press was recorded less than 0.6 s before `now`.
+    Q_PROPERTY(bool down READ down NOTIFY changed)
     // The big cap's key name; empty when the cap shows the stored choice.
     Q_PROPERTY(QString bigCap READ bigCap NOTIFY changed)
     // The instruction, as the big cap's label, and as shown under it (first letter upper-cased).
@@ -57,8 +61,9 @@ public:
     static qreal tick() { return ShortcutIllustration::tick; }
     static qreal capHeight() { return ShortcutIllustration::capHeight; }
 
-    // Whether the big cap is down at `now` (seconds on the model's clock).
-    Q_INVOKABLE bool down(double now) const;
+    double now() const { return now_; }
+    void setNow(double now);
+    bool down() const;
     // Now on the model's clock.
     Q_INVOKABLE double clockNow() const { return clock(); }
 
@@ -75,6 +80,7 @@ private:
     QPointer<SetupModel> setup_;
     ShortcutIllustration picture_;
     QMetaObject::Connection watching_;
+    double now_ = 0;
 };
 
 } // namespace mendra

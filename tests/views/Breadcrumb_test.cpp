@@ -1,4 +1,5 @@
 #include "ViewEngine.h"
+#include "ViewItems.h"
 #include "setup/BreadcrumbRow.h"
 #include "support/QtPrinters.h"
 
@@ -14,28 +15,11 @@ using namespace mendra;
 
 namespace {
 
-// The item named `name` in the visual tree under `root` (the delegates of a repeater have no object parent).
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using viewtest::findItem;
 
 class BreadcrumbTest : public ::testing::Test {
 protected:
-    std::unique_ptr<QQuickItem> make(const QByteArray& qml)
-    {
-        QQmlComponent component(&ui.engine);
-        component.setData("import QtQuick\nimport Mendra.Ui\n" + qml, QUrl("qrc:/breadcrumb-test.qml"));
-        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.create()));
-        EXPECT_TRUE(item) << component.errorString().toStdString();
-        return item;
-    }
+    std::unique_ptr<QQuickItem> make(const QByteArray& qml) { return viewtest::make(ui.engine, qml); }
 
     // Each stage label's rectangle in the row, as the row lays it out.
     static BreadcrumbRow::Bounds labels(QQuickItem* row)

@@ -1,4 +1,5 @@
 #include "ViewEngine.h"
+#include "ViewItems.h"
 #include "setup/WordFlow.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,7 @@ namespace {
 
 class WordFlowItemTest : public ::testing::Test {
 protected:
-    std::unique_ptr<QQuickItem> make(const QByteArray& qml)
-    {
-        QQmlComponent component(&ui.engine);
-        component.setData("import QtQuick\nimport Mendra.Ui\n" + qml, QUrl("qrc:/word-flow-test.qml"));
-        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.create()));
-        EXPECT_TRUE(item) << component.errorString().toStdString();
-        return item;
-    }
+    std::unique_ptr<QQuickItem> make(const QByteArray& qml) { return viewtest::make(ui.engine, qml); }
 
     // The visible children as the flow sees them, and where the flow put them.
     static void expectArranged(QQuickItem* flow, double width)

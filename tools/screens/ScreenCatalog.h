@@ -40,5 +40,6 @@ void addControls(Catalog& catalog);
 void addFixAnimation(Catalog& catalog);
 void addKeepMine(Catalog& catalog);
 void addPill(Catalog& catalog);
+void addSetup(Catalog& catalog);
 
 } // namespace mendra::screens

@@ -21,8 +21,6 @@ Item {
     property bool animate: true
 
     property double tickNow: picture.clockNow()
-    readonly property bool capDown: picture.down(root.animate ? root.tickNow
-                                                              : (root.setup ? root.setup.now : 0))
 
     implicitWidth: column.implicitWidth + 2 * root.gap
     implicitHeight: column.implicitHeight + 2 * root.gap
@@ -33,6 +31,7 @@ Item {
         stored: root.stored
         current: root.current
         layout: root.layout
+        now: root.animate ? root.tickNow : (root.setup ? root.setup.now : 0)
     }
 
     Timer {
@@ -69,7 +68,7 @@ Item {
                 label: picture.instruction
                 size: "large"
                 face: BrandPalette.sheet
-                pressed: root.capDown ? 0 : -1
+                pressed: picture.down ? 0 : -1
             }
             TriggerCaps {
                 visible: picture.bigCap === ""

@@ -52,6 +52,7 @@ SheetSurface {
                 delegate: ChipButton {
                     required property var modelData
 
+                    objectName: "chip-" + modelData.sample
                     text: modelData.title
                     selected: modelData.selected
                     onClicked: if (root.setup && root.setup.sample !== modelData.sample) root.setup.sample = modelData.sample
