@@ -28,6 +28,14 @@ protected:
 
     static QVariantMap with(SetupModel& setup) { return {{"setup", QVariant::fromValue<QObject*>(&setup)}}; }
 
+    // The shortcut step's picture over `setup`, drawn as the model says (no ticking of its own).
+    static std::unique_ptr<QQuickItem> shortcutPicture(SetupModel& setup, const QByteArray& bindings)
+    {
+        return viewtest::make(ui->engine, "ShortcutIllustration { width: 428; height: 508; animate: false; " +
+                                              bindings + " }",
+                              with(setup));
+    }
+
     double clock = 1;
     static inline viewtest::ViewEngine* ui = nullptr;
 };
@@ -57,10 +65,7 @@ TEST_F(SetupIllustrationsTest, TheSettingsSwitchFollowsItsRoundUntilAccessIsGran
 TEST_F(SetupIllustrationsTest, TheBigCapLightsForAWhileAfterEachPress)
 {
     auto setup = model();
-    auto picture = viewtest::make(ui->engine,
-                                  "ShortcutIllustration { width: 428; height: 508; animate: false; stored: \"key\"; "
-                                  "current: ({code: 61, mode: \"tap\"}) }",
-                                  with(*setup));
+    auto picture = shortcutPicture(*setup, "stored: \"key\"; current: ({code: 61, mode: \"tap\"})");
     ASSERT_TRUE(picture);
     QQuickItem* cap = viewtest::findItem(picture.get(), QStringLiteral("bigCap"));
     ASSERT_TRUE(cap);
@@ -83,10 +88,7 @@ TEST_F(SetupIllustrationsTest, TheBigCapLightsForAWhileAfterEachPress)
 TEST_F(SetupIllustrationsTest, WithTheTriggerOffTheBigCapIsTheShortcut)
 {
     auto setup = model();
-    auto picture = viewtest::make(ui->engine,
-                                  "ShortcutIllustration { width: 428; height: 508; animate: false; stored: \"off\"; "
-                                  "shortcut: ({key: 5, modifiers: 0x1800}) }",
-                                  with(*setup));
+    auto picture = shortcutPicture(*setup, "stored: \"off\"; shortcut: ({key: 5, modifiers: 0x1800})");
     ASSERT_TRUE(picture);
     EXPECT_FALSE(viewtest::findItem(picture.get(), QStringLiteral("bigCap"))->isVisible());
     EXPECT_EQ(viewtest::findItem(picture.get(), QStringLiteral("line"))->property("text").toString(),
