@@ -22,11 +22,13 @@
 #include "KeyProbeTap.h"
 #include "LiveAccessibilityTrust.h"
 #include "LiveDesktop.h"
+#include "QuitSignals.h"
 #include "SecretServiceKeychainBackend.h"
 #include "SystemInstallPlaces.h"
 #include "X11Compositing.h"
 #include "X11EscapeMonitor.h"
 #include "X11HotkeyProbe.h"
+#include "X11InputSourceWatch.h"
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
@@ -83,6 +85,8 @@ int Application::run()
     UiEnvironment::useSoftwareRenderer();
     QApplication app(argc_, argv_);
     app.setQuitOnLastWindowClosed(false);
+    // Ended by the system (log-out, kill), it ends the way Quit ends it.
+    QuitSignals quitSignals([] { QCoreApplication::quit(); });
     const QStringList arguments = app.arguments().mid(1);
     const LaunchArguments launch = LaunchArguments::parse(arguments);
 
@@ -200,11 +204,17 @@ int Application::run()
                                          KeyboardKind::other};
         });
     };
-    services.observeDesktop = [&app](std::function<void()> action) {
+    // Another layout, group or keyboard model: the section key may now be another key.
+    X11InputSourceWatch inputSources;
+    if (!inputSources.isWatching())
+        log.error(QStringLiteral("trigger: keyboard changes go unnoticed: %1").arg(inputSources.problem()));
+    services.observeDesktop = [&app, &inputSources](std::function<void()> action) {
         QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [action](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 action();
         });
+        QObject::connect(&inputSources, &X11InputSourceWatch::changed, &app, action);
+        // An input method's own switch, where one runs.
         if (QInputMethod* input = QGuiApplication::inputMethod())
             QObject::connect(input, &QInputMethod::localeChanged, &app, action);
     };

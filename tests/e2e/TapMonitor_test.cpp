@@ -418,6 +418,8 @@ TEST_F(KeyTriggers, ASectionKeyHeldByAnotherClientIsReportedAsNotWorking)
     EXPECT_EQ(monitor.keyTriggerProblem(), QStringLiteral("The ` key is not working."));
     EXPECT_FALSE(monitor.cache().installed) << "the next apply tries again";
     EXPECT_TRUE(sink.contains(QStringLiteral("key trigger: keyCode 50, trusted=true, tap=false")));
+    EXPECT_TRUE(sink.contains(QStringLiteral("key trigger: tap not running (source=true); not installed, retrying")))
+        << "the listener came up; the grab did not";
 }
 
 TEST_F(KeyTriggers, ApplyingTheSameSectionTriggerAgainInstallsNothingUntilTheF18AliasIsSwitchedOn)
@@ -451,6 +453,7 @@ TEST_F(KeyTriggers, ChangingTheStoredKeyFromATapToAPressSwapsTheMatcherForAGrab)
 {
     installKey(TriggerSpec::rightOption());
     ASSERT_TRUE(monitor.hasMatcher());
+    EXPECT_TRUE(sink.contains(QStringLiteral("trigger: key 61 tap, monitors=2")));
 
     MendraSettings::setTrigger({KeyTrigger::f18KeyCode, TriggerMode::press}, prefs);
     EXPECT_TRUE(monitor.apply(TapTrigger::key, true, KeyboardFamily::ansi));
@@ -485,7 +488,7 @@ TEST_F(KeyTriggers, NothingIsInstalledUntilTrustedAndThenTheTriggerWorks)
 
     EXPECT_TRUE(monitor.apply(TapTrigger::option, true, KeyboardFamily::ansi));
     EXPECT_TRUE(monitor.isListening());
-    EXPECT_TRUE(sink.contains(QStringLiteral("tap trigger: option, trusted=true, monitors=1")));
+    EXPECT_TRUE(sink.contains(QStringLiteral("tap trigger: option, trusted=true, monitors=2")));
     settle();
     driver.tap(Keys::leftAlt, 60);
     pump(60);

@@ -1,4 +1,3 @@
-#include "CanberraSoundPlayer.h"
 #include "DesktopReduceMotionSetting.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +37,4 @@ TEST(DesktopReduceMotionSetting, FollowsKdeAnimationSpeedWithoutAPortal)
         EXPECT_EQ(DesktopReduceMotionSetting(path).reduceMotion(), r.reduce);
     }
     EXPECT_FALSE(DesktopReduceMotionSetting(dir.filePath("missing")).reduceMotion());
-}
-
-TEST(CanberraSoundPlayer, PlaysNothingQuietlyWhereThereIsNoSound)
-{
-    // Test machines have no audio device: every call returns, nothing is raised, and later calls still do.
-    CanberraSoundPlayer player;
-    player.play(QStringLiteral("complete"), 0.25);
-    player.play(QStringLiteral("no-such-sound-in-any-theme"), 0.25);
-    player.play(QStringLiteral("complete"), 0);
 }

@@ -13,21 +13,27 @@ QString SelfRun::line(const QString& prefix) const
     return {};
 }
 
-SelfRun runSelf(const QString& test, const QMap<QString, QString>& env, const QStringList& wrapper, int timeoutMs)
+std::unique_ptr<QProcess> startSelf(const QString& test, const QMap<QString, QString>& env,
+                                    const QStringList& wrapper)
 {
-    QProcess process;
+    auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (auto it = env.begin(); it != env.end(); ++it)
         environment.insert(it.key(), it.value());
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments = {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")};
     if (wrapper.isEmpty()) {
-        process.start(QCoreApplication::applicationFilePath(), arguments);
+        process->start(QCoreApplication::applicationFilePath(), arguments);
     } else {
         arguments.prepend(QCoreApplication::applicationFilePath());
-        process.start(wrapper.first(), wrapper.mid(1) + arguments);
+        process->start(wrapper.first(), wrapper.mid(1) + arguments);
     }
+    return process;
+}
+
+SelfRun finishSelf(QProcess& process, int timeoutMs)
+{
     SelfRun run;
     run.finished = process.waitForFinished(timeoutMs);
     if (!run.finished) {
@@ -37,6 +43,12 @@ SelfRun runSelf(const QString& test, const QMap<QString, QString>& env, const QS
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.output = QString::fromLocal8Bit(process.readAll());
     return run;
+}
+
+SelfRun runSelf(const QString& test, const QMap<QString, QString>& env, const QStringList& wrapper, int timeoutMs)
+{
+    const std::unique_ptr<QProcess> process = startSelf(test, env, wrapper);
+    return finishSelf(*process, timeoutMs);
 }
 
 } // namespace mendra::testsupport

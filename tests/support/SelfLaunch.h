@@ -1,7 +1,10 @@
 #pragma once
 #include <QMap>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace mendra::testsupport {
 
@@ -19,5 +22,11 @@ struct SelfRun {
 // to the environment. A non-empty `wrapper` ("dbus-run-session", "--") is run with the executable as its tail.
 SelfRun runSelf(const QString& test, const QMap<QString, QString>& env = {}, const QStringList& wrapper = {},
                 int timeoutMs = 120'000);
+
+// Starts the same run and returns at once, with standard output and error merged.
+std::unique_ptr<QProcess> startSelf(const QString& test, const QMap<QString, QString>& env = {},
+                                    const QStringList& wrapper = {});
+// Waits for a started run to end (killing it after `timeoutMs`) and tells how it went.
+SelfRun finishSelf(QProcess& process, int timeoutMs = 120'000);
 
 } // namespace mendra::testsupport

@@ -693,6 +693,15 @@ TEST_F(RouteTest, AccessibilityWriteResults)
     client.script.push_back(changedTo(QStringLiteral("the cat")));
     check({"not written", O::copiedInstead(1), P::copiedForPaste(), {"the cat"}, counted});
 
+    // Read in another normal form than the box holds (a decomposed é): still the selection that was read.
+    target = box(QStringLiteral("teh cafe\u0301"));
+    willRead(SelectionSnapshot(QStringLiteral("teh caf\u00e9"), target, target->selection));
+    client.script.push_back(changedTo(QStringLiteral("the caf\u00e9")));
+    check({"canonically equal", O::replaced(1, ReplaceOutcome::confirmed({0, 8})), P::done(1), {},
+           {"stats(2,1)", "corrections(teh>the)", "confirmedWrite(0,8)", "delivered(org.example.Editor,at,learnable,)",
+            "fixed"}});
+    EXPECT_EQ(target->value, QStringLiteral("the caf\u00e9"));
+
     // Wrote something else.
     auto mangled = box<MangledBox>(QStringLiteral("teh cat"));
     willRead(mangled);

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSize>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace mendra;
 
@@ -161,6 +162,116 @@ TEST_F(JsonFileStoreTest, UnparseableFileIsMovedAsideNeverOverwritten)
     store.setBool(QStringLiteral("MendraOnboarded"), true);
     JsonFilePreferenceStore again(path(), log);
     EXPECT_EQ(again.boolean(QStringLiteral("MendraOnboarded")), true);
+}
+
+// Two stores on one file stand for two processes: each has its own lock, memory and watcher.
+class SharedFileTest : public JsonFileStoreTest {
+protected:
+    static QStringList keysOf(const QSignalSpy& spy)
+    {
+        QStringList keys;
+        for (const QList<QVariant>& signal : spy)
+            keys.append(signal.at(0).toString());
+        return keys;
+    }
+    QByteArray fileBytes() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(SharedFileTest, AWriteKeepsWhatAnotherStoreWroteMeanwhile)
+{
+    JsonFilePreferenceStore mine(path(), log);
+    JsonFilePreferenceStore theirs(path(), log);
+    mine.setString(QStringLiteral("MendraLanguage"), QStringLiteral("en"));
+    QSignalSpy spy(&theirs, &PreferenceStore::changed);
+    // No event loop in between: the other store has not seen the change, its memory is stale.
+    theirs.setBool(QStringLiteral("MendraPaused"), true);
+    theirs.remove(QStringLiteral("MendraLanguage.absent"));
+
+    const auto onDisk = JsonFilePreferenceStore::parse(fileBytes());
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(onDisk->value(QStringLiteral("MendraLanguage")), QStringLiteral("en"));
+    EXPECT_EQ(onDisk->value(QStringLiteral("MendraPaused")), true);
+    EXPECT_EQ(theirs.string(QStringLiteral("MendraLanguage")), QStringLiteral("en")) << "taken in by the write";
+    EXPECT_EQ(keysOf(spy), (QStringList{QStringLiteral("MendraLanguage"), QStringLiteral("MendraPaused")}));
+    EXPECT_TRUE(theirs.lastSaveSucceeded());
+}
+
+TEST_F(SharedFileTest, AnotherStoresWritesAreSignalledOnceEachAndOwnWritesOnce)
+{
+    JsonFilePreferenceStore mine(path(), log);
+    JsonFilePreferenceStore theirs(path(), log);
+    theirs.setInteger(QStringLiteral("MendraCount"), 2);
+    theirs.setString(QStringLiteral("MendraGone"), QStringLiteral("x"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mine.contains(QStringLiteral("MendraGone")); }, 10000));
+
+    QSignalSpy spy(&mine, &PreferenceStore::changed);
+    mine.setBool(QStringLiteral("MendraOwn"), true);
+    theirs.setDouble(QStringLiteral("MendraCount"), 2.0); // the same number, another kind
+    theirs.remove(QStringLiteral("MendraGone"));
+    theirs.setString(QStringLiteral("MendraSame"), QStringLiteral("kept"));
+    theirs.setString(QStringLiteral("MendraSame"), QStringLiteral("kept"));
+    // The last write seen is the end: a reload reads the whole file, so nothing earlier can still come.
+    theirs.setBool(QStringLiteral("MendraEnd"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mine.contains(QStringLiteral("MendraEnd")); }, 10000));
+
+    QStringList keys = keysOf(spy);
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_EQ(keys.takeFirst(), QStringLiteral("MendraOwn")) << "signalled at once, and only then";
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("MendraCount"), QStringLiteral("MendraEnd"), QStringLiteral("MendraGone"),
+                                 QStringLiteral("MendraSame")}));
+    EXPECT_EQ(mine.object(QStringLiteral("MendraCount")).typeId(), QMetaType::Double);
+    EXPECT_FALSE(mine.contains(QStringLiteral("MendraGone")));
+    EXPECT_TRUE(sink.contains(QStringLiteral("preferences: changed by another process: MendraCount")));
+}
+
+TEST_F(SharedFileTest, AFileSpoiltWhileRunningIsMovedAsideAndTheValuesInMemoryStay)
+{
+    JsonFilePreferenceStore store(path(), log);
+    store.setBool(QStringLiteral("MendraOnboarded"), true);
+    QSignalSpy spy(&store, &PreferenceStore::changed);
+    const QByteArray broken = "{\"MendraOnboarded\": tr";
+    {
+        QFile f(path()); // written in place, as an editor might
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(broken);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.movedAsidePath().isEmpty(); }, 10000));
+
+    QFile aside(store.movedAsidePath());
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), broken) << "never overwritten";
+    EXPECT_EQ(store.boolean(QStringLiteral("MendraOnboarded")), true);
+    const auto onDisk = JsonFilePreferenceStore::parse(fileBytes());
+    ASSERT_TRUE(onDisk.has_value()) << "the values in memory are written to a new file";
+    EXPECT_EQ(onDisk->value(QStringLiteral("MendraOnboarded")), true);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(sink.contains(QStringLiteral("unreadable file moved to")));
+}
+
+TEST_F(SharedFileTest, AWriteOverAFileSpoiltMeanwhileKeepsItAside)
+{
+    JsonFilePreferenceStore store(path(), log);
+    store.setString(QStringLiteral("MendraLanguage"), QStringLiteral("de"));
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not json");
+    }
+    store.setBool(QStringLiteral("MendraPaused"), true); // before the watcher had a look
+
+    ASSERT_FALSE(store.movedAsidePath().isEmpty());
+    QFile aside(store.movedAsidePath());
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), QByteArray("not json"));
+    const auto onDisk = JsonFilePreferenceStore::parse(fileBytes());
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(onDisk->value(QStringLiteral("MendraLanguage")), QStringLiteral("de"));
+    EXPECT_EQ(onDisk->value(QStringLiteral("MendraPaused")), true);
 }
 
 TEST_F(JsonFileStoreTest, NonObjectTopLevelCountsAsUnreadable)

@@ -4,7 +4,8 @@
 //   mendra-defaults write KEY --bool true|false
 //   mendra-defaults write KEY --int N
 //   mendra-defaults delete KEY
-// The file is $XDG_CONFIG_HOME/mendra/preferences.json, or the one given with --file.
+// The file is $XDG_CONFIG_HOME/mendra/preferences.json, or the one given with --file. It may be written while the
+// program runs: the write takes the file's lock and changes only KEY, and the running program takes it in.
 #include "support/JsonFilePreferenceStore.h"
 #include "support/Logger.h"
 

@@ -304,15 +304,20 @@ QCoro::Task<PipelineOutcome> FixPipeline::accessibilityWrite(Run& run)
     const TextSpan range = *s.range;
     if (!target.isSelectedTextSettable())
         co_return co_await selectionValueWrite(run);
-    // Only over exactly the selection that was read.
-    if (target.selectedRange() != range || target.selectedText() != run.text)
+    // Only over exactly the selection that was read. Its text compares canonically: a reader may have handed it
+    // over in another normal form than the box's own.
+    const auto selectionIsTheText = [&target, &run] {
+        const std::optional<QString> selected = target.selectedText();
+        return selected && Characters::equal(*selected, run.text);
+    };
+    if (target.selectedRange() != range || !selectionIsTheText())
         co_return copyInstead(run, std::nullopt);
     const std::optional<QString> before = target.currentValue();
     if (!target.setSelectedText(run.fix))
         co_return copyInstead(run, std::nullopt);
     const TextSpan span{range.location, run.fix.size()};
     const std::optional<QString> readBack = target.string(span);
-    if (readBack != run.fix && before && target.currentValue() == before && target.selectedText() == run.text)
+    if (readBack != run.fix && before && target.currentValue() == before && selectionIsTheText())
         co_return copyInstead(run, std::nullopt); // the box said yes and wrote nothing
     co_return finishRoute(run, FixEndings::accessibilityWrite(readBack == run.fix), false, Written{s.target, span});
 }

@@ -1,4 +1,5 @@
 #include "support/JsonFilePreferenceStore.h"
+#include "support/FileLock.h"
 #include "support/TypedJson.h"
 
 #include <QDateTime>
@@ -6,17 +7,43 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
 
 namespace mendra {
 
+namespace {
+
+// Equal in kind as well as in value: 2 and 2.0 are different preferences.
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.isValid() != b.isValid())
+        return false;
+    return !a.isValid() || TypedJson::write(a) == TypedJson::write(b);
+}
+
+} // namespace
 
 JsonFilePreferenceStore::JsonFilePreferenceStore(QString path, const Logger& log, QObject* parent)
     : PreferenceStore(parent), path_(std::move(path)), log_(log)
 {
-    load();
+    settle_.setSingleShot(true);
+    settle_.setInterval(settleMs);
+    connect(&settle_, &QTimer::timeout, this, &JsonFilePreferenceStore::reload);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_, qOverload<>(&QTimer::start));
+    {
+        // Without the folder there is no lock file either, and nothing to read.
+        const FileLock lock(lockPath());
+        const OnDisk disk = read();
+        if (disk.state == OnDisk::State::parsed)
+            values_ = disk.values;
+        else if (disk.state == OnDisk::State::unparseable && moveAside())
+            log_.error(QStringLiteral("preferences: unreadable file moved to %1; starting with defaults").arg(movedAside_));
+    }
+    watch();
 }
 
 QString JsonFilePreferenceStore::defaultPath()
@@ -45,70 +72,192 @@ std::optional<QHash<QString, QVariant>> JsonFilePreferenceStore::parse(const QBy
     return values;
 }
 
-void JsonFilePreferenceStore::load()
+JsonFilePreferenceStore::OnDisk JsonFilePreferenceStore::read()
 {
+    OnDisk disk;
     QFile file(path_);
     if (!file.exists())
-        return;
+        return disk;
     if (!file.open(QIODevice::ReadOnly)) {
         log_.error(QStringLiteral("preferences: cannot read %1: %2").arg(path_, file.errorString()));
-        keepFileAsIs_ = true;
-        return;
+        disk.state = OnDisk::State::cannotOpen;
+        return disk;
     }
-    const QByteArray data = file.readAll();
-    file.close();
-    if (auto parsed = parse(data)) {
-        values_ = std::move(*parsed);
-        return;
+    if (auto parsed = parse(file.readAll())) {
+        disk.state = OnDisk::State::parsed;
+        disk.values = std::move(*parsed);
+    } else {
+        disk.state = OnDisk::State::unparseable;
     }
+    return disk;
+}
+
+bool JsonFilePreferenceStore::moveAside()
+{
     const QString aside = path_ + QStringLiteral(".unreadable-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss.zzz'Z'"));
     if (QFile::rename(path_, aside)) {
         movedAside_ = aside;
-        log_.error(QStringLiteral("preferences: unreadable file moved to %1; starting with defaults").arg(aside));
-    } else {
-        log_.error(QStringLiteral("preferences: unreadable file %1 could not be moved aside; changes stay in memory").arg(path_));
-        keepFileAsIs_ = true;
+        return true;
     }
+    log_.error(QStringLiteral("preferences: unreadable file %1 could not be moved aside; changes stay in memory").arg(path_));
+    return false;
 }
 
-void JsonFilePreferenceStore::save()
+void JsonFilePreferenceStore::ensureFolder() const
 {
-    // A file that could not be read or moved aside is the user's data: never write over it.
-    if (keepFileAsIs_) {
-        lastSaveOk_ = false;
-        return;
-    }
-    const QFileInfo info(path_);
-    QDir().mkpath(info.absolutePath());
-    QFile::setPermissions(info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString folder = QFileInfo(path_).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool JsonFilePreferenceStore::write(const QHash<QString, QVariant>& values)
+{
     QSaveFile file(path_);
-    lastSaveOk_ = false;
     if (!file.open(QIODevice::WriteOnly)) {
         log_.error(QStringLiteral("preferences: cannot write %1: %2").arg(path_, file.errorString()));
-        return;
+        return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(serialise(values_));
+    file.write(serialise(values));
     if (!file.commit()) {
         log_.error(QStringLiteral("preferences: cannot write %1: %2").arg(path_, file.errorString()));
-        return;
+        return false;
     }
-    lastSaveOk_ = true;
+    return true;
+}
+
+bool JsonFilePreferenceStore::update(const QString& key, const std::optional<QVariant>& value)
+{
+    ensureFolder();
+    bool had = values_.contains(key);
+    QStringList others;
+    {
+        const FileLock lock(lockPath());
+        if (!lock.isLocked())
+            log_.error(QStringLiteral("preferences: cannot lock %1: %2; writing without the lock")
+                           .arg(lockPath(), lock.error()));
+        const OnDisk disk = read();
+        QHash<QString, QVariant> values;
+        bool writable = true;
+        switch (disk.state) {
+        case OnDisk::State::missing:
+            break;
+        case OnDisk::State::parsed:
+            values = disk.values;
+            break;
+        case OnDisk::State::cannotOpen:
+            // What cannot be read is the user's data: never written over.
+            values = values_;
+            writable = false;
+            break;
+        case OnDisk::State::unparseable:
+            values = values_;
+            writable = moveAside();
+            if (writable)
+                log_.error(QStringLiteral("preferences: unreadable file moved to %1; the values in memory are kept")
+                               .arg(movedAside_));
+            break;
+        }
+        had = had || values.contains(key);
+        bool changesFile = true;
+        if (value)
+            values.insert(key, *value);
+        else
+            changesFile = values.remove(key) > 0 || disk.state == OnDisk::State::unparseable;
+        if (!writable)
+            lastSaveOk_ = false;
+        else if (changesFile)
+            lastSaveOk_ = write(values);
+        others = take(values);
+        others.removeAll(key);
+    }
+    watch();
+    announce(others);
+    return had;
+}
+
+QStringList JsonFilePreferenceStore::take(const QHash<QString, QVariant>& values)
+{
+    QSet<QString> keys(values_.keyBegin(), values_.keyEnd());
+    keys.unite(QSet<QString>(values.keyBegin(), values.keyEnd()));
+    QStringList changed;
+    for (const QString& key : keys)
+        if (!sameStored(values_.value(key), values.value(key)))
+            changed.append(key);
+    std::sort(changed.begin(), changed.end());
+    values_ = values;
+    return changed;
+}
+
+void JsonFilePreferenceStore::announce(const QStringList& keys)
+{
+    for (const QString& key : keys)
+        emit changed(key);
+}
+
+void JsonFilePreferenceStore::reload()
+{
+    settle_.stop();
+    QStringList changedKeys;
+    {
+        const FileLock lock(lockPath());
+        const OnDisk disk = read();
+        switch (disk.state) {
+        case OnDisk::State::missing:
+        case OnDisk::State::parsed:
+            changedKeys = take(disk.values);
+            break;
+        case OnDisk::State::cannotOpen:
+            break;
+        case OnDisk::State::unparseable:
+            // Moved aside as at start, but what this process holds is the user's: it goes into a new file.
+            if (moveAside()) {
+                log_.error(QStringLiteral("preferences: unreadable file moved to %1; the values in memory are kept")
+                               .arg(movedAside_));
+                lastSaveOk_ = write(values_);
+            }
+            break;
+        }
+    }
+    watch();
+    if (!changedKeys.isEmpty())
+        log_.log(QStringLiteral("preferences: changed by another process: %1").arg(changedKeys.join(QStringLiteral(", "))));
+    announce(changedKeys);
+}
+
+void JsonFilePreferenceStore::watch()
+{
+    // The file is replaced by rename, so its watch follows a new inode each time: watched afresh. Its folder
+    // sees the replacement itself; while the folder does not exist, the nearest folder that does stands in.
+    QStringList wanted;
+    QString folder = QFileInfo(path_).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    wanted.append(folder);
+    if (QFileInfo::exists(path_))
+        wanted.append(path_);
+    const QStringList watched = watcher_.files() + watcher_.directories();
+    for (const QString& path : watched)
+        if (path == path_ || !wanted.contains(path))
+            watcher_.removePath(path);
+    for (const QString& path : wanted)
+        if (path == path_ || !watched.contains(path))
+            watcher_.addPath(path);
 }
 
 void JsonFilePreferenceStore::storeValue(const QString& key, const QVariant& value)
 {
-    values_.insert(key, value);
-    save();
+    update(key, value);
 }
 
 bool JsonFilePreferenceStore::removeValue(const QString& key)
 {
-    if (values_.remove(key) == 0)
-        return false;
-    save();
-    return true;
+    return update(key, std::nullopt);
 }
 
 } // namespace mendra

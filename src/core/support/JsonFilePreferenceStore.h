@@ -2,13 +2,21 @@
 #include "support/Logger.h"
 #include "support/PreferenceStore.h"
 
+#include <QFileSystemWatcher>
 #include <QHash>
+#include <QTimer>
 
 namespace mendra {
 
-// The user's preferences in one JSON file, rewritten atomically (mode 0600) on every change.
-// Integers stay integers and doubles stay doubles. A file that cannot be parsed is moved aside, never
-// overwritten, and the store starts empty, saying so in the log.
+// The user's preferences in one JSON file, shared with other processes (a second copy of the program, the
+// mendra-defaults tool, scripts). Every write is a read-modify-write of the file as it is now, under a lock file
+// beside it that every writer takes, and replaces the file atomically (mode 0600): what another process wrote
+// meanwhile is kept. The store watches the file and, when another process changed it, takes its values and emits
+// changed(key) for each key whose value changed; its own writes are not signalled twice.
+//
+// Integers stay integers and doubles stay doubles. A file that cannot be parsed, at start or later, is moved
+// aside, never overwritten, saying so in the log; the values in memory stay (none at start) and are written
+// to a new file.
 class JsonFilePreferenceStore final : public PreferenceStore {
     Q_OBJECT
 public:
@@ -21,29 +29,54 @@ public:
     QStringList keys() const override { return values_.keys(); }
 
     QString path() const { return path_; }
-    // Where an unreadable file was moved at start, if it was.
+    // The lock file every writer takes: the preference file's path with ".lock" added.
+    QString lockPath() const { return path_ + QStringLiteral(".lock"); }
+    // Where an unreadable file was last moved, if one was.
     QString movedAsidePath() const { return movedAside_; }
     // False after a write failed; the values stay in memory.
     bool lastSaveSucceeded() const { return lastSaveOk_; }
 
+    // Takes what is in the file now, as when the file is seen to change. The watcher calls it by itself.
+    void reload();
+
     // The file format, exposed for tests.
     static QByteArray serialise(const QHash<QString, QVariant>& values);
     static std::optional<QHash<QString, QVariant>> parse(const QByteArray& data);
+
+    // How long a burst of changes to the file is let settle before it is read (another program may write it in
+    // place, in more than one go).
+    static constexpr int settleMs = 100;
 
 protected:
     void storeValue(const QString& key, const QVariant& value) override;
     bool removeValue(const QString& key) override;
 
 private:
-    void load();
-    void save();
+    // The file as read under the lock.
+    struct OnDisk {
+        enum class State { missing, parsed, cannotOpen, unparseable };
+        State state = State::missing;
+        QHash<QString, QVariant> values;
+    };
+    OnDisk read();
+    bool moveAside();
+    void ensureFolder() const;
+    bool write(const QHash<QString, QVariant>& values);
+    // Writes `key` (nothing = removes it) into the file's current values. Answers whether the key was there, in
+    // memory or in the file.
+    bool update(const QString& key, const std::optional<QVariant>& value);
+    // Makes `values` the store's values; answers the keys whose values changed, in order.
+    QStringList take(const QHash<QString, QVariant>& values);
+    void announce(const QStringList& keys);
+    void watch();
 
     QString path_;
     Logger log_;
     QHash<QString, QVariant> values_;
     QString movedAside_;
     bool lastSaveOk_ = true;
-    bool keepFileAsIs_ = false;
+    QFileSystemWatcher watcher_;
+    QTimer settle_;
 };
 
 } // namespace mendra

@@ -25,6 +25,9 @@ class X11Connection;
 // key's repeats and its release are swallowed, and the first other key event is handed back to the server,
 // which releases the grab, so our own synthetic Ctrl+C and Ctrl+V reach the application while the key is still
 // down. From then on repeats of the key are caught under any modifiers until it is released.
+//
+// The family it is started with stays: X11 keeps one keyboard model, where the family comes from, for the whole
+// session, so a second keyboard of another family is not followed key by key.
 class KeyTap {
 public:
     explicit KeyTap(std::function<void()> onFire);

@@ -24,6 +24,13 @@ bool isClick(int button)
     return button < 4 || button > 7;
 }
 
+// The monitors a modifier trigger counts: one for the keys typed into other applications, one for those typed
+// into our own windows. The raw listener is both at once, since raw events come whichever window has the focus.
+int monitorCount(bool listening)
+{
+    return listening ? 2 : 0;
+}
+
 } // namespace
 
 TapMonitor::TapMonitor(std::function<void()> onFire, PreferenceStore& defaults, Logger log,
@@ -94,16 +101,19 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
             log_.log(QStringLiteral("trigger: key %1 %2, monitors=%3")
                          .arg(spec.code)
                          .arg(rawValue(spec.mode))
-                         .arg(listening ? 1 : 0));
+                         .arg(monitorCount(listening)));
             return listening;
         }
     case TapTrigger::section: {
+        // X11 has one keyboard model for the whole session, so the key follows the session's family, never
+        // the family of the keyboard a key-down came from: a second keyboard of another family is not told apart.
         const quint16 code = KeyTrigger::keyCode(layout);
-        const bool listening = listen();
-        const bool installed = listening && keyTap_.start(*connection_, code, layout, aliases);
-        if (listening && !installed)
+        // The listener is the source the tap's events come from; without it the key is not even grabbed.
+        const bool source = listen();
+        const bool installed = source && keyTap_.start(*connection_, code, layout, aliases);
+        if (!installed)
             log_.error(QStringLiteral("key trigger: tap not running (source=%1); not installed, retrying")
-                           .arg(logBool(false)));
+                           .arg(logBool(source)));
         keyTriggerProblem_ = KeyTapHealth::problem(trigger, layout, installed, true);
         if (installed)
             cache_.record(trigger, true, layout, true, true);
@@ -122,10 +132,10 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
         if (!listening)
             log_.error(QStringLiteral("tap trigger: monitor registration failed (global=%1, local=%2); retrying on "
                                       "the next apply")
-                           .arg(logBool(false), logBool(false)));
+                           .arg(logBool(listening), logBool(listening)));
         log_.log(QStringLiteral("tap trigger: %1, trusted=%2, monitors=%3")
                      .arg(trigger.rawValue(), logBool(true))
-                     .arg(listening ? 1 : 0));
+                     .arg(monitorCount(listening)));
         return listening;
     }
     case TapTrigger::off:
