@@ -1,5 +1,7 @@
 #include "ViewSnapshot.h"
 
+#include "FloatingPanel.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -76,6 +78,20 @@ QString readableText(QQuickItem* root)
     for (const Found& found : texts)
         joined += found.text;
     return joined;
+}
+
+Snapshot ofPanel(FloatingPanel& panel)
+{
+    Snapshot snapshot;
+    snapshot.errors = panel.loadErrors();
+    if (!panel.rootObject())
+        return snapshot;
+    panel.resize(panel.fittingSize());
+    panel.orderFront();
+    snapshot.image = grab(panel);
+    snapshot.label = readableText(panel.rootObject());
+    panel.orderOut();
+    return snapshot;
 }
 
 Snapshot renderQml(QQmlEngine& engine, const QString& qml, const QVariantMap& properties, int margin,
