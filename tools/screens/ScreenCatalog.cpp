@@ -12,6 +12,7 @@ Catalog Catalog::everything()
     addKeepMine(catalog);
     addPill(catalog);
     addPractice(catalog);
+    addSetup(catalog);
     return catalog;
 }
 

@@ -41,5 +41,6 @@ void addFixAnimation(Catalog& catalog);
 void addKeepMine(Catalog& catalog);
 void addPill(Catalog& catalog);
 void addPractice(Catalog& catalog);
+void addSetup(Catalog& catalog);
 
 } // namespace mendra::screens
