@@ -37,9 +37,9 @@ TEST(HotkeyCombo, DefaultsAndSymbols)
 TEST(ShortcutCheck, MessageNamesWhereTheShortcutIsUsed)
 {
     EXPECT_EQ((ShortcutCheck{primary, A::takenByApp, fallback}.message()),
-              QStringLiteral("\u2303\u2325G is already used by another app."));
+              QStringLiteral("Ctrl+Alt+G is already used by another app."));
     EXPECT_EQ((ShortcutCheck{fallback, A::takenBySystem, std::nullopt}.message()),
-              QStringLiteral("\u2303\u2325\u2318G is already used by a macOS shortcut."));
+              QStringLiteral("Ctrl+Alt+Meta+G is already used by a desktop shortcut."));
 }
 
 TEST(ShortcutConflict, DecisionAndSuggestion)

@@ -108,6 +108,14 @@ protected:
         return lines;
     }
     QStringList fixLines() const { return appLines().filter(QStringLiteral("fix trigger=")); }
+    // The trust poller's timers (the status menu's minute refresh is the other one).
+    int trustPolls() const
+    {
+        int count = 0;
+        for (const auto& timer : scheduler.running())
+            count += timer->seconds < 60 ? 1 : 0;
+        return count;
+    }
 
     // A focused box whose whole text is selected; the next read gives it.
     std::shared_ptr<FakeTextTarget> willRead(const QString& text)
@@ -267,10 +275,10 @@ TEST_F(AppDelegateTest, AnyPreferenceWriteAndDesktopChangeReapplyTheTrigger)
     // Pause takes the trigger off and stops the poll.
     defaults.setBool(MendraSettings::pausedKey, true);
     EXPECT_EQ(monitor->applies.back().trigger, TapTrigger::off);
-    EXPECT_TRUE(scheduler.running().empty());
+    EXPECT_EQ(trustPolls(), 0);
     defaults.setBool(MendraSettings::pausedKey, false);
     EXPECT_EQ(monitor->applies.back().trigger, TapTrigger::section);
-    EXPECT_EQ(scheduler.running().size(), 1u);
+    EXPECT_EQ(trustPolls(), 1);
 }
 
 TEST_F(AppDelegateTest, TheTapMonitorFiresWithTheStoredChoiceName)
