@@ -7,8 +7,8 @@ namespace mendra::TrayGlyph {
 
 namespace {
 
-const QColor glyphColor(0xF4, 0xF4, 0xF2);
-const QColor rimColor(0x1C, 0x1C, 0x1A, 200);
+const QColor glyphColor(0xF4, 0xF4, 0xF4);
+const QColor rimColor(0x1C, 0x1C, 0x1C, 230);
 // The mark's own size, in which the settle's offset is given.
 constexpr double markPoints = 18;
 
