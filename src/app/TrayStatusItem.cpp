@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QScreen>
 
@@ -48,6 +49,36 @@ void apply(QAction& action, const StatusMenuEntry& row)
 }
 
 } // namespace
+
+void TrayStatusItem::ShortcutMenu::keyPressEvent(QKeyEvent* event)
+{
+    // The keys shown beside the rows act while the menu is open, as they would in a menu bar.
+    const QKeySequence pressed(event->keyCombination());
+    QMenu* root = this;
+    while (auto* parent = qobject_cast<QMenu*>(root->parentWidget()))
+        root = parent;
+    if (QAction* action = shortcutIn(*root, pressed)) {
+        root->hide();
+        action->trigger();
+        return;
+    }
+    QMenu::keyPressEvent(event);
+}
+
+QAction* TrayStatusItem::ShortcutMenu::shortcutIn(const QMenu& menu, const QKeySequence& pressed)
+{
+    for (QAction* action : menu.actions()) {
+        if (!action->isVisible() || !action->isEnabled())
+            continue;
+        if (QMenu* sub = action->menu()) {
+            if (QAction* found = shortcutIn(*sub, pressed))
+                return found;
+        } else if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+            return action;
+        }
+    }
+    return nullptr;
+}
 
 TrayStatusItem::TrayStatusItem(QIcon mark, const ReduceMotionSetting& motion) : mark_(std::move(mark)), motion_(motion)
 {
@@ -100,7 +131,8 @@ void TrayStatusItem::fill(QMenu& menu, const QList<StatusMenuEntry>& rows, const
             action = menu.addSeparator();
             break;
         case StatusMenuEntry::Kind::submenu: {
-            auto* sub = new QMenu(literal(row.title), &menu);
+            auto* sub = new ShortcutMenu(&menu);
+            sub->setTitle(literal(row.title));
             fill(*sub, row.children, here);
             action = menu.addMenu(sub);
             break;

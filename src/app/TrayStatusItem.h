@@ -35,6 +35,18 @@ public:
     bool isSettling() const { return settle_.isActive(); }
 
 private:
+    // A menu whose shown keys act while it is open.
+    class ShortcutMenu final : public QMenu {
+    public:
+        using QMenu::QMenu;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override;
+
+    private:
+        static QAction* shortcutIn(const QMenu& menu, const QKeySequence& pressed);
+    };
+
     void fill(QMenu& menu, const QList<StatusMenuEntry>& rows, const QList<int>& path);
     void update(QMenu& menu, const QList<StatusMenuEntry>& rows);
     void chosen(QAction* action);
@@ -44,7 +56,7 @@ private:
     QIcon mark_;
     const ReduceMotionSetting& motion_;
     Handlers handlers_;
-    QMenu menu_;
+    ShortcutMenu menu_;
     QList<StatusMenuEntry> rows_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     QTimer settle_;

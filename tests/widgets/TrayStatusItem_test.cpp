@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QImage>
 #include <QKeySequence>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,21 @@ TEST_F(TrayStatusItemTest, ChoosingARowHandsItsEntryOverAndTheMarkFollowsThePref
 
     emit item.menu().aboutToShow();
     EXPECT_EQ(opened, 1);
+}
+
+// The keys shown beside the rows act while the menu is open (and nowhere else).
+TEST_F(TrayStatusItemTest, ShownKeysActInTheOpenMenu)
+{
+    item.setMenu(sampleRows());
+    QTest::keyClick(&item.menu(), Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].action, A::quit);
+    // From an open submenu too; a key no row shows does nothing.
+    QMenu* languages = item.menu().actions()[2]->menu();
+    QTest::keyClick(languages, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(languages, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[1].action, A::quit);
 }
 
 // Without a tray (as here, offscreen) the icon counts as hidden, and the glyph does not settle.
