@@ -34,14 +34,13 @@ QStringList dictionary()
     return stored(MendraSettings::keepWordsKey).toStringList();
 }
 
-class StatusMenuOnTheRig : public ::testing::Test {
+class StatusMenuOnTheRig : public rig::RunningProgramTest {
 protected:
     void SetUp() override
     {
-        if (!rig::accessibilityUp())
-            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-        if (const auto why = RunningProgram::logUnreadable())
-            GTEST_SKIP() << qPrintable(*why);
+        RunningProgramTest::SetUp();
+        if (cannotGoOn())
+            return;
         QString whyNot;
         ASSERT_TRUE(host.start(&whyNot)) << qPrintable(whyNot);
         // No fixing service: a fix ends at once as not configured, which is enough to see that one ran.

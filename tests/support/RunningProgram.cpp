@@ -11,6 +11,14 @@
 
 namespace mendra::rig {
 
+void RunningProgramTest::SetUp()
+{
+    if (!accessibilityUp())
+        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+    if (const auto why = RunningProgram::logUnreadable())
+        GTEST_SKIP() << qPrintable(*why);
+}
+
 RunningProgram::~RunningProgram()
 {
     if (process_.state() == QProcess::NotRunning)

@@ -4,9 +4,19 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <gtest/gtest.h>
+
 #include <optional>
 
 namespace mendra::rig {
+
+// What every test of the running program starts with: the rig's session with its accessibility bus, and the
+// program's log on standard error. A subclass's SetUp calls this one first and stops when it failed or skipped.
+class RunningProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    bool cannotGoOn() const { return HasFatalFailure() || IsSkipped(); }
+};
 
 // This build's program started in the rig's X session, as the user would start it, with its log read from its
 // standard error. Ended when this goes.

@@ -162,25 +162,23 @@ std::optional<DBusMenuNode> TrayHost::layout() const
 
 bool TrayHost::aboutToShow(int id) const
 {
-    const auto path = menuPath();
-    if (!path)
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(itemAddress(items_.constFirst()).first, *path, menuInterface,
-                                                       QStringLiteral("AboutToShow"));
-    call << id;
-    return QDBusConnection::sessionBus().call(call, QDBus::Block, callTimeoutMs).type()
-        == QDBusMessage::ReplyMessage;
+    return callMenu(QStringLiteral("AboutToShow"), {id});
 }
 
 bool TrayHost::click(int id) const
 {
+    return callMenu(QStringLiteral("Event"), {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())),
+                                              uint(QDateTime::currentSecsSinceEpoch())});
+}
+
+bool TrayHost::callMenu(const QString& method, const QVariantList& arguments) const
+{
     const auto path = menuPath();
     if (!path)
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(itemAddress(items_.constFirst()).first, *path, menuInterface,
-                                                       QStringLiteral("Event"));
-    call << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString()))
-         << uint(QDateTime::currentSecsSinceEpoch());
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(itemAddress(items_.constFirst()).first, *path, menuInterface, method);
+    call.setArguments(arguments);
     return QDBusConnection::sessionBus().call(call, QDBus::Block, callTimeoutMs).type()
         == QDBusMessage::ReplyMessage;
 }

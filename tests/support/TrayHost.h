@@ -67,6 +67,9 @@ signals:
     void StatusNotifierHostRegistered();
 
 private:
+    // A method of the menu's interface; true when it answered.
+    bool callMenu(const QString& method, const QVariantList& arguments) const;
+
     QStringList items_;
     bool registered_ = false;
 };
