@@ -34,35 +34,12 @@ TEST(HotkeyCombo, DefaultsAndSymbols)
         EXPECT_EQ(c.combo.symbols(), QString::fromUtf16(c.symbols)) << c.combo.carbonKeyCode;
 }
 
-// The form the status menu shows beside "Fix Selection", and the conflict's message uses.
-TEST(HotkeyCombo, KeySequenceNamesKeysAsAPcKeyboardDoes)
-{
-    const struct {
-        HotkeyCombo combo;
-        const char* text;
-    } cases[] = {
-        {primary, "Ctrl+Alt+G"},
-        {fallback, "Ctrl+Alt+Meta+G"},
-        {other, "Shift+Meta+K"},
-        {{35, 0x1A00}, "Ctrl+Alt+Shift+P"},
-        {{43, HotkeyCombo::control}, "Ctrl+,"},
-        {{42, HotkeyCombo::control}, "Ctrl+\\"},
-        {{49, HotkeyCombo::option}, "Alt+Space"},
-        {{122, HotkeyCombo::control}, "Ctrl+F1"},
-        {{79, 0}, "F18"},
-        {{126, HotkeyCombo::shift}, "Shift+Up"},
-        {{200, HotkeyCombo::control}, "Ctrl+key 200"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.combo.keySequence(), QString::fromUtf8(c.text)) << c.combo.carbonKeyCode;
-}
-
 TEST(ShortcutCheck, MessageNamesWhereTheShortcutIsUsed)
 {
     EXPECT_EQ((ShortcutCheck{primary, A::takenByApp, fallback}.message()),
-              QStringLiteral("Ctrl+Alt+G is already used by another app."));
+              QStringLiteral("\u2303\u2325G is already used by another app."));
     EXPECT_EQ((ShortcutCheck{fallback, A::takenBySystem, std::nullopt}.message()),
-              QStringLiteral("Ctrl+Alt+Meta+G is already used by a desktop shortcut."));
+              QStringLiteral("\u2303\u2325\u2318G is already used by a macOS shortcut."));
 }
 
 TEST(ShortcutConflict, DecisionAndSuggestion)

@@ -195,7 +195,8 @@ TEST_F(StatusMenuTest, RefreshShowsEachRowFromItsInputs)
              t.launchCheck = ShortcutCheck{HotkeyCombo::primary(), HotkeyAvailability::takenByApp, std::nullopt};
              t.keyTriggerProblem = "Your key is not working.";
          },
-         Row::shortcutProblem, "Ctrl+Alt+G is already used by another app. Change it..."},
+         Row::shortcutProblem,
+         ShortcutCheck{HotkeyCombo::primary(), HotkeyAvailability::takenByApp, std::nullopt}.message() + changeIt},
         {"a launch conflict, another shortcut recorded since",
          [recorded](auto& t) {
              t.shortcuts.shortcuts.insert(ShortcutRegistry::Name::fixSelection, recorded);

@@ -6,6 +6,7 @@
 #include "shell/AddSelectedWord.h"
 #include "shell/Brand.h"
 #include "shell/KeepMinePanel.h"
+#include "shell/MenuShortcut.h"
 #include "shell/ShellWindows.h"
 #include "triggers/ShortcutRegistry.h"
 #include "words/DictionaryStore.h"
@@ -158,7 +159,7 @@ QList<StatusMenuEntry> StatusMenu::rows() const
     QList<StatusMenuEntry> rows = layout();
 
     if (const auto fixShortcut = services_.shortcuts->shortcut(ShortcutRegistry::Name::fixSelection))
-        rows[fixSelection].shortcut = fixShortcut->keySequence();
+        rows[fixSelection].shortcut = MenuShortcut::portable(*fixShortcut);
 
     // 1. The language in use carries the mark; an absent or unknown preference reads as auto.
     const FixLanguage chosen = MendraSettings::language(defaults);

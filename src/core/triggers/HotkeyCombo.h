@@ -26,9 +26,6 @@ struct HotkeyCombo {
 
     // The modifier glyphs in the order ⌃⌥⇧⌘, then "G" or "key " and the code.
     QString symbols() const;
-    // The shortcut as a PC keyboard names it, in Qt's portable key-sequence form: "Ctrl+Alt+G", Option being Alt
-    // and Command Meta (the Super key); the key as a US layout labels it, "key " and the code for an unknown one.
-    QString keySequence() const;
 
     bool operator==(const HotkeyCombo&) const = default;
 };

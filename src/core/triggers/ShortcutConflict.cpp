@@ -4,9 +4,9 @@ namespace mendra {
 
 QString ShortcutCheck::message() const
 {
-    const QString by = reason == HotkeyAvailability::takenBySystem ? QStringLiteral("a desktop shortcut")
+    const QString by = reason == HotkeyAvailability::takenBySystem ? QStringLiteral("a macOS shortcut")
                                                                    : QStringLiteral("another app");
-    return taken.keySequence() + QStringLiteral(" is already used by ") + by + u'.';
+    return taken.symbols() + QStringLiteral(" is already used by ") + by + u'.';
 }
 
 namespace ShortcutConflict {

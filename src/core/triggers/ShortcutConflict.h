@@ -16,7 +16,7 @@ struct ShortcutCheck {
     HotkeyAvailability reason = HotkeyAvailability::takenByApp; // takenBySystem or takenByApp
     std::optional<HotkeyCombo> suggestion;
 
-    // "Ctrl+Alt+G is already used by another app."
+    // "⌃⌥G is already used by another app."
     QString message() const;
 
     bool operator==(const ShortcutCheck&) const = default;
