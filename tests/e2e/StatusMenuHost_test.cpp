@@ -34,6 +34,14 @@ QStringList dictionary()
     return stored(MendraSettings::keepWordsKey).toStringList();
 }
 
+// The "Keep mine" card, where the answers of "Add Selected Word" show, is on screen.
+bool cardShown()
+{
+    const auto found = rig::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                     QStringLiteral("^Corvane keep mine$")});
+    return found && !found->isEmpty();
+}
+
 class StatusMenuOnTheRig : public rig::RunningProgramTest {
 protected:
     void SetUp() override
@@ -166,6 +174,7 @@ TEST_F(StatusMenuOnTheRig, AddSelectedWordTakesTheWordSelectedAndRefusesAPasswor
     ASSERT_TRUE(choose(QStringLiteral("Add Selected Word to Dictionary")));
     ASSERT_TRUE(rig::waitUntil([] { return dictionary() == QStringList{"Corvanely"}; })) << qPrintable(program.log());
     EXPECT_TRUE(program.waitForLog(QStringLiteral("add word: added")));
+    EXPECT_TRUE(rig::waitUntil(cardShown, 10000)) << "the answer is not on screen";
 
     // A password box in front, its text selected; this host does not ask first.
     auto secret = rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture"),

@@ -2,7 +2,7 @@
 #include "TrayStatusItem.h"
 
 #include "BrandMark.h"
-#include "fakes/FakePillSurface.h"
+#include "fakes/FakePanelSurface.h"
 #include "shell/StatusMenuEntry.h"
 
 #include <QAction>
