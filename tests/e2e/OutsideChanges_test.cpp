@@ -84,7 +84,6 @@ bool keyIsFree(int keycode)
 
 class OutsideChanges : public rig::RunningProgramTest {
 protected:
-
     QString installed(const QString& keyCode) const
     {
         return QStringLiteral("key trigger: keyCode %1, trusted=true, tap=true").arg(keyCode);

@@ -26,14 +26,13 @@ PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
-// What every test of the running program needs: the rig's accessibility bus, the program's log on standard
-// error, and an unlocked keyring for its device key.
+// A fix also needs an unlocked keyring for the program's device key.
 class RunningFix : public rig::RunningProgramTest {
 protected:
     void SetUp() override
     {
         RunningProgramTest::SetUp();
-        if (cannotGoOn())
+        if (HasFatalFailure() || IsSkipped())
             return;
         ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
     }

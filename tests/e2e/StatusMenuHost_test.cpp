@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         RunningProgramTest::SetUp();
-        if (cannotGoOn())
+        if (HasFatalFailure() || IsSkipped())
             return;
         QString whyNot;
         ASSERT_TRUE(host.start(&whyNot)) << qPrintable(whyNot);

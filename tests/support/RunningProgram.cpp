@@ -12,14 +12,6 @@
 
 namespace mendra::rig {
 
-void RunningProgramTest::SetUp()
-{
-    if (!accessibilityUp())
-        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-    if (const auto why = RunningProgram::logUnreadable())
-        GTEST_SKIP() << qPrintable(*why);
-}
-
 RunningProgram::~RunningProgram()
 {
     if (process_.state() == QProcess::NotRunning)
@@ -105,6 +97,14 @@ bool RunningProgram::quit(int timeoutMs)
 bool RunningProgram::waitForLog(const QString& text, int count, int timeoutMs)
 {
     return waitUntil([&] { return log().count(text) >= count; }, timeoutMs);
+}
+
+void RunningProgramTest::SetUp()
+{
+    if (!accessibilityUp())
+        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+    if (const auto why = RunningProgram::logUnreadable())
+        GTEST_SKIP() << qPrintable(*why);
 }
 
 } // namespace mendra::rig

@@ -10,14 +10,6 @@
 
 namespace mendra::rig {
 
-// What every test of the running program starts with: the rig's session with its accessibility bus, and the
-// program's log on standard error. A subclass's SetUp calls this one first and stops when it failed or skipped.
-class RunningProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    bool cannotGoOn() const { return HasFatalFailure() || IsSkipped(); }
-};
-
 // This build's program started in the rig's X session, as the user would start it, with its log read from its
 // standard error. Ended when this goes.
 class RunningProgram {
@@ -49,6 +41,14 @@ public:
 private:
     QProcess process_;
     QString log_;
+};
+
+// What every test of the running program needs: the rig's accessibility bus, and the program's log on standard
+// error (where it goes to journald instead, the test is skipped). A fixture that adds to it returns from its own
+// SetUp when this one failed or skipped (HasFatalFailure, IsSkipped).
+class RunningProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
 };
 
 } // namespace mendra::rig
