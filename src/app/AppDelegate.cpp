@@ -2,6 +2,8 @@
 
 #include "fix/HTTPFixClient.h"
 #include "fix/Settings.h"
+#include "probe/BoxProbe.h"
+#include "probe/ProbeFile.h"
 #include "shell/FixEntry.h"
 #include "shell/KeepMineOffer.h"
 #include "shell/LaunchPlan.h"
@@ -10,6 +12,8 @@
 #include "shell/URLRoute.h"
 #include "words/Milestones.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 
@@ -84,8 +88,11 @@ TrustPoller& AppDelegate::trustPoller()
             *services_.trust, [self](bool trusted) {
                 if (!self)
                     return true;
-                return self->tapMonitor().apply(MendraSettings::activeTapTrigger(self->defaults_), trusted,
-                                                self->services_.keyboardFamily());
+                const bool complete = self->tapMonitor().apply(MendraSettings::activeTapTrigger(self->defaults_),
+                                                               trusted, self->services_.keyboardFamily());
+                // The key trigger's problem line may have come or gone.
+                self->refreshMenuSoon();
+                return complete;
             });
     }
     return *trustPoller_;
@@ -127,6 +134,14 @@ void AppDelegate::applicationDidFinishLaunching()
         if (self)
             self->runFix(triggerHotkey);
     });
+    // The probe's switch is read once here: turning it on takes a restart, turning it off is noticed at the
+    // next press.
+    if (BoxProbe::isEnabled(defaults_)) {
+        services_.shortcuts->onKeyDown(ShortcutRegistry::Name::boxProbe, [self] {
+            if (self)
+                self->runProbe();
+        });
+    }
 
     trustPoller().sync();
 
@@ -134,14 +149,15 @@ void AppDelegate::applicationDidFinishLaunching()
         if (self)
             self->trustPoller().sync();
     };
-    connect(&defaults_, &PreferenceStore::changed, this, resync);
+    connect(&defaults_, &PreferenceStore::changed, this, [self] {
+        if (!self)
+            return;
+        self->trustPoller().sync();
+        self->refreshMenuSoon();
+    });
     services_.observeDesktop(resync);
 
-    services_.statusItem->build({[self] {
-                                     if (self)
-                                         self->runFix(triggerMenu);
-                                 },
-                                 services_.quit});
+    buildStatusItem();
 
     const SetupFacts facts = services_.windows->setupFacts();
     services_.windows->recordTrustedBuild(facts);
@@ -206,6 +222,7 @@ void AppDelegate::runFix(const QString& trigger)
     state.paused = MendraSettings::isPaused(defaults_);
     state.setupWaitsForKey = services_.windows->setupWaitsForKey();
     state.liveRunning = pipeline_ && pipeline_->isRunning();
+    state.probeRunning = probeTask_;
     state.practiceRunning = practiceRunning_;
     state.practicePipelineRunning = practicePipeline_ && practicePipeline_->isRunning();
     state.fixTaskExists = fixTask_;
@@ -243,6 +260,7 @@ QCoro::Task<void> AppDelegate::liveRun(QString trigger)
     logOutcome(trigger, outcome);
     surfaceKeyProblemOnce(outcome);
     fixTask_ = false;
+    refreshMenuSoon();
 }
 
 QCoro::Task<void> AppDelegate::practiceRun(ShellWindows::PracticeBox box)
@@ -271,6 +289,54 @@ QCoro::Task<void> AppDelegate::practiceRun(ShellWindows::PracticeBox box)
     practiceRunning_ = false;
 }
 
+void AppDelegate::runProbe()
+{
+    BoxProbe::press(
+        defaults_,
+        [this] {
+            services_.shortcuts->removeHandler(ShortcutRegistry::Name::boxProbe);
+            log_.log(QStringLiteral("probe off: shortcut unregistered"));
+        },
+        [this] { startProbe(); });
+}
+
+void AppDelegate::startProbe()
+{
+    if (probeTask_ || fixTask_ || practiceRunning_ || (pipeline_ && pipeline_->isRunning()))
+        return;
+    const std::optional<AppIdentity> front = services_.env->frontmostApp();
+    if (!front)
+        return;
+    probeTask_ = true;
+    (void)probeRun(front->pid);
+}
+
+QCoro::Task<void> AppDelegate::probeRun(qint32 pid)
+{
+    QPointer<AppDelegate> self(this);
+    const ProbeReport report = co_await services_.runProbe(pid);
+    if (!self)
+        co_return;
+    std::optional<QString> saved;
+    if (const std::optional<QString> folder = services_.probeFolder()) {
+        const auto written = ProbeFile::write(report, *folder, QDateTime::currentDateTimeUtc());
+        if (written)
+            saved = written.value();
+    }
+    // The report's place goes to the log, never what it holds.
+    const QString status = rawValue(report.status);
+    if (saved) {
+        log_.log(QStringLiteral("probe saved status=") + status);
+        log_.log(QStringLiteral("probe report: ") + *saved);
+    } else {
+        log_.error(QStringLiteral("probe not saved status=") + status);
+    }
+    pill_.showNotice(PillState::error(saved ? BoxProbe::savedMessage : BoxProbe::notSavedMessage));
+    co_await services_.sleeper->sleep(SharedPill::noticeMs);
+    if (self)
+        probeTask_ = false;
+}
+
 QCoro::Task<PipelineOutcome> AppDelegate::runWithEsc(FixPipeline& pipeline)
 {
     if (pipeline.isRunning())
@@ -284,6 +350,48 @@ QCoro::Task<PipelineOutcome> AppDelegate::runWithEsc(FixPipeline& pipeline)
     PipelineOutcome outcome = co_await pipeline.run();
     stop();
     co_return outcome;
+}
+
+void AppDelegate::buildStatusItem()
+{
+    QPointer<AppDelegate> self(this);
+    StatusMenu::Services menu;
+    menu.defaults = &defaults_;
+    menu.stats = &stats_;
+    menu.item = services_.statusItem;
+    menu.windows = services_.windows;
+    menu.keepMine = services_.keepMine;
+    menu.loginItem = services_.loginItem;
+    menu.shortcuts = services_.shortcuts;
+    menu.focus = services_.focus;
+    menu.scheduler = services_.scheduler;
+    menu.log = services_.log;
+    menu.ownPid = QCoreApplication::applicationPid();
+    menu.fix = [self] {
+        if (self)
+            self->runFix(triggerMenu);
+    };
+    menu.syncTriggers = [self] {
+        if (self)
+            self->trustPoller().sync();
+    };
+    menu.keyTriggerProblem = [self]() -> std::optional<QString> {
+        return self ? self->tapMonitor().keyTriggerProblem() : std::nullopt;
+    };
+    menu.keyStorageProblem = [self]() -> std::optional<QString> {
+        if (!self || !self->service_.client || !self->service_.keyStorageProblem)
+            return std::nullopt;
+        return self->service_.keyStorageProblem();
+    };
+    menu.quit = services_.quit;
+    statusMenu_ = std::make_unique<StatusMenu>(std::move(menu), shortcutCheck_);
+    statusMenu_->build();
+}
+
+void AppDelegate::refreshMenuSoon()
+{
+    if (statusMenu_)
+        statusMenu_->refreshSoon();
 }
 
 void AppDelegate::logOutcome(const QString& trigger, const PipelineOutcome& outcome)

@@ -3,6 +3,7 @@
 
 #include "fix/FixPipeline.h"
 #include "shell/SharedPill.h"
+#include "shell/StatusMenu.h"
 #include "shell/LaunchArguments.h"
 #include "triggers/ShortcutConflict.h"
 #include "triggers/TrustPoller.h"
@@ -44,14 +45,23 @@ public:
     // The one entry of every trigger; the name reaches only the log line.
     void runFix(const QString& trigger);
 
+    // The probe shortcut's handler: a probe of the application in front while the probe's switch is on; once
+    // the switch is off, the shortcut goes until the next launch.
+    void runProbe();
+    // Probes the application in front and saves the report, unless a fix, a practice run or a probe is under way.
+    void startProbe();
+
     // For the shell's own windows and tests.
     FixPipeline* pipeline() const { return pipeline_.get(); }
     FixPipeline* practicePipeline() const { return practicePipeline_.get(); }
     bool isFixTaskRunning() const { return fixTask_; }
     bool isPracticeRunning() const { return practiceRunning_; }
+    bool isProbeRunning() const { return probeTask_; }
     const std::optional<ShortcutCheck>& shortcutCheck() const { return shortcutCheck_; }
     TrustPoller& trustPoller();
     TriggerMonitor& tapMonitor();
+    // Built at launch.
+    StatusMenu* statusMenu() const { return statusMenu_.get(); }
 
 private:
     std::unique_ptr<FixPipeline> makePipeline(InputEnvironment& env, SelectionReader& reader, PillPresenter& pill,
@@ -59,6 +69,7 @@ private:
     QCoro::Task<PipelineOutcome> runWithEsc(FixPipeline& pipeline);
     QCoro::Task<void> liveRun(QString trigger);
     QCoro::Task<void> practiceRun(ShellWindows::PracticeBox box);
+    QCoro::Task<void> probeRun(qint32 pid);
     void surfaceKeyProblemOnce(const PipelineOutcome& outcome);
     void recordUsage(qint64 wordsChecked, qint64 corrections);
     void fixLanded();
@@ -67,6 +78,8 @@ private:
     KeptTracker& kept();
     LearnTracker& learner();
     void logOutcome(const QString& trigger, const PipelineOutcome& outcome);
+    void buildStatusItem();
+    void refreshMenuSoon();
 
     AppServices services_;
     PreferenceStore& defaults_;
@@ -86,9 +99,11 @@ private:
     std::optional<ShellWindows::PracticeBox> practiceBox_; // the adapters of the practice pipeline
     bool practiceRunning_ = false;
     bool fixTask_ = false;
+    bool probeTask_ = false; // a probe runs or its result is still on show
     std::unique_ptr<TriggerMonitor> tapMonitor_;
     std::unique_ptr<TrustPoller> trustPoller_;
     std::optional<ShortcutCheck> shortcutCheck_;
+    std::unique_ptr<StatusMenu> statusMenu_;
     bool keyProblemShown_ = false;
 };
 

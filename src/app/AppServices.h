@@ -1,8 +1,11 @@
 #pragma once
+#include "capture/LiveFocus.h"
 #include "fix/Clipboard.h"
 #include "fix/FixClient.h"
 #include "fix/InputEnvironment.h"
 #include "fix/SelectionReader.h"
+#include "install/LoginItemService.h"
+#include "probe/ProbeReport.h"
 #include "shell/EscapeMonitor.h"
 #include "shell/KeepMinePanel.h"
 #include "shell/PillPresenter.h"
@@ -23,6 +26,8 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -49,6 +54,7 @@ struct AppServices {
     EscapeMonitor* escape = nullptr;
     ShellWindows* windows = nullptr;
     StatusItem* statusItem = nullptr;
+    LoginItemService* loginItem = nullptr;
     KeepMinePanel* keepMine = nullptr;
     MilestoneNotifier* notifier = nullptr;
     SoundPlayer* sound = nullptr;
@@ -60,6 +66,8 @@ struct AppServices {
     InputEnvironment* env = nullptr;
     SelectionReader* reader = nullptr;
     Clipboard* clipboard = nullptr;
+    // The focused box of the application in front, for the status menu's "Add Selected Word"; none: no box is read.
+    LiveFocus* focus = nullptr;
 
     // The tap monitor, given the action that fires a fix.
     std::function<std::unique_ptr<TriggerMonitor>(std::function<void()> onFire)> makeTapMonitor;
@@ -72,6 +80,11 @@ struct AppServices {
     // Registers an action run whenever the application becomes active or the keyboard's input source changes.
     std::function<void(std::function<void()>)> observeDesktop;
     std::function<void()> quit;
+
+    // The diagnostics probe of the application with process `pid` (the live probe of the desktop).
+    std::function<QCoro::Task<ProbeReport>(qint32 pid)> runProbe;
+    // Where probe reports are saved; nothing when the system names no place.
+    std::function<std::optional<QString>()> probeFolder;
 
     QStringList arguments; // without the program name
 };

@@ -1,17 +1,24 @@
 #include "Application.h"
 
 #include "AppDelegate.h"
+#include "BrandMark.h"
 #include "FontRegistry.h"
+#include "KeepHUDController.h"
+#include "KeepHUDPanel.h"
 #include "PendingWindows.h"
 #include "PillController.h"
 #include "PillPanel.h"
-#include "SilentKeepMinePanel.h"
+#include "PracticeWindow.h"
 #include "SingleInstance.h"
 #include "TrayStatusItem.h"
+#include "ScreenAreas.h"
 #include "UiEnvironment.h"
+#include "ViewContext.h"
 
 #include "AccessTrust.h"
 #include "AtspiCaretLocator.h"
+#include "AtspiLiveFocus.h"
+#include "BoxProbeLive.h"
 #include "CanberraSoundPlayer.h"
 #include "DBusMilestoneNotifier.h"
 #include "DesktopReduceMotionSetting.h"
@@ -31,14 +38,17 @@
 #include "X11TriggerMonitor.h"
 #include "XdgAutostartService.h"
 
+#include "capture/PasteSnapshot.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
 #include "install/AppLayout.h"
+#include "probe/ProbeFile.h"
 #include "shell/Brand.h"
 #include "support/BundleInfo.h"
 #include "support/JsonFilePreferenceStore.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QInputMethod>
 #include <QQmlEngine>
@@ -132,12 +142,21 @@ int Application::run()
 
     CanberraSoundPlayer sound;
     DBusMilestoneNotifier notifier(Logger(*sink, LogCategory::install));
-    SilentKeepMinePanel keepMine;
+    // The "Keep mine" card, at the top right of the screen under the pointer.
+    KeepHUDController keepMine(*desktop.sleeper, motion,
+                               [&engine](KeepHUDModel& model) {
+                                   return std::make_unique<KeepHUDPanel>(
+                                       engine, model, KeepHUDPanel::Options{{}, true, &x11CompositorRunning});
+                               },
+                               {&screenAreas, [] { return QCursor::pos(); }});
     X11ShortcutRegistry shortcuts([] { return std::optional<HotkeyCombo>(); }, log);
     X11HotkeyProbe hotkeyProbe([&shortcuts] { return shortcuts.shortcut(ShortcutRegistry::Name::fixSelection); },
                                Logger(*sink, LogCategory::install));
     X11EscapeMonitor escape(log);
-    TrayStatusItem status(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
+    TrayStatusItem status(BrandMark::menuBarImage(FontRegistry::resourceBundle(), Logger(*sink, LogCategory::brand)),
+                          motion);
+    // The box the status menu's "Add Selected Word" reads.
+    AtspiLiveFocus liveFocus(desktop.connection, desktop.focus, desktop.front);
     const QString appPath = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     // The login item starts this copy's program; the shell makes sure of it only from an applications folder.
     XdgAutostartService loginItem(AppLayout::programIn(appPath));
@@ -159,6 +178,7 @@ int Application::run()
     services.escape = &escape;
     services.windows = &windows;
     services.statusItem = &status;
+    services.loginItem = &loginItem;
     services.keepMine = &keepMine;
     services.notifier = &notifier;
     services.sound = &sound;
@@ -167,6 +187,7 @@ int Application::run()
     services.env = &desktop.environment;
     services.reader = desktop.reader.get();
     services.clipboard = desktop.clipboard.get();
+    services.focus = &liveFocus;
     services.makeTapMonitor = [&defaults, &log, &desktop](std::function<void()> onFire)
         -> std::unique_ptr<TriggerMonitor> {
         // Our own copy and paste strokes are no trigger.
@@ -186,8 +207,13 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink] {
-        UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, &display] {
+        ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
+        views.setPreferences(&defaults);
+        views.setKeyboard([&display] {
+            return ViewContext::Keyboard{display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi,
+                                         KeyboardKind::other};
+        });
     };
     // Another layout, group or keyboard model: the section key may now be another key.
     X11InputSourceWatch inputSources;
@@ -205,6 +231,10 @@ int Application::run()
     };
     services.quit = [] { QCoreApplication::quit(); };
     services.arguments = arguments;
+    services.runProbe = [&desktop, &sink, bundleInfo = services.bundleInfo](qint32 pid) {
+        return BoxProbe::runLive(desktop, pid, PasteSnapshot::log(*sink), bundleInfo());
+    };
+    services.probeFolder = &ProbeFile::defaultDirectory;
 
     AppDelegate delegate(std::move(services));
     if (instance) {
@@ -216,6 +246,25 @@ int Application::run()
         };
     }
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+
+    // End-to-end builds show the setup's practice editor on its own on request, once start-up has registered the
+    // fonts, so tests can run practice fixes through the real trigger.
+    std::unique_ptr<PracticeWindow> practice;
+    if (MendraBuild::isE2E && arguments.contains(PracticeWindow::flag)) {
+        QTimer::singleShot(0, &delegate, [&] {
+            const auto info = BundleInfo::read(BundleInfo::defaultPath());
+            std::optional<QString> bundleID;
+            if (info && info->contains(QStringLiteral("CFBundleIdentifier")))
+                bundleID = info->value(QStringLiteral("CFBundleIdentifier")).toString();
+            practice = std::make_unique<PracticeWindow>(engine, desktop.environment, bundleID, log);
+            if (const QString errors = practice->loadErrors(); !errors.isEmpty())
+                log.error(QStringLiteral("practice window: ") + errors);
+            windows.practiceBox = [&practice] { return practice->practiceTarget(); };
+            windows.practiceFixed = [&practice] { practice->tryFixed(); };
+            practice->show();
+            practice->requestActivate();
+        });
+    }
     return app.exec();
 }
 

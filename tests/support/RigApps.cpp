@@ -169,6 +169,8 @@ QString ChromiumPage::url() const
         query.append(pair("caret", QString::number(*caret)));
     if (slack)
         query.append("slack=1");
+    if (!classes.isEmpty())
+        query.append(pair("classes", classes.join(QLatin1Char(' '))));
     return QUrl::fromLocalFile(fixture(QStringLiteral("chromium_page.html"))).toString(QUrl::FullyEncoded)
         + QLatin1Char('?') + QString::fromLatin1(query.join('&'));
 }
@@ -340,11 +342,11 @@ bool App::activate()
         && waitUntil([this] { return xdotool({QStringLiteral("getactivewindow")}) == window_; }, 5000);
 }
 
-std::optional<QRect> App::geometry()
+std::optional<QRect> windowGeometry(const QString& window)
 {
     // xwininfo, as xdotool's geometry adds the window manager's frame offset once more.
     QProcess process;
-    process.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window_});
+    process.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     if (!process.waitForFinished(10000) || process.exitCode() != 0)
         return std::nullopt;
     QMap<QString, int> values;
@@ -354,6 +356,11 @@ std::optional<QRect> App::geometry()
     }
     return QRect(values.value(QStringLiteral("Absolute upper-left X")), values.value(QStringLiteral("Absolute upper-left Y")),
                  values.value(QStringLiteral("Width")), values.value(QStringLiteral("Height")));
+}
+
+std::optional<QRect> App::geometry()
+{
+    return windowGeometry(window_);
 }
 
 void App::freeze()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 
 namespace mendra::rig {
 
@@ -69,7 +70,15 @@ bool RunningProgram::start(const QStringList& arguments, const QVariantMap& pref
         for (auto it = preferences.begin(); it != preferences.end(); ++it)
             store.setObject(it.key(), it.value());
     }
+    // On the session's X display, whatever platform the test itself draws on.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    // On the session's X display, as the user's desktop starts it, whatever platform the tests draw with.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process_.setProcessEnvironment(env);
     process_.start(path(), arguments);
     return process_.waitForStarted(5000) && waitForLog(QStringLiteral("startup: location="), 1, 20000);
 }
@@ -92,6 +101,14 @@ bool RunningProgram::quit(int timeoutMs)
 bool RunningProgram::waitForLog(const QString& text, int count, int timeoutMs)
 {
     return waitUntil([&] { return log().count(text) >= count; }, timeoutMs);
+}
+
+void RunningProgramTest::SetUp()
+{
+    if (!accessibilityUp())
+        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+    if (const auto why = RunningProgram::logUnreadable())
+        GTEST_SKIP() << qPrintable(*why);
 }
 
 } // namespace mendra::rig

@@ -19,8 +19,15 @@
 #include "fakes/RecordingPillPresenter.h"
 #include "fakes/RecordingSoundPlayer.h"
 #include "fakes/TestSleepers.h"
+#include "probe/BoxProbe.h"
 #include "support/MemoryPreferenceStore.h"
+#include "support/ProbeReportValidator.h"
+#include "support/ProbeReports.h"
 #include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +97,25 @@ protected:
         s.observeDesktop = [this](std::function<void()> action) { desktopChanged = std::move(action); };
         s.quit = [this] { ++quits; };
         s.arguments = arguments;
+        s.runProbe = [this](qint32 pid) { return probe(pid); };
+        s.probeFolder = [this] { return probeFolder; };
         return s;
+    }
+
+    // A probe that takes probeMs on the manual clock and reports probeReport.
+    QCoro::Task<ProbeReport> probe(qint32 pid)
+    {
+        probed.push_back(pid);
+        if (probeMs > 0)
+            co_await clock.sleep(probeMs);
+        co_return probeReport;
+    }
+    void switchProbeOn() { defaults.setBool(BoxProbe::enabledKey, true); }
+    bool pressProbe() { return shortcuts.press(ShortcutRegistry::Name::boxProbe); }
+    // The report files saved so far.
+    QStringList reports() const
+    {
+        return QDir(probeFolder.value_or(QString())).entryList({QStringLiteral("probe-*.json")}, QDir::Files);
     }
 
     void launch()
@@ -108,6 +133,14 @@ protected:
         return lines;
     }
     QStringList fixLines() const { return appLines().filter(QStringLiteral("fix trigger=")); }
+    // The trust poller's timers (the status menu's minute refresh is the other one).
+    int trustPolls() const
+    {
+        int count = 0;
+        for (const auto& timer : scheduler.running())
+            count += timer->seconds < 60 ? 1 : 0;
+        return count;
+    }
 
     // A focused box whose whole text is selected; the next read gives it.
     std::shared_ptr<FakeTextTarget> willRead(const QString& text)
@@ -154,6 +187,11 @@ protected:
     std::function<void()> desktopChanged;
     std::vector<QUrl> connected;
     std::vector<bool> anchored;
+    QTemporaryDir probeRoot;
+    std::optional<QString> probeFolder = probeRoot.filePath(QStringLiteral("mendra/probe"));
+    ProbeReport probeReport = mendra::testing::fullProbeReport();
+    int probeMs = 0;
+    std::vector<qint32> probed;
     int fontRegistrations = 0;
     int quits = 0;
     std::unique_ptr<AppDelegate> app;
@@ -267,10 +305,39 @@ TEST_F(AppDelegateTest, AnyPreferenceWriteAndDesktopChangeReapplyTheTrigger)
     // Pause takes the trigger off and stops the poll.
     defaults.setBool(MendraSettings::pausedKey, true);
     EXPECT_EQ(monitor->applies.back().trigger, TapTrigger::off);
-    EXPECT_TRUE(scheduler.running().empty());
+    EXPECT_EQ(trustPolls(), 0);
     defaults.setBool(MendraSettings::pausedKey, false);
     EXPECT_EQ(monitor->applies.back().trigger, TapTrigger::section);
-    EXPECT_EQ(scheduler.running().size(), 1u);
+    EXPECT_EQ(trustPolls(), 1);
+}
+
+// The status menu is built at launch and follows its inputs without being opened: some trays never ask first.
+TEST_F(AppDelegateTest, TheStatusMenuFollowsFixesPauseAndTheKeyTrigger)
+{
+    trust.trusted = true;
+    launch();
+    ASSERT_NE(status.row(QStringLiteral("This week: 0 fixes")), nullptr);
+    willRead(QStringLiteral("teh cat"));
+    client->script.push_back(changedTo(QStringLiteral("the cat")));
+    ASSERT_TRUE(status.choose(QStringLiteral("Fix Selection")));
+    waitForLiveRun();
+    EXPECT_TRUE(fixLines().value(0).startsWith(QStringLiteral("fix trigger=menu outcome=replaced(")));
+    EXPECT_TRUE(spinUntil([&] { return status.row(QStringLiteral("This week: 1 fix")) != nullptr; }));
+    EXPECT_NE(status.row(QStringLiteral("Streak: 1 day")), nullptr);
+
+    // Pause takes the trigger off at once.
+    ASSERT_TRUE(status.choose(QStringLiteral("Pause")));
+    EXPECT_EQ(monitor->applies.back().trigger, TapTrigger::off);
+    EXPECT_NE(status.row(QStringLiteral("Resume")), nullptr);
+    ASSERT_TRUE(status.choose(QStringLiteral("Resume")));
+
+    // A key trigger that cannot be installed shows at the next poll.
+    monitor->problem = QStringLiteral("Your key is not working.");
+    scheduler.fire();
+    EXPECT_TRUE(spinUntil([&] {
+        const StatusMenuEntry* line = status.row(QStringLiteral("Your key is not working. Change it..."));
+        return line && line->visible;
+    }));
 }
 
 TEST_F(AppDelegateTest, TheTapMonitorFiresWithTheStoredChoiceName)
@@ -550,3 +617,111 @@ TEST_F(AppDelegateTest, ALiveFixIsCountedOfferedAndTracked)
 }
 
 } // namespace
+
+// ---- the diagnostics probe
+
+TEST_F(AppDelegateTest, TheProbeShortcutComesWithTheSwitchAndGoesOnceItIsOff)
+{
+    launch();
+    EXPECT_FALSE(shortcuts.handlers.contains(ShortcutRegistry::Name::boxProbe));
+
+    switchProbeOn();
+    launch();
+    ASSERT_TRUE(shortcuts.handlers.contains(ShortcutRegistry::Name::boxProbe));
+
+    // Switched off while the program runs: the next press takes the shortcut away and probes nothing.
+    defaults.setBool(BoxProbe::enabledKey, false);
+    EXPECT_TRUE(pressProbe());
+    EXPECT_FALSE(shortcuts.handlers.contains(ShortcutRegistry::Name::boxProbe));
+    EXPECT_TRUE(appLines().contains(QStringLiteral("probe off: shortcut unregistered")));
+    EXPECT_TRUE(probed.empty());
+    EXPECT_FALSE(app->isProbeRunning());
+}
+
+TEST_F(AppDelegateTest, AProbeOfTheAppInFrontIsSavedAndSaidSoWhileTriggersWait)
+{
+    delegateSleeper = &clock;
+    probeMs = 300;
+    switchProbeOn();
+    launch();
+    ASSERT_TRUE(pressProbe());
+    EXPECT_EQ(probed, std::vector<qint32>{4242});
+    ASSERT_TRUE(app->isProbeRunning());
+
+    // Nothing else starts while the probe runs, nor a second probe.
+    willRead(QStringLiteral("teh cat"));
+    app->runFix(QStringLiteral("hotkey"));
+    pressProbe();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reader.reads, 0);
+    EXPECT_EQ(probed.size(), 1u);
+
+    clock.advance(probeMs);
+    ASSERT_TRUE(spinUntil([&] { return reports().size() == 1; }));
+    const PillState saved = PillState::error(QStringLiteral("Diagnostics saved"));
+    EXPECT_EQ(pill.current(), saved);
+    const QString path = QDir(*probeFolder).filePath(reports()[0]);
+    EXPECT_EQ(appLines().filter(QStringLiteral("probe ")),
+              (QStringList{QStringLiteral("probe saved status=completed"), QStringLiteral("probe report: ") + path}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mendra::testing::probeReportProblems(file.readAll()), QStringList());
+
+    // The message stays two seconds, and triggers wait until it has gone.
+    app->runFix(QStringLiteral("hotkey"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reader.reads, 0);
+    clock.advance(SharedPill::noticeMs);
+    ASSERT_TRUE(spinUntil([&] { return !app->isProbeRunning(); }));
+    EXPECT_EQ(pill.current(), PillState::hidden());
+    app->runFix(QStringLiteral("hotkey"));
+    waitForLiveRun();
+    EXPECT_EQ(reader.reads, 1);
+}
+
+TEST_F(AppDelegateTest, AReportThatCannotBeSavedIsSaidSoWithItsStatus)
+{
+    QFile blocker(probeRoot.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct {
+        const char* name;
+        std::optional<QString> folder;
+    } cases[] = {
+        {"no folder named", std::nullopt},
+        {"a file where a folder should be", blocker.fileName() + QStringLiteral("/probe")},
+    };
+    switchProbeOn();
+    launch();
+    probeReport = ProbeReport(ProbeStatus::refusedSecureField, probeReport.app);
+    for (const auto& c : cases) {
+        log.lines.clear();
+        probeFolder = c.folder;
+        ASSERT_TRUE(pressProbe());
+        ASSERT_TRUE(spinUntil([&] { return !app->isProbeRunning(); })) << c.name;
+        EXPECT_EQ(pill.current(), PillState::hidden()) << c.name;
+        EXPECT_EQ(pill.shown.end()[-2], PillState::error(QStringLiteral("Couldn't save diagnostics"))) << c.name;
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_EQ(log.lines[0].level, LogLevel::error) << c.name;
+        EXPECT_EQ(log.lines[0].message, QStringLiteral("probe not saved status=refused: secure field")) << c.name;
+    }
+}
+
+TEST_F(AppDelegateTest, NoProbeWhileAFixRunsOrWithNoAppInFront)
+{
+    switchProbeOn();
+    launch();
+    holdRequests();
+    willRead(QStringLiteral("teh cat"));
+    app->runFix(QStringLiteral("hotkey"));
+    ASSERT_TRUE(spinUntil([&] { return app->pipeline()->isCancellable(); }));
+    pressProbe();
+    EXPECT_TRUE(probed.empty());
+    clock.advance(5000);
+    waitForLiveRun();
+
+    env.frontApp.reset();
+    pressProbe();
+    EXPECT_TRUE(probed.empty());
+    EXPECT_FALSE(app->isProbeRunning());
+}

@@ -43,8 +43,9 @@ public:
     bool setValue(const QString& value) override;
     FocusCheck focus() override;
 
-private:
     const AtspiElement& element() const { return text_.element(); }
+
+private:
     bool usable();
     void rememberIgnoredWrite();
 
