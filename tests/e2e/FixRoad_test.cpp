@@ -80,6 +80,18 @@ protected:
 
     qsizetype fixRequests() const { return qsizetype(service.requests(QStringLiteral("/v1/fix")).size()); }
 
+    // One fix of `app` with the user's clipboard taken by another application: its outcome, what the box holds
+    // after it, and the user's clipboard theirs again, byte for byte.
+    void expectFix(const rig::App& app, const PipelineOutcome& outcome, const QString& after)
+    {
+        ASSERT_TRUE(users.own());
+        const Fixed fixed = fix(app);
+        EXPECT_EQ(fixed.report.outcome, outcome) << qPrintable(fixed.report.outcome.toString());
+        EXPECT_EQ(fixed.boxAfter, after);
+        EXPECT_EQ(users.asOthersSeeIt(), users.held());
+        users.end();
+    }
+
     mendra::testing::LocalFixService service{{}, {QStringLiteral("--plain-http")}};
     // Chromium stands in for Electron applications too: browsers built on it take the clipboard route.
     e2e::LinuxDesktop desktop;
@@ -181,13 +193,7 @@ TEST_F(FixRoad, ChromiumBoxesWithOnlyACaretAreFixedWhole)
         auto app = rig::App::startChromium({c.text, QString::fromLatin1(c.focus)});
         ASSERT_TRUE(app);
         ASSERT_TRUE(apps.frontAndFocused(*app));
-        ASSERT_TRUE(users.own());
-
-        const Fixed fixed = fix(*app);
-        EXPECT_EQ(fixed.report.outcome, c.outcome) << qPrintable(fixed.report.outcome.toString());
-        EXPECT_EQ(fixed.boxAfter, c.after);
-        EXPECT_EQ(users.asOthersSeeIt(), users.held());
-        users.end();
+        expectFix(*app, c.outcome, c.after);
     }
     EXPECT_EQ(fixRequests(), 2);
 }
@@ -219,13 +225,7 @@ TEST_F(FixRoad, FirefoxBoxesAreFixedThroughTheClipboard)
         SCOPED_TRACE(c.name);
         auto app = open(Toolkit::firefox, QString::fromLatin1(c.focus), c.text, c.keys);
         ASSERT_TRUE(app);
-        ASSERT_TRUE(users.own());
-
-        const Fixed fixed = fix(*app);
-        EXPECT_EQ(fixed.report.outcome, c.outcome) << qPrintable(fixed.report.outcome.toString());
-        EXPECT_EQ(fixed.boxAfter, c.after);
-        EXPECT_EQ(users.asOthersSeeIt(), users.held());
-        users.end();
+        expectFix(*app, c.outcome, c.after);
     }
     EXPECT_EQ(fixRequests(), 4);
 }
