@@ -22,7 +22,7 @@ struct LinuxReading {
         : selectedText(adapters().connection, adapters().bus, adapters().focus, adapters().front, desktop.store,
                        desktop.keys, sleeper, PasteSnapshot::log(sink)),
           live(LinuxSelectionReading::make(
-              adapters().display.get(), adapters().front, adapters().bus, adapters().connection, adapters().focus,
+              adapters().runningApps, adapters().front, adapters().bus, adapters().connection, adapters().focus,
               {std::make_shared<SystemFocus>(adapters().connection, adapters().focus, adapters().front),
                desktop.store, desktop.keys, sleeper},
               adapters().ignoredWrites, PasteSnapshot::log(sink), std::move(alsoPaste)))

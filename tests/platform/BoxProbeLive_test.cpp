@@ -66,6 +66,13 @@ TEST(BoxProbeLive, ApplicationFactsFromTheWindowClassTheExecutableAndInfoPlist)
     EXPECT_EQ(teams.corvaneVersion, std::nullopt);
     EXPECT_EQ(teams.corvaneBuild, std::nullopt); // not a string
 
+    // A program whose boxes ignore accessible writes takes the route as the live reader does, with no Electron.
+    RunningApplication firefox{9, QStringLiteral("firefox-esr"), QStringLiteral("/usr/lib/firefox-esr")};
+    firefox.ignoresTextWrites = true;
+    const ProbeApp gecko = BoxProbe::appFacts(firefox, QStringLiteral("12"), info);
+    EXPECT_FALSE(gecko.hasElectronFramework);
+    EXPECT_TRUE(gecko.takesPastePath);
+
     // No such process: nothing known of it.
     const ProbeApp gone = BoxProbe::appFacts(std::nullopt, QStringLiteral("12.1"), std::nullopt);
     EXPECT_EQ(gone.bundleID, std::nullopt);
@@ -73,7 +80,7 @@ TEST(BoxProbeLive, ApplicationFactsFromTheWindowClassTheExecutableAndInfoPlist)
     EXPECT_FALSE(gone.takesPastePath);
     EXPECT_EQ(gone.corvaneBuild, std::nullopt);
 
-    for (const ProbeApp& app : {slack, teams, gone})
+    for (const ProbeApp& app : {slack, teams, gecko, gone})
         EXPECT_EQ(mendra::testing::probeReportProblems(toJson(ProbeReport(ProbeStatus::refusedSecureField, app))),
                   QStringList());
 }

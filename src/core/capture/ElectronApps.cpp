@@ -51,6 +51,13 @@ bool prefersPaste(const std::optional<QString>& bundleID, bool hasElectronFramew
     return hasElectronFramework;
 }
 
+bool takesClipboardRoute(const RunningApplication& app, const QSet<QString>& alsoPaste)
+{
+    // A program whose boxes ignore accessible writes goes the way of an Electron application, line-copy editors
+    // excepted.
+    return prefersPaste(app.bundleID, app.ignoresTextWrites || hasElectronFramework(app.executableFolder), alsoPaste);
+}
+
 bool hasElectronFramework(const std::optional<QString>& executableFolder)
 {
     if (!executableFolder || executableFolder->isEmpty())
@@ -85,10 +92,7 @@ PasteReaderResult pasteReader(qint32 pid, RunningApplications& apps, const Paste
     const std::optional<RunningApplication> app = apps.application(pid);
     if (!app)
         return std::shared_ptr<PasteSelectionReader>();
-    // A program whose boxes ignore accessible writes goes the way of an Electron application, line-copy editors
-    // excepted.
-    const bool electronLike = app->ignoresTextWrites || hasElectronFramework(app->executableFolder);
-    if (!prefersPaste(app->bundleID, electronLike, alsoPaste))
+    if (!takesClipboardRoute(*app, alsoPaste))
         return std::shared_ptr<PasteSelectionReader>();
     return pasteReader(pid, adapters, log);
 }

@@ -18,6 +18,7 @@ class FocusSystem;
 class KeyStroker;
 class PasteboardStore;
 class RunningApplications;
+struct RunningApplication;
 class Sleeper;
 
 // Which applications are read by Copy and written by Paste (those built on Electron, and a few chat and notes
@@ -46,6 +47,9 @@ using PasteReaderResult = Result<std::shared_ptr<PasteSelectionReader>, Selectio
 // a browser as the stand-in Electron application).
 bool prefersPaste(const std::optional<QString>& bundleID, bool hasElectronFramework,
                   const QSet<QString>& alsoPaste = {});
+// Whether a running application takes the clipboard route: prefersPaste, where a program whose boxes ignore
+// accessible writes counts as built on Electron.
+bool takesClipboardRoute(const RunningApplication& app, const QSet<QString>& alsoPaste = {});
 // Whether the folder of an application's executable holds a packaged Electron application
 // (resources/app.asar, or a resources/app folder).
 bool hasElectronFramework(const std::optional<QString>& executableFolder);

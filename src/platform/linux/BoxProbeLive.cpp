@@ -49,16 +49,19 @@ ProbeApp appFacts(const std::optional<RunningApplication>& app, const QString& s
 {
     const std::optional<QString> bundleID = app ? app->bundleID : std::nullopt;
     const bool electron = app && ElectronApps::hasElectronFramework(app->executableFolder);
-    return ProbeApp::make(bundleID, std::nullopt, electron,
-                          dottedVersion(systemVersion).value_or(ProbeMarkup::otherText),
-                          stringIn(ownInfo, QStringLiteral("CFBundleShortVersionString")),
-                          stringIn(ownInfo, QStringLiteral("MendraGitSHA")));
+    ProbeApp facts = ProbeApp::make(bundleID, std::nullopt, electron,
+                                    dottedVersion(systemVersion).value_or(ProbeMarkup::otherText),
+                                    stringIn(ownInfo, QStringLiteral("CFBundleShortVersionString")),
+                                    stringIn(ownInfo, QStringLiteral("MendraGitSHA")));
+    // The route as the live reader takes it, programs whose boxes ignore accessible writes included.
+    if (app)
+        facts.takesPastePath = ElectronApps::takesClipboardRoute(*app);
+    return facts;
 }
 
 QCoro::Task<ProbeReport> runLive(LiveDesktop& desktop, qint32 pid, Logger log, std::optional<QVariantMap> ownInfo)
 {
-    LinuxRunningApplications apps(desktop.display.get(), desktop.front);
-    const ProbeApp app = appFacts(apps.application(pid), QSysInfo::productVersion(), ownInfo);
+    const ProbeApp app = appFacts(desktop.runningApps->application(pid), QSysInfo::productVersion(), ownInfo);
 
     AtspiConnection* connection = &desktop.connection;
     const auto origin = std::chrono::steady_clock::now();

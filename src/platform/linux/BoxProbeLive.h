@@ -20,7 +20,8 @@ namespace BoxProbe {
 QCoro::Task<ProbeReport> runLive(LiveDesktop& desktop, qint32 pid, Logger log, std::optional<QVariantMap> ownInfo);
 
 // What the report says of the probed application: its window class for an identifier, whether its executable's
-// folder holds a packaged Electron application, the system's version, and this program's version and build. A
+// folder holds a packaged Electron application, whether the live reader takes the clipboard route for it, the
+// system's version, and this program's version and build. A
 // Linux application has no version of its own to read, and its window title is never asked.
 ProbeApp appFacts(const std::optional<RunningApplication>& app, const QString& systemVersion,
                   const std::optional<QVariantMap>& ownInfo);

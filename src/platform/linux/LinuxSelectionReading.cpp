@@ -7,15 +7,12 @@
 
 namespace mendra::LinuxSelectionReading {
 
-std::unique_ptr<LiveSelectionReader> make(const X11Display* display, const FrontApplication& front,
+std::unique_ptr<LiveSelectionReader> make(std::shared_ptr<LinuxRunningApplications> apps, const FrontApplication& front,
                                           const AccessibilityBus& bus, AtspiConnection& connection,
                                           AtspiFocus& focus, ElectronApps::PasteAdapters paste,
                                           std::shared_ptr<IgnoredWrites> ignoredWrites, Logger log,
                                           QSet<QString> alsoPaste)
 {
-    const auto toolkitOf = [&focus](qint32 pid) { return focus.applicationOf(pid).toolkit(); };
-    auto apps = std::make_shared<LinuxRunningApplications>(display, front, QStringLiteral("/proc"),
-                                                           LinuxRunningApplications::Writes{toolkitOf, ignoredWrites});
     auto selectedText = std::make_shared<LinuxSelectedTextReader>(connection, bus, focus, front, paste.pasteboard,
                                                                   paste.keys, paste.sleeper, log);
     LiveSelectionReader::PasteRoute route = LiveSelectionReader::electronRoute(apps, paste, log, std::move(alsoPaste));
@@ -23,6 +20,16 @@ std::unique_ptr<LiveSelectionReader> make(const X11Display* display, const Front
                                                                                   std::move(ignoredWrites)),
                                                  std::move(apps), std::move(selectedText), std::move(paste), log,
                                                  std::move(route));
+}
+
+std::shared_ptr<LinuxRunningApplications> applications(const X11Display* display, const FrontApplication& front,
+                                                       AtspiFocus& focus,
+                                                       std::shared_ptr<const IgnoredWrites> ignoredWrites)
+{
+    const auto toolkitOf = [&focus](qint32 pid) { return focus.applicationOf(pid).toolkit(); };
+    return std::make_shared<LinuxRunningApplications>(
+        display, front, QStringLiteral("/proc"),
+        LinuxRunningApplications::Writes{toolkitOf, std::move(ignoredWrites)});
 }
 
 } // namespace mendra::LinuxSelectionReading

@@ -4,6 +4,7 @@
 #include "AtspiFocus.h"
 #include "FrontApplication.h"
 #include "GeneralPasteboardWriter.h"
+#include "LinuxRunningApplications.h"
 #include "SyntheticKeyLedger.h"
 #include "SystemEnvironment.h"
 #include "X11Clipboard.h"
@@ -57,6 +58,8 @@ struct LiveDesktop {
     const std::shared_ptr<PasteboardStore> pasteboardStore;
     // The programs whose boxes keep their text when it is set over the bus, for as long as the desktop lives.
     const std::shared_ptr<IgnoredWrites> ignoredWrites = std::make_shared<IgnoredWrites>();
+    // The desktop's applications: their classes, executables, and whether their boxes ignore writes.
+    const std::shared_ptr<LinuxRunningApplications> runningApps;
     // The text to fix: the selection, or the whole box, of the application in front.
     const std::unique_ptr<LiveSelectionReader> reader;
 };
