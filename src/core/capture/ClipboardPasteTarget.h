@@ -14,8 +14,9 @@ class PasteboardStore;
 class Sleeper;
 
 // Writes a fix the way a user would: checks with a copy that the selection still holds the original, puts the
-// fix on the clipboard, presses Paste, watches the box for the fix and gives the user's clipboard back while
-// the clipboard still holds the fix. Holds no state between calls; GUI thread only.
+// fix on the clipboard, presses Paste, watches the box for the fix (once the application took it, where the
+// clipboard tells) and gives the user's clipboard back while the clipboard still holds the fix. Holds no state
+// between calls; GUI thread only.
 class ClipboardPasteTarget final : public PasteTarget {
 public:
     static inline const QString slackTexty = QStringLiteral("slack/texty");
