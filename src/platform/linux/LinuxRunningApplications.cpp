@@ -3,6 +3,7 @@
 #include "FrontApplication.h"
 #include "X11Display.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace mendra {
@@ -27,10 +28,40 @@ std::optional<RunningApplication> LinuxRunningApplications::application(qint32 p
         return std::nullopt;
     RunningApplication app{pid, classOf(pid), executableFolder(process + QStringLiteral("/exe"))};
     if (writes_.toolkitOf && writes_.ignored) {
-        if (const auto toolkit = writes_.toolkitOf(pid))
+        if (const auto toolkit = toolkitOf(pid, process))
             app.ignoresTextWrites = writes_.ignored->ignores({*toolkit, app.bundleID});
     }
     return app;
+}
+
+std::optional<QString> LinuxRunningApplications::toolkitOf(qint32 pid, const QString& process)
+{
+    const std::optional<qint64> started = startTime(process);
+    if (const auto known = toolkits_.constFind(pid); started && known != toolkits_.cend() && known->started == *started)
+        return known->name;
+    const std::optional<QString> toolkit = writes_.toolkitOf(pid);
+    if (toolkit && started)
+        toolkits_.insert(pid, {*started, *toolkit});
+    return toolkit;
+}
+
+std::optional<qint64> LinuxRunningApplications::startTime(const QString& process)
+{
+    QFile file(process + QStringLiteral("/stat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, so the fields are read after its end;
+    // the start time is the 22nd field, the 20th after the name.
+    const QByteArray stat = file.read(4096);
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    if (fields.size() < 20)
+        return std::nullopt;
+    bool number = false;
+    const qint64 ticks = fields[19].toLongLong(&number);
+    return number ? std::optional<qint64>(ticks) : std::nullopt;
 }
 
 std::optional<QString> LinuxRunningApplications::executableFolder(const QString& exeLink)

@@ -2,6 +2,8 @@
 #include "capture/IgnoredWrites.h"
 #include "capture/RunningApplications.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 
@@ -35,13 +37,24 @@ public:
     // replaced or deleted since the process started; nothing when the link cannot be read.
     static std::optional<QString> executableFolder(const QString& exeLink);
 
+    // When the process of the <proc>/<pid> folder `process` started (the clock ticks of its stat file); nothing
+    // when that cannot be read.
+    static std::optional<qint64> startTime(const QString& process);
+
 private:
     std::optional<QString> classOf(qint32 pid) const;
+    // The toolkit of a process, asked once per process: a later process with the same number starts later.
+    std::optional<QString> toolkitOf(qint32 pid, const QString& process);
 
     const X11Display* display_;
     const FrontApplication& front_;
     QString procRoot_;
     Writes writes_;
+    struct Toolkit {
+        qint64 started;
+        QString name;
+    };
+    QHash<qint32, Toolkit> toolkits_;
 };
 
 } // namespace mendra
