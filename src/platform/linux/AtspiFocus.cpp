@@ -25,9 +25,9 @@ constexpr int searchNodeLimit = 2000;
 constexpr int searchDepthLimit = 64;
 
 // A text box as the focus rules see one: a node that is editable and has text.
-bool isBox(const AtspiElement& node, const AtspiStates& states)
+bool isBox(bool hasText, const AtspiStates& states)
 {
-    return states.has(ATSPI_STATE_EDITABLE) && node.hasText();
+    return hasText && states.has(ATSPI_STATE_EDITABLE);
 }
 
 // Where `node` stands among the recent focus event sources: 0 for the most recent, past the end for none.
@@ -62,7 +62,8 @@ struct FocusSearch {
     void search(const AtspiElement& root) { visit(root, 0, true); }
 
     // The focused nodes under `root` as its toolkit lists them in one call, where it can (see
-    // AtspiElement::focusedDescendants): the tree's order stands for the depth. False where it cannot.
+    // AtspiElement::focusedDescendants): the tree's order stands for the depth, and a node's own SHOWING for that
+    // of the nodes above it. False where it cannot.
     bool searchListed(const AtspiElement& root)
     {
         const auto focused = root.focusedDescendants();
@@ -103,7 +104,7 @@ struct FocusSearch {
 
     void consider(const Found& found, const AtspiStates& states)
     {
-        if (found.text && states.has(ATSPI_STATE_EDITABLE)) {
+        if (isBox(found.text, states)) {
             if (!box.node || found.recency < box.recency || (found.recency == box.recency && found.depth > box.depth))
                 box = found;
         }
@@ -220,7 +221,7 @@ AtspiFocus::Focused AtspiFocus::find(qint32 pid, const QList<AtspiElement>& rece
             i == 0 ? firstLook : candidate.look(AtspiElement::lookStates | AtspiElement::lookRole);
         if (!look.states || !look.states->has(ATSPI_STATE_FOCUSED))
             continue;
-        if (isBox(candidate, *look.states))
+        if (isBox(candidate.hasText(), *look.states))
             return {candidate, look.role};
         if (!latestFocused)
             latestFocused = Focused{candidate, look.role};
