@@ -7,6 +7,7 @@
 #include "PendingWindows.h"
 #include "PillController.h"
 #include "PillPanel.h"
+#include "PracticeWindow.h"
 #include "SingleInstance.h"
 #include "TrayStatusItem.h"
 #include "ScreenAreas.h"
@@ -228,6 +229,25 @@ int Application::run()
         };
     }
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+
+    // End-to-end builds show the setup's practice editor on its own on request, once start-up has registered the
+    // fonts, so tests can run practice fixes through the real trigger.
+    std::unique_ptr<PracticeWindow> practice;
+    if (MendraBuild::isE2E && arguments.contains(PracticeWindow::flag)) {
+        QTimer::singleShot(0, &delegate, [&] {
+            const auto info = BundleInfo::read(BundleInfo::defaultPath());
+            std::optional<QString> bundleID;
+            if (info && info->contains(QStringLiteral("CFBundleIdentifier")))
+                bundleID = info->value(QStringLiteral("CFBundleIdentifier")).toString();
+            practice = std::make_unique<PracticeWindow>(engine, desktop.environment, bundleID, log);
+            if (const QString errors = practice->loadErrors(); !errors.isEmpty())
+                log.error(QStringLiteral("practice window: ") + errors);
+            windows.practiceBox = [&practice] { return practice->practiceTarget(); };
+            windows.practiceFixed = [&practice] { practice->tryFixed(); };
+            practice->show();
+            practice->requestActivate();
+        });
+    }
     return app.exec();
 }
 

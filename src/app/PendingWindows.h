@@ -36,8 +36,17 @@ public:
 
     bool setupWaitsForKey() override { return false; }
     void keyFired() override {}
-    std::optional<PracticeBox> practiceTarget() override { return std::nullopt; }
-    void tryFixed() override {}
+    std::optional<PracticeBox> practiceTarget() override { return practiceBox ? practiceBox() : std::nullopt; }
+    void tryFixed() override
+    {
+        if (practiceFixed)
+            practiceFixed();
+    }
+
+    // A window of the program's own that holds a practice box, when one is shown: where a trigger may run a
+    // practice fix, and what learns that it succeeded.
+    std::function<std::optional<PracticeBox>()> practiceBox;
+    std::function<void()> practiceFixed;
 
 private:
     void requested(const QString& window);

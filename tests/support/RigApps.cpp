@@ -291,11 +291,11 @@ bool App::activate()
         && waitUntil([this] { return xdotool({QStringLiteral("getactivewindow")}) == window_; }, 5000);
 }
 
-std::optional<QRect> App::geometry()
+std::optional<QRect> windowGeometry(const QString& window)
 {
     // xwininfo, as xdotool's geometry adds the window manager's frame offset once more.
     QProcess process;
-    process.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window_});
+    process.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     if (!process.waitForFinished(10000) || process.exitCode() != 0)
         return std::nullopt;
     QMap<QString, int> values;
@@ -305,6 +305,11 @@ std::optional<QRect> App::geometry()
     }
     return QRect(values.value(QStringLiteral("Absolute upper-left X")), values.value(QStringLiteral("Absolute upper-left Y")),
                  values.value(QStringLiteral("Width")), values.value(QStringLiteral("Height")));
+}
+
+std::optional<QRect> App::geometry()
+{
+    return windowGeometry(window_);
 }
 
 void App::freeze()

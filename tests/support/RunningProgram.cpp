@@ -70,6 +70,10 @@ bool RunningProgram::start(const QStringList& arguments, const QVariantMap& pref
             store.setObject(it.key(), it.value());
     }
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    // On the session's X display, as the user's desktop starts it, whatever platform the tests draw with.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process_.setProcessEnvironment(env);
     process_.start(path(), arguments);
     return process_.waitForStarted(5000) && waitForLog(QStringLiteral("startup: location="), 1, 20000);
 }
