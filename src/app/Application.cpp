@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "FontRegistry.h"
+#include "HomeController.h"
 #include "KeepHUDController.h"
 #include "KeepHUDPanel.h"
 #include "PendingWindows.h"
@@ -34,6 +35,7 @@
 #include "X11TriggerMonitor.h"
 #include "XdgAutostartService.h"
 
+#include "capture/SystemClipboard.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
 #include "install/AppLayout.h"
@@ -65,6 +67,15 @@ std::optional<QString> sessionRefusal()
                              "it again.");
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return Brand::name + QStringLiteral(" needs an X11 session, and no X display is set (DISPLAY is empty).");
+    return std::nullopt;
+}
+
+// This program's identifier, from its Info.plist.
+std::optional<QString> ownBundleID()
+{
+    const auto info = BundleInfo::read(BundleInfo::defaultPath());
+    if (info && info->contains(QStringLiteral("CFBundleIdentifier")))
+        return info->value(QStringLiteral("CFBundleIdentifier")).toString();
     return std::nullopt;
 }
 
@@ -152,6 +163,25 @@ int Application::run()
     PendingWindows windows(appPath, SystemInstallPlaces::current(), launch.noMoveCheck, trust,
                            &KeyProbeTap::canCreateActiveTap, loginItem, defaults, log);
 
+    // Home: its week image goes on the clipboard as the user's own copy.
+    std::optional<SystemClipboard> imageClipboard;
+    if (desktop.pasteboard)
+        imageClipboard.emplace(*desktop.pasteboard);
+    HomeController::Services homeServices;
+    homeServices.engine = &engine;
+    homeServices.defaults = &defaults;
+    homeServices.shortcuts = &shortcuts;
+    homeServices.clipboard = imageClipboard ? &*imageClipboard : nullptr;
+    homeServices.motion = &motion;
+    homeServices.keyboard = [&display] {
+        return ViewContext::Keyboard{display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi,
+                                     KeyboardKind::other};
+    };
+    homeServices.system = &desktop.environment;
+    homeServices.bundleID = ownBundleID();
+    HomeController home(std::move(homeServices), log);
+    windows.home = &home;
+
     // The fixing service: the device key in the Secret Service, requests over HTTPS.
     SecretServiceKeychainBackend keychain(&log);
     std::unique_ptr<KeychainKeyStore> keys;
@@ -235,11 +265,7 @@ int Application::run()
     std::unique_ptr<PracticeWindow> practice;
     if (MendraBuild::isE2E && arguments.contains(PracticeWindow::flag)) {
         QTimer::singleShot(0, &delegate, [&] {
-            const auto info = BundleInfo::read(BundleInfo::defaultPath());
-            std::optional<QString> bundleID;
-            if (info && info->contains(QStringLiteral("CFBundleIdentifier")))
-                bundleID = info->value(QStringLiteral("CFBundleIdentifier")).toString();
-            practice = std::make_unique<PracticeWindow>(engine, desktop.environment, bundleID, log);
+            practice = std::make_unique<PracticeWindow>(engine, desktop.environment, ownBundleID(), log);
             if (const QString errors = practice->loadErrors(); !errors.isEmpty())
                 log.error(QStringLiteral("practice window: ") + errors);
             windows.practiceBox = [&practice] { return practice->practiceTarget(); };
@@ -248,6 +274,9 @@ int Application::run()
             practice->requestActivate();
         });
     }
+    // End-to-end builds show Home at start on request, so tests can use it without a status icon to open it from.
+    if (MendraBuild::isE2E && arguments.contains(HomeController::e2eFlag))
+        QTimer::singleShot(0, &delegate, [&windows] { windows.showHome(); });
     return app.exec();
 }
 
