@@ -224,9 +224,10 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, &display] {
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, &display, &desktop] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
+        views.setPasteboard(desktop.pasteboard.get());
         views.setKeyboard([&display] {
             return ViewContext::Keyboard{display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi,
                                          KeyboardKind::other};

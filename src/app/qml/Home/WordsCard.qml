@@ -58,6 +58,10 @@ Card {
                     onAccepted: root.edit.add()
                     Accessible.name: placeholder.text
 
+                    ClipboardPaste {
+                        target: field
+                    }
+
                     Text {
                         id: placeholder
                         anchors.verticalCenter: parent.verticalCenter
