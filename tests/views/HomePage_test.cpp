@@ -160,6 +160,24 @@ TEST_F(HomePageTest, WordsAreAddedAndRemovedThroughTheCard)
     EXPECT_FALSE(shownText().contains(QStringLiteral("Corvane")));
 }
 
+TEST_F(HomePageTest, TooltipsShowWhileThePointerRests)
+{
+    defaults.setStringArray(DictionaryStore::recentLearnedKey, {QStringLiteral("Acme")});
+    show();
+    QQuickItem* chip = findItem(root(), "word", QStringLiteral("Acme"));
+    ASSERT_TRUE(chip);
+    const auto shownTip = [&]() -> QString {
+        QQuickItem* tip = findItem(root(), "shown", true);
+        return tip ? tip->property("text").toString() : QString();
+    };
+    EXPECT_EQ(shownTip(), QString());
+    QTest::mouseMove(&window(), chip->mapToScene(QPointF(8, chip->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip() == QStringLiteral("Learned from you"); }));
+    // Away from the chip, it goes.
+    QTest::mouseMove(&window(), QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip().isEmpty(); }));
+}
+
 TEST_F(HomePageTest, ClearForgetsTheCorrectionsAtOnce)
 {
     show();

@@ -2,6 +2,7 @@
 // UTC), with the intro at its end.
 #include "HomeWindow.h"
 #include "ScreenCatalog.h"
+#include "WeekImage.h"
 
 #include "capture/SystemClipboard.h"
 #include "fix/Settings.h"
@@ -171,6 +172,12 @@ void addHome(Catalog& c)
 {
     for (const Sample& sample : samples())
         c.add(QStringLiteral("home"), sample.name, [sample](QQmlEngine& engine) { return render(engine, sample); });
+    // The picture "Copy week as image" puts on the clipboard, at its own two pixels per point.
+    c.add(QStringLiteral("home"), QStringLiteral("week-image"), [](QQmlEngine&) {
+        ViewSnapshot::Snapshot snapshot;
+        snapshot.image = WeekImage::render({1234, 23456, 1234});
+        return snapshot;
+    });
 }
 
 } // namespace mendra::screens
