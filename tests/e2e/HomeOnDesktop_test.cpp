@@ -9,11 +9,11 @@
 #include "GeneralPasteboardWriter.h"
 #include "X11Clipboard.h"
 #include "capture/SystemClipboard.h"
+#include "fakes/RefusingPasteboardWriter.h"
 #include "fakes/FakeInputEnvironment.h"
 #include "fakes/FakeShortcutRegistry.h"
 #include "home/TryItCard.h"
 #include "setup/TrySample.h"
-#include "support/JsonFilePreferenceStore.h"
 #include "support/LocalFixService.h"
 #include "support/MemoryPreferenceStore.h"
 #include "support/PrivateSecretService.h"
@@ -78,16 +78,6 @@ bool clickOn(const QJsonObject& n)
                          QString::number(e[1].toInt() + e[3].toInt() / 2), QStringLiteral("click"),
                          QStringLiteral("1")})
         .has_value();
-}
-
-QVariantMap preferenceFile()
-{
-    StderrLogSink sink;
-    JsonFilePreferenceStore store(JsonFilePreferenceStore::defaultPath(), Logger(sink, LogCategory::app));
-    QVariantMap values;
-    for (const QString& key : store.keys())
-        values.insert(key, store.object(key));
-    return values;
 }
 
 // The program with Home shown, and the process id of its Home window.
@@ -191,27 +181,11 @@ TEST(HomeOnDesktop, TheTryItBoxTakesAPracticeFixThatCtrlZUndoes)
     EXPECT_TRUE(rig::waitUntil([&] { return tryBox(pid).value_or(QJsonObject())[QStringLiteral("text")] == sentence; }));
 
     // Nothing was counted.
-    for (const QString& key : preferenceFile().keys())
+    for (const QString& key : RunningProgram::preferences().keys())
         EXPECT_FALSE(key.startsWith(QStringLiteral("MendraStats")) || key.startsWith(QStringLiteral("MendraCorrections")))
             << qPrintable(key);
     EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
 }
-
-// The real writer, except that the clipboard never takes a write.
-class RefusingWriter final : public PasteboardWriter {
-public:
-    explicit RefusingWriter(PasteboardWriter& real) : real_(real) {}
-    std::optional<QString> currentString() override { return real_.currentString(); }
-    void clear() override { real_.clear(); }
-    bool write(const QString&) override { return false; }
-    void restoreString(const QString& text) override { real_.restoreString(text); }
-    bool writeImage(const QByteArray&) override { return false; }
-    PasteboardSnapshot snapshot() override { return real_.snapshot(); }
-    bool restore(const PasteboardSnapshot& snapshot) override { return real_.restore(snapshot); }
-
-private:
-    PasteboardWriter& real_;
-};
 
 TEST(HomeOnDesktop, ARefusedCopyGivesBackEveryTypeTheUserHadByteForByte)
 {
@@ -220,7 +194,7 @@ TEST(HomeOnDesktop, ARefusedCopyGivesBackEveryTypeTheUserHadByteForByte)
     std::unique_ptr<X11Clipboard> x11 = X11Clipboard::open();
     ASSERT_TRUE(x11);
     GeneralPasteboardWriter real(*x11);
-    RefusingWriter refusing(real);
+    fakes::RefusingPasteboardWriter refusing(real);
     SystemClipboard clipboard(refusing);
 
     // Another application's clipboard: text, HTML, an image and a type of its own.
