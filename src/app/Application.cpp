@@ -24,6 +24,7 @@
 #include "KeyProbeTap.h"
 #include "LiveAccessibilityTrust.h"
 #include "LiveDesktop.h"
+#include "QuitSignals.h"
 #include "SecretServiceKeychainBackend.h"
 #include "SystemInstallPlaces.h"
 #include "X11Compositing.h"
@@ -96,6 +97,8 @@ int Application::run()
     UiEnvironment::useSoftwareRenderer();
     QApplication app(argc_, argv_);
     app.setQuitOnLastWindowClosed(false);
+    // Ended by the system (log-out, kill), it ends the way Quit ends it.
+    QuitSignals quitSignals([] { QCoreApplication::quit(); });
     const QStringList arguments = app.arguments().mid(1);
     const LaunchArguments launch = LaunchArguments::parse(arguments);
 

@@ -94,6 +94,15 @@ QString RunningProgram::log()
     return log_;
 }
 
+bool RunningProgram::quit(int timeoutMs)
+{
+    process_.terminate();
+    if (!waitUntil([this] { return process_.state() == QProcess::NotRunning; }, timeoutMs))
+        return false;
+    log();
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
 bool RunningProgram::waitForLog(const QString& text, int count, int timeoutMs)
 {
     return waitUntil([&] { return log().count(text) >= count; }, timeoutMs);
