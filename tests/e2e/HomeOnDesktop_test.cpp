@@ -3,6 +3,7 @@
 // service that Ctrl+Z undoes. In this process, over the desktop's real clipboard: a copy the clipboard refuses
 // gives another application's several types back byte for byte.
 #include "HomeController.h"
+#include "UsersClipboard.h"
 #include "views/ViewEngine.h"
 
 #include "ClipboardTargets.h"
@@ -21,14 +22,12 @@
 #include "support/RigClipboard.h"
 #include "support/RunningProgram.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
-#include <QTemporaryDir>
 #undef QT_WIDGETS_LIB
 #include <QTest>
 
@@ -197,32 +196,9 @@ TEST(HomeOnDesktop, ARefusedCopyGivesBackEveryTypeTheUserHadByteForByte)
     fakes::RefusingPasteboardWriter refusing(real);
     SystemClipboard clipboard(refusing);
 
-    // Another application's clipboard: text, HTML, an image and a type of its own.
-    QTemporaryDir files;
-    QImage picture(300, 200, QImage::Format_ARGB32);
-    picture.fill(QColor(20, 120, 200, 180));
-    const QMap<QString, QByteArray> held{
-        {QStringLiteral("text/plain"), QByteArray("The user's copied words, caf\xc3\xa9")},
-        {QStringLiteral("text/html"), QByteArray("<p>The user's <b>copied</b> words</p>")},
-        {QStringLiteral("image/png"), [&] {
-             QByteArray bytes;
-             QBuffer buffer(&bytes);
-             buffer.open(QIODevice::WriteOnly);
-             picture.save(&buffer, "PNG");
-             return bytes;
-         }()},
-        {QStringLiteral("application/x-drawing-tool"), QByteArray("\x00\x01\x02\xff binary", 11)},
-    };
-    QMap<QString, QString> paths;
-    for (auto it = held.cbegin(); it != held.cend(); ++it) {
-        const QString path = files.filePath(QString::number(paths.size()));
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(it.value());
-        paths.insert(it.key(), path);
-    }
-    auto owner = rig::ClipboardOwner::start(paths);
-    ASSERT_TRUE(owner);
+    // The user's clipboard as another application holds it: six types and what X adds for them.
+    e2e::UsersClipboard user(*x11);
+    ASSERT_TRUE(user.own());
 
     // Home in this process, its button pressed.
     viewtest::ViewEngine ui;
@@ -247,10 +223,6 @@ TEST(HomeOnDesktop, ARefusedCopyGivesBackEveryTypeTheUserHadByteForByte)
     EXPECT_EQ(copy->property("text").toString(), QStringLiteral("Copy week as image"));
 
     // What is on the clipboard now is this process's to give: every type as the other application had it.
-    owner.reset();
-    for (auto it = held.cbegin(); it != held.cend(); ++it) {
-        const auto back = rig::xclipRead(it.key());
-        ASSERT_TRUE(back) << qPrintable(it.key());
-        EXPECT_EQ(*back, it.value()) << qPrintable(it.key());
-    }
+    user.end();
+    EXPECT_EQ(user.asOthersSeeIt(), user.held());
 }
