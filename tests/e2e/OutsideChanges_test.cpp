@@ -82,16 +82,8 @@ bool keyIsFree(int keycode)
     return free;
 }
 
-class OutsideChanges : public ::testing::Test {
+class OutsideChanges : public rig::RunningProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (!rig::accessibilityUp())
-            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-        if (const auto why = RunningProgram::logUnreadable())
-            GTEST_SKIP() << qPrintable(*why);
-    }
-
     QString installed(const QString& keyCode) const
     {
         return QStringLiteral("key trigger: keyCode %1, trusted=true, tap=true").arg(keyCode);

@@ -26,16 +26,14 @@ PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
-// What every test of the running program needs: the rig's accessibility bus, the program's log on standard
-// error, and an unlocked keyring for its device key.
-class RunningFix : public ::testing::Test {
+// A fix also needs an unlocked keyring for the program's device key.
+class RunningFix : public rig::RunningProgramTest {
 protected:
     void SetUp() override
     {
-        if (!rig::accessibilityUp())
-            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-        if (const auto why = RunningProgram::logUnreadable())
-            GTEST_SKIP() << qPrintable(*why);
+        RunningProgramTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
     }
 };
