@@ -93,14 +93,12 @@ qint64 showHome(RunningProgram& program, const QVariantMap& preferences = {})
         .toLongLong();
 }
 
+class HomeOnDesktop : public rig::RunningProgramTest {};
+
 } // namespace
 
-TEST(HomeOnDesktop, CopyWeekAsImagePutsAPngOfTheWeekOnTheClipboard)
+TEST_F(HomeOnDesktop, CopyWeekAsImagePutsAPngOfTheWeekOnTheClipboard)
 {
-    if (!rig::accessibilityUp())
-        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-    if (const auto why = RunningProgram::logUnreadable())
-        GTEST_SKIP() << qPrintable(*why);
     ASSERT_TRUE(rig::xclipWrite("the user's text"));
 
     RunningProgram program;
@@ -137,12 +135,8 @@ TEST(HomeOnDesktop, CopyWeekAsImagePutsAPngOfTheWeekOnTheClipboard)
     }));
 }
 
-TEST(HomeOnDesktop, TheTryItBoxTakesAPracticeFixThatCtrlZUndoes)
+TEST_F(HomeOnDesktop, TheTryItBoxTakesAPracticeFixThatCtrlZUndoes)
 {
-    if (!rig::accessibilityUp())
-        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-    if (const auto why = RunningProgram::logUnreadable())
-        GTEST_SKIP() << qPrintable(*why);
     ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
     mendra::testing::LocalFixService service(
         {QJsonObject{{"path", "/v1/fix"},
@@ -186,7 +180,7 @@ TEST(HomeOnDesktop, TheTryItBoxTakesAPracticeFixThatCtrlZUndoes)
     EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
 }
 
-TEST(HomeOnDesktop, ARefusedCopyGivesBackEveryTypeTheUserHadByteForByte)
+TEST(HomeInThisProcess, ARefusedCopyGivesBackEveryTypeTheUserHadByteForByte)
 {
     if (!rig::inSession())
         GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
