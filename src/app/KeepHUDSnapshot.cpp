@@ -83,16 +83,7 @@ ViewSnapshot::Snapshot render(QQmlEngine& engine, const Sample& sample, const Pi
     sample.fill(model);
     const bool composited = pins.composited;
     KeepHUDPanel panel(engine, model, {pins.progress, pins.animate, [composited] { return composited; }});
-    ViewSnapshot::Snapshot snapshot;
-    snapshot.errors = panel.loadErrors();
-    if (!panel.rootObject())
-        return snapshot;
-    panel.resize(panel.fittingSize());
-    panel.orderFront();
-    snapshot.image = ViewSnapshot::grab(panel);
-    snapshot.label = ViewSnapshot::readableText(panel.rootObject());
-    panel.orderOut();
-    return snapshot;
+    return ViewSnapshot::ofPanel(panel);
 }
 
 } // namespace mendra::KeepHUDSnapshot

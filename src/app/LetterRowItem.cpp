@@ -4,6 +4,8 @@
 
 #include <QtQml/qqml.h>
 
+#include <cmath>
+
 namespace mendra {
 
 void LetterRowAttached::setLetterWidth(qreal width)
@@ -52,7 +54,8 @@ void LetterRowItem::relayout()
     const LetterRow::Placement placement = LetterRow::place(natural, widths);
     for (qsizetype i = 0; i < children.size(); ++i) {
         children[i]->setSize(natural[i]);
-        children[i]->setPosition(placement.origins[i]);
+        // On whole points: the software renderer leaves clear pixels beside opaque lines that end at fractions.
+        children[i]->setPosition(QPointF(std::round(placement.origins[i].x()), placement.origins[i].y()));
     }
     setImplicitSize(placement.size.width(), placement.size.height());
 }

@@ -43,16 +43,7 @@ Snapshot render(QQmlEngine& engine, const PillState& state, const Pins& pins)
     model.setState(state);
     const bool composited = pins.composited;
     PillPanel panel(engine, model, {pins.settle, pins.dotsTime, [composited] { return composited; }});
-    Snapshot snapshot;
-    snapshot.errors = panel.loadErrors();
-    if (!panel.rootObject())
-        return snapshot;
-
-    panel.orderFront();
-    snapshot.image = ViewSnapshot::grab(panel);
-    snapshot.label = ViewSnapshot::readableText(panel.rootObject());
-    panel.orderOut();
-    return snapshot;
+    return ViewSnapshot::ofPanel(panel);
 }
 
 } // namespace mendra::PillSnapshot

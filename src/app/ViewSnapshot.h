@@ -9,6 +9,10 @@ class QQuickItem;
 class QQuickWindow;
 
 // Views drawn off screen, for the renderer of views, its tests and the docs.
+namespace mendra {
+class FloatingPanel;
+}
+
 namespace mendra::ViewSnapshot {
 
 struct Snapshot {
@@ -24,6 +28,9 @@ QImage grab(QQuickWindow& window);
 
 // The texts under `root` that are mostly opaque, line by line from the top, left to right within a line, joined.
 QString readableText(QQuickItem* root);
+
+// The floating panel at the size its content asks for, shown, grabbed and taken down again.
+Snapshot ofPanel(FloatingPanel& panel);
 
 // Draws `qml` (an object declaration of the Mendra.Ui module, QtQuick imported) in a window of its implicit size
 // plus `margin` on every side, over `background` (transparent when invalid). `properties` are set on the object.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 
 namespace mendra::rig {
 
@@ -69,6 +70,10 @@ bool RunningProgram::start(const QStringList& arguments, const QVariantMap& pref
         for (auto it = preferences.begin(); it != preferences.end(); ++it)
             store.setObject(it.key(), it.value());
     }
+    // On the session's X display, whatever platform the test itself draws on.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     // On the session's X display, as the user's desktop starts it, whatever platform the tests draw with.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

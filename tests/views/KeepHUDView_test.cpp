@@ -181,6 +181,31 @@ TEST_F(KeepHUDViewTest, LongWordsAreShortenedToFitTheRow)
     EXPECT_EQ(truncated, 4);
 }
 
+// A run played on screen ends on the picture of its last frame, with nothing left behind by the frames before.
+TEST_F(KeepHUDViewTest, APlayedRunEndsOnItsLastFrame)
+{
+    KeepHUDModel model;
+    sample("three-rows").fill(model);
+    KeepHUDPanel panel(ui->engine, model, {std::nullopt, true, [] { return true; }});
+    ASSERT_EQ(panel.loadErrors(), QString());
+    panel.resize(panel.fittingSize());
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QQuickItem* run = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->property("played").isValid() && child->property("duration").isValid())
+                run = child;
+            walk(child);
+        }
+    };
+    walk(panel.rootObject());
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run->property("shown").toDouble() == 1.0; }, 10000));
+    // The same picture, but for the odd step of rounding in an antialiased edge.
+    EXPECT_LE(largestDifference(ViewSnapshot::grab(panel), render("three-rows").image), 2);
+}
+
 // The real window, clicked and hovered as a user would.
 TEST_F(KeepHUDViewTest, AClickOnKeepMineKeepsThatRowAndThePointerIsReported)
 {

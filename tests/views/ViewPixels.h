@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -61,6 +62,22 @@ inline int darkPixels(const QImage& image, const QRect& box)
 inline int pixelsOf(const QImage& image, quint32 token, int tolerance = 24, QRect box = {})
 {
     return countPixels(image, [&](const QColor& c) { return near(c, token, tolerance); }, box);
+}
+
+// The largest difference of one channel (alpha included) between two pictures of one size; 255 when the sizes
+// differ.
+inline int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
 }
 
 // Pixels in the fix colour (a dark green) or a lighter shade of it: ink and inkSoft are grey, typo is red.

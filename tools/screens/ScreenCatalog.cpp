@@ -12,6 +12,8 @@ Catalog Catalog::everything()
     addHome(catalog);
     addKeepMine(catalog);
     addPill(catalog);
+    addPractice(catalog);
+    addSetup(catalog);
     return catalog;
 }
 

@@ -41,5 +41,7 @@ void addFixAnimation(Catalog& catalog);
 void addHome(Catalog& catalog);
 void addKeepMine(Catalog& catalog);
 void addPill(Catalog& catalog);
+void addPractice(Catalog& catalog);
+void addSetup(Catalog& catalog);
 
 } // namespace mendra::screens

@@ -4,61 +4,28 @@ namespace mendra::ControlStyles {
 
 Button primary()
 {
-    Button b;
-    b.fontSize = 13;
-    b.weight = Weight::medium;
-    b.text = BrandColor::onAccent;
-    b.hPadding = 20;
-    b.minHeight = 36;
-    b.capsule = true;
-    b.face = BrandColor::accent;
-    b.pressedFace = BrandColor::accentHover;
-    b.disabledOpacity = 0.5;
-    return b;
+    return {.fontSize = 13, .weight = Weight::medium, .text = BrandColor::onAccent, .hPadding = 20, .minHeight = 36,
+            .capsule = true, .face = BrandColor::accent, .pressedFace = BrandColor::accentHover,
+            .disabledOpacity = 0.5};
 }
 
 Button quiet()
 {
-    Button b;
-    b.fontSize = 13;
-    b.weight = Weight::medium;
-    b.text = BrandColor::ink;
-    b.hPadding = 16;
-    b.minHeight = 32;
-    b.capsule = true;
-    b.face = BrandColor::sheet;
-    b.pressedFace = BrandColor::paperDeep;
-    b.ring = BrandColor::fieldLine;
-    b.ringOpacity = 0.6;
-    b.ringWidth = 1;
-    return b;
+    return {.fontSize = 13, .weight = Weight::medium, .text = BrandColor::ink, .hPadding = 16, .minHeight = 32,
+            .capsule = true, .face = BrandColor::sheet, .pressedFace = BrandColor::paperDeep,
+            .ring = BrandColor::fieldLine, .ringOpacity = 0.6, .ringWidth = 1};
 }
 
 Button text()
 {
-    Button b;
-    b.fontSize = 13;
-    b.weight = Weight::medium;
-    b.text = BrandColor::inkSoft;
-    b.pressedOpacity = 0.6;
-    return b;
+    return {.fontSize = 13, .weight = Weight::medium, .text = BrandColor::inkSoft, .pressedOpacity = 0.6};
 }
 
 Button chip(bool selected)
 {
-    Button b;
-    b.fontSize = 11;
-    b.weight = Weight::semibold;
-    b.text = selected ? BrandColor::ink : BrandColor::inkSoft;
-    b.hPadding = 9;
-    b.vPadding = 3;
-    b.capsule = true;
-    b.face = BrandColor::sheet;
-    b.pressedFace = BrandColor::sheet;
-    b.ring = selected ? BrandColor::ink : BrandColor::line;
-    b.ringWidth = 1;
-    b.pressedOpacity = 0.7;
-    return b;
+    return {.fontSize = 11, .weight = Weight::semibold, .text = selected ? BrandColor::ink : BrandColor::inkSoft,
+            .hPadding = 9, .vPadding = 3, .capsule = true, .face = BrandColor::sheet, .pressedFace = BrandColor::sheet,
+            .ring = selected ? BrandColor::ink : BrandColor::line, .ringWidth = 1, .pressedOpacity = 0.7};
 }
 
 Switch miniSwitch()
@@ -68,10 +35,7 @@ Switch miniSwitch()
 
 Surface sheet(double radius, quint32 fill)
 {
-    Surface s;
-    s.radius = radius;
-    s.fill = fill;
-    return s;
+    return {.radius = radius, .fill = fill};
 }
 
 } // namespace mendra::ControlStyles

@@ -43,16 +43,8 @@ QString keepHint(const QString& original)
 
 ControlStyles::Button keepButton()
 {
-    ControlStyles::Button b;
-    b.fontSize = 12;
-    b.weight = ControlStyles::Weight::medium;
-    b.text = BrandColor::ink;
-    b.hPadding = 8;
-    b.vPadding = 4;
-    b.capsule = true;
-    b.face = BrandColor::paperDeep;
-    b.pressedFace = BrandColor::paperDeep;
-    return b;
+    return {.fontSize = 12, .weight = ControlStyles::Weight::medium, .text = BrandColor::ink, .hPadding = 8,
+            .vPadding = 4, .capsule = true, .face = BrandColor::paperDeep, .pressedFace = BrandColor::paperDeep};
 }
 
 double runSeconds(int rows)

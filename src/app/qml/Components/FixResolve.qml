@@ -26,6 +26,7 @@ Item {
     LetterRow {
         id: row
         visible: root.letters
+        Accessible.ignored: true
 
         Repeater {
             // One piece per run, made again only when the words change.
@@ -48,14 +49,15 @@ Item {
                     font: root.font
                     color: BrandPalette.ink
                     opacity: piece.look.inkOpacity ?? 0
-                    y: piece.look.inkOffset ?? 0
+                    // Whole points: the software renderer leaves specks behind text moved by fractions.
+                    y: Math.round(piece.look.inkOffset ?? 0)
                 }
                 FixText {
                     id: fix
                     text: piece.look.fixText ?? ""
                     font: root.font
                     opacity: piece.look.fixOpacity ?? 0
-                    y: piece.look.fixOffset ?? 0
+                    y: Math.round(piece.look.fixOffset ?? 0)
                     underline: piece.look.underline ?? 0
                 }
             }
@@ -70,6 +72,7 @@ Item {
 
         visible: !root.letters
         width: root.width
+        Accessible.ignored: true
         implicitWidth: Math.max(inkWord.implicitWidth, fixWord.implicitWidth)
         implicitHeight: Math.max(inkWord.implicitHeight, fixWord.implicitHeight)
 
@@ -80,7 +83,7 @@ Item {
             font: root.font
             color: BrandPalette.ink
             opacity: whole.look.inkOpacity
-            y: whole.look.inkOffset
+            y: Math.round(whole.look.inkOffset)
             elide: Text.ElideMiddle
             maximumLineCount: 1
             visible: text.length > 0
@@ -91,7 +94,7 @@ Item {
             text: whole.look.fixText
             font: root.font
             opacity: whole.look.fixOpacity
-            y: whole.look.fixOffset
+            y: Math.round(whole.look.fixOffset)
             underline: whole.look.underline
         }
     }

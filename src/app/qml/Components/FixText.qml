@@ -26,9 +26,10 @@ Item {
         elide: Text.ElideMiddle
         maximumLineCount: 1
     }
+    // On whole points: the software renderer leaves specks where a line of fractional geometry was.
     Rectangle {
-        y: label.baselineOffset + Math.round(metrics.underlinePosition)
-        width: label.contentWidth
+        y: Math.round(label.baselineOffset + metrics.underlinePosition)
+        width: Math.round(label.contentWidth)
         height: Math.max(1, Math.round(metrics.lineWidth))
         color: FixAnimation.fixColour
         opacity: root.underline

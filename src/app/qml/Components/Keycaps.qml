@@ -65,6 +65,7 @@ Item {
                         font.pixelSize: root.metrics.fontSize
                         font.weight: Font.Medium
                         color: BrandPalette.ink
+                        Accessible.ignored: true
                     }
                 }
             }

@@ -28,7 +28,8 @@ Item {
         readonly property rect line: FixAnimation.strikeLine(label.contentWidth, label.height, root.progress)
         x: line.x
         y: line.y
-        width: line.width
+        // Whole points: the software renderer leaves a clear pixel beside an opaque line ending at a fraction.
+        width: Math.round(line.width)
         height: line.height
         color: BrandPalette.typo
     }

@@ -11,6 +11,8 @@ Item {
     property var progress: undefined
     // False: the end of every animation, no timers.
     property bool animate: true
+    // Forces reduced motion on (true) or off (false) for the card; undefined follows the desktop.
+    property var reduceMotionOverride: undefined
     // Set while no compositor blends the window and the panel is cut to the card.
     property bool shaped: false
 
@@ -18,7 +20,8 @@ Item {
     readonly property real inner: 12
     readonly property rect shapeBounds: Qt.rect(card.x, card.y, card.width, card.height)
     readonly property real shapeRadius: 12
-    readonly property bool still: !root.animate || root.model.reduceMotion
+    readonly property bool still: !root.animate || (root.reduceMotionOverride !== undefined
+                                                    ? root.reduceMotionOverride : root.model.reduceMotion)
 
     width: 2 * root.outer + card.width
     implicitWidth: width
@@ -99,6 +102,7 @@ Item {
                     duration: root.model.runSeconds
                     fixed: root.progress !== undefined ? root.progress : (root.animate ? undefined : 1)
                     systemReduceMotion: root.model.reduceMotion
+                    reduceOverride: root.reduceMotionOverride
 
                     Column {
                         width: content.width

@@ -46,22 +46,24 @@ Item {
     Row {
         id: words
 
-        anchors.verticalCenter: parent.verticalCenter
+        // On whole points, as everything on the row, so lines one point high stay crisp.
+        y: Math.round((root.height - height) / 2)
         spacing: 8
 
         StruckWord {
-            anchors.verticalCenter: parent.verticalCenter
-            width: root.widths[0]
+            y: Math.round((words.height - height) / 2)
+            // Whole points for every item on the row: the software renderer leaves a clear pixel beside an opaque
+            // line that ends at a fraction.
+            width: Math.ceil(root.widths[0])
             text: root.row.original ?? ""
             progress: root.look.strike
             font: font13.font
         }
         SymbolIcon {
             id: arrow
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.verticalCenterOffset: 0.5
-            width: implicitWidth
-            height: implicitHeight
+            y: Math.round((words.height - height) / 2)
+            width: Math.ceil(implicitWidth)
+            height: Math.ceil(implicitHeight)
             name: "arrow.right"
             pointSize: 9
             color: BrandPalette.inkSoft
@@ -69,8 +71,8 @@ Item {
             transform: Translate { x: root.look.arrowOffsetX }
         }
         FixResolve {
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.widths[1])
+            y: Math.round((words.height - height) / 2)
+            width: Math.ceil(Math.min(implicitWidth, root.widths[1]))
             from: root.row.original ?? ""
             to: root.row.fixed ?? ""
             progress: root.look.resolve
@@ -82,7 +84,7 @@ Item {
         id: keep
 
         anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
+        y: Math.round((root.height - height) / 2)
         look: Styles.button("keep")
         text: "Keep mine"
         Accessible.description: root.row.hint ?? ""
@@ -101,7 +103,7 @@ Item {
         id: result
 
         anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
+        y: Math.round((root.height - height) / 2)
         // A long answer wraps rather than leaving the words no room.
         width: Math.min(implicitWidth, Math.round(root.width * 0.55))
         wrapMode: Text.WordWrap
