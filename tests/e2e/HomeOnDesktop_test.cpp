@@ -138,12 +138,8 @@ TEST_F(HomeOnDesktop, CopyWeekAsImagePutsAPngOfTheWeekOnTheClipboard)
 TEST_F(HomeOnDesktop, TheTryItBoxTakesAPracticeFixThatCtrlZUndoes)
 {
     ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
-    mendra::testing::LocalFixService service(
-        {QJsonObject{{"path", "/v1/fix"},
-                     {"status", 200},
-                     {"times", 1},
-                     {"body", QJsonObject{{"fixed", fixed}, {"changed", true}, {"pass_applied", 1}}}}},
-        {QStringLiteral("--plain-http")});
+    mendra::testing::LocalFixService service({mendra::testing::LocalFixService::fixesOnceTo(fixed)},
+                                             {QStringLiteral("--plain-http")});
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());
 
     RunningProgram program;
