@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "BrandMark.h"
 #include "FontRegistry.h"
+#include "HomeController.h"
 #include "KeepHUDController.h"
 #include "KeepHUDPanel.h"
 #include "PendingWindows.h"
@@ -39,6 +40,7 @@
 #include "XdgAutostartService.h"
 
 #include "capture/PasteSnapshot.h"
+#include "capture/SystemClipboard.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
 #include "install/AppLayout.h"
@@ -71,6 +73,15 @@ std::optional<QString> sessionRefusal()
                              "it again.");
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return Brand::name + QStringLiteral(" needs an X11 session, and no X display is set (DISPLAY is empty).");
+    return std::nullopt;
+}
+
+// This program's identifier, from its Info.plist.
+std::optional<QString> ownBundleID()
+{
+    const auto info = BundleInfo::read(BundleInfo::defaultPath());
+    if (info && info->contains(QStringLiteral("CFBundleIdentifier")))
+        return info->value(QStringLiteral("CFBundleIdentifier")).toString();
     return std::nullopt;
 }
 
@@ -163,6 +174,25 @@ int Application::run()
     PendingWindows windows(appPath, SystemInstallPlaces::current(), launch.noMoveCheck, trust,
                            &KeyProbeTap::canCreateActiveTap, loginItem, defaults, log);
 
+    // Home: its week image goes on the clipboard as the user's own copy.
+    std::optional<SystemClipboard> imageClipboard;
+    if (desktop.pasteboard)
+        imageClipboard.emplace(*desktop.pasteboard);
+    HomeController::Services homeServices;
+    homeServices.engine = &engine;
+    homeServices.defaults = &defaults;
+    homeServices.shortcuts = &shortcuts;
+    homeServices.clipboard = imageClipboard ? &*imageClipboard : nullptr;
+    homeServices.motion = &motion;
+    homeServices.keyboard = [&display] {
+        return ViewContext::Keyboard{display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi,
+                                     KeyboardKind::other};
+    };
+    homeServices.system = &desktop.environment;
+    homeServices.bundleID = ownBundleID();
+    HomeController home(std::move(homeServices), log);
+    windows.home = &home;
+
     // The fixing service: the device key in the Secret Service, requests over HTTPS.
     SecretServiceKeychainBackend keychain(&log);
     std::unique_ptr<KeychainKeyStore> keys;
@@ -207,9 +237,10 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, &display] {
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, &display, &desktop] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
+        views.setPasteboard(desktop.pasteboard.get());
         views.setKeyboard([&display] {
             return ViewContext::Keyboard{display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi,
                                          KeyboardKind::other};
@@ -252,11 +283,7 @@ int Application::run()
     std::unique_ptr<PracticeWindow> practice;
     if (MendraBuild::isE2E && arguments.contains(PracticeWindow::flag)) {
         QTimer::singleShot(0, &delegate, [&] {
-            const auto info = BundleInfo::read(BundleInfo::defaultPath());
-            std::optional<QString> bundleID;
-            if (info && info->contains(QStringLiteral("CFBundleIdentifier")))
-                bundleID = info->value(QStringLiteral("CFBundleIdentifier")).toString();
-            practice = std::make_unique<PracticeWindow>(engine, desktop.environment, bundleID, log);
+            practice = std::make_unique<PracticeWindow>(engine, desktop.environment, ownBundleID(), log);
             if (const QString errors = practice->loadErrors(); !errors.isEmpty())
                 log.error(QStringLiteral("practice window: ") + errors);
             windows.practiceBox = [&practice] { return practice->practiceTarget(); };
@@ -265,6 +292,9 @@ int Application::run()
             practice->requestActivate();
         });
     }
+    // End-to-end builds show Home at start on request, so tests can use it without a status icon to open it from.
+    if (MendraBuild::isE2E && arguments.contains(HomeController::e2eFlag))
+        QTimer::singleShot(0, &delegate, [&windows] { windows.showHome(); });
     return app.exec();
 }
 

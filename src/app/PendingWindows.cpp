@@ -50,6 +50,22 @@ ShellWindows::LaunchSite PendingWindows::launchSite()
     return {InstallLocation::classify(appPath_, places_).name(), InstallLocation::loggable(appPath_, places_)};
 }
 
+void PendingWindows::showHome()
+{
+    if (home)
+        home->show();
+    else
+        requested(QStringLiteral("home"));
+}
+
+std::optional<ShellWindows::PracticeBox> PendingWindows::practiceTarget()
+{
+    if (practiceBox)
+        if (auto box = practiceBox())
+            return box;
+    return home ? home->practiceTarget() : std::nullopt;
+}
+
 void PendingWindows::requested(const QString& window)
 {
     log_.info(QStringLiteral("window: %1 asked for; no window is built yet").arg(window));

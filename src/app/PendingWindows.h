@@ -1,4 +1,6 @@
 #pragma once
+#include "HomeController.h"
+
 #include "install/InstallPlaces.h"
 #include "install/LoginItemService.h"
 #include "shell/ShellWindows.h"
@@ -13,8 +15,8 @@
 
 namespace mendra {
 
-// The windows and setup wiring until the setup, Home and Settings windows exist: no window opens (each request
-// is logged), and the setup facts are measured for real. GUI thread only.
+// The windows and setup wiring until the setup and Settings windows exist: Home opens once it is given, the
+// other requests are logged, and the setup facts are measured for real. GUI thread only.
 class PendingWindows final : public ShellWindows {
 public:
     // `appPath`: the application directory, placed among `places`. `canCreateActiveTap` is asked only while
@@ -24,9 +26,9 @@ public:
                    Logger log);
 
     void showOnboarding() override { requested(QStringLiteral("setup")); }
-    void showHome() override { requested(QStringLiteral("home")); }
+    void showHome() override;
     void showSettings() override { requested(QStringLiteral("settings")); }
-    bool frontFirstVisible() override { return false; }
+    bool frontFirstVisible() override { return home && home->frontIfVisible(); }
 
     SetupFacts setupFacts() override;
     // Stores the running build's identity for an installed, trusted copy.
@@ -36,7 +38,8 @@ public:
 
     bool setupWaitsForKey() override { return false; }
     void keyFired() override {}
-    std::optional<PracticeBox> practiceTarget() override { return practiceBox ? practiceBox() : std::nullopt; }
+    // The setup's box comes before Home's.
+    std::optional<PracticeBox> practiceTarget() override;
     void tryFixed() override
     {
         if (practiceFixed)
@@ -47,6 +50,8 @@ public:
     // practice fix, and what learns that it succeeded.
     std::function<std::optional<PracticeBox>()> practiceBox;
     std::function<void()> practiceFixed;
+    // The Home window's controller, once the views can be built.
+    HomeController* home = nullptr;
 
 private:
     void requested(const QString& window);
