@@ -130,7 +130,7 @@ int Application::run()
     CanberraSoundPlayer sound;
     DBusMilestoneNotifier notifier(Logger(*sink, LogCategory::install));
     SilentKeepMinePanel keepMine;
-    X11ShortcutRegistry shortcuts([] { return std::optional<HotkeyCombo>(); }, log);
+    X11ShortcutRegistry shortcuts(defaults, log);
     X11HotkeyProbe hotkeyProbe([&shortcuts] { return shortcuts.shortcut(ShortcutRegistry::Name::fixSelection); },
                                Logger(*sink, LogCategory::install));
     X11EscapeMonitor escape(log);
@@ -171,6 +171,9 @@ int Application::run()
     };
     services.keyboardFamily = [&display] {
         return display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi;
+    };
+    services.keyboardKind = [&display] {
+        return display ? X11KeyboardLayout::kind(*display) : KeyboardKind::other;
     };
     services.bundleInfo = [] {
         const auto info = BundleInfo::read(BundleInfo::defaultPath());

@@ -18,6 +18,7 @@ namespace Keys {
 inline constexpr int leftControl = 37;
 inline constexpr int g = 42;
 inline constexpr int tilde = 49; // below Escape
+inline constexpr int k = 45;
 inline constexpr int c = 54;
 inline constexpr int leftAlt = 64;
 inline constexpr int numLock = 77;
