@@ -43,7 +43,8 @@ SettingsForm::SettingsForm(const Services& services, QObject* parent)
       showStatus_(*services.defaults, MendraSettings::showStatusKey, &MendraSettings::showStatus,
                   SettingsCopy::showStatusLabel),
       sound_(*services.defaults, MendraSettings::soundKey, &MendraSettings::soundOnDone, SettingsCopy::soundLabel),
-      launchAtLogin_(*services.loginItem, *services.defaults, services.installLog, LaunchAtLogin::toggleLabel()),
+      launchAtLogin_(*services.loginItem, *services.defaults, Logger(*services.log, LogCategory::install),
+                     LaunchAtLogin::toggleLabel()),
       milestones_(*services.defaults, MendraSettings::milestoneNotificationsKey,
                   &MendraSettings::milestoneNotifications, SettingsCopy::milestonesLabel)
 {

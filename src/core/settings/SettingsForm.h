@@ -46,7 +46,7 @@ public:
         ShortcutRegistry* shortcuts = nullptr;
         LoginItemService* loginItem = nullptr;
         MilestoneNotifier* notifier = nullptr;
-        Logger installLog;
+        LogSink* log = nullptr; // the login switch logs a failed change in the install area
         KeyboardFamily layout = KeyboardFamily::ansi;
         KeyboardKind keyboard = KeyboardKind::other;
         ShortcutRecorder::KeyTranslator translateKey;
