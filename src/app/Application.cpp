@@ -2,13 +2,16 @@
 
 #include "AppDelegate.h"
 #include "FontRegistry.h"
+#include "KeepHUDController.h"
+#include "KeepHUDPanel.h"
 #include "PendingWindows.h"
 #include "PillController.h"
 #include "PillPanel.h"
-#include "SilentKeepMinePanel.h"
 #include "SingleInstance.h"
 #include "TrayStatusItem.h"
+#include "ScreenAreas.h"
 #include "UiEnvironment.h"
+#include "ViewContext.h"
 
 #include "AccessTrust.h"
 #include "AtspiCaretLocator.h"
@@ -19,6 +22,7 @@
 #include "KeyProbeTap.h"
 #include "LiveAccessibilityTrust.h"
 #include "LiveDesktop.h"
+#include "QuitSignals.h"
 #include "SecretServiceKeychainBackend.h"
 #include "SystemInstallPlaces.h"
 #include "X11Compositing.h"
@@ -38,6 +42,7 @@
 #include "support/JsonFilePreferenceStore.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QInputMethod>
 #include <QQmlEngine>
@@ -80,6 +85,8 @@ int Application::run()
     UiEnvironment::useSoftwareRenderer();
     QApplication app(argc_, argv_);
     app.setQuitOnLastWindowClosed(false);
+    // Ended by the system (log-out, kill), it ends the way Quit ends it.
+    QuitSignals quitSignals([] { QCoreApplication::quit(); });
     const QStringList arguments = app.arguments().mid(1);
     const LaunchArguments launch = LaunchArguments::parse(arguments);
 
@@ -129,7 +136,13 @@ int Application::run()
 
     CanberraSoundPlayer sound;
     DBusMilestoneNotifier notifier(Logger(*sink, LogCategory::install));
-    SilentKeepMinePanel keepMine;
+    // The "Keep mine" card, at the top right of the screen under the pointer.
+    KeepHUDController keepMine(*desktop.sleeper, motion,
+                               [&engine](KeepHUDModel& model) {
+                                   return std::make_unique<KeepHUDPanel>(
+                                       engine, model, KeepHUDPanel::Options{{}, true, &x11CompositorRunning});
+                               },
+                               {&screenAreas, [] { return QCursor::pos(); }});
     X11ShortcutRegistry shortcuts(defaults, log);
     X11HotkeyProbe hotkeyProbe([&shortcuts] { return shortcuts.shortcut(ShortcutRegistry::Name::fixSelection); },
                                Logger(*sink, LogCategory::install));
@@ -186,8 +199,13 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink] {
-        UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, &display] {
+        ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
+        views.setPreferences(&defaults);
+        views.setKeyboard([&display] {
+            return ViewContext::Keyboard{display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi,
+                                         KeyboardKind::other};
+        });
     };
     // Another layout, group or keyboard model: the section key may now be another key.
     X11InputSourceWatch inputSources;

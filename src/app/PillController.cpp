@@ -39,7 +39,7 @@ void PillController::show(const PillState& state)
     }
     if (!wasHidden && surface_->isShown())
         return;
-    surface_->moveTo(origin());
+    surface_->setFrame(QRect(origin(), panelSize));
     surface_->orderFront();
 }
 

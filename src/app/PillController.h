@@ -1,6 +1,6 @@
 #pragma once
 #include "PillModel.h"
-#include "PillSurface.h"
+#include "PanelSurface.h"
 #include "shell/PillPresenter.h"
 
 #include <QObject>
@@ -21,7 +21,7 @@ class ReduceMotionSetting;
 class PillController final : public QObject, public PillPresenter {
     Q_OBJECT
 public:
-    using SurfaceFactory = std::function<std::unique_ptr<PillSurface>(PillModel&)>;
+    using SurfaceFactory = std::function<std::unique_ptr<PanelSurface>(PillModel&)>;
 
     static constexpr QSize panelSize{444, 44};
     static constexpr int takeDownDelayMs = 250;
@@ -39,7 +39,7 @@ public:
 
     PillModel& model() { return model_; }
     // Null before the first show.
-    PillSurface* surface() const { return surface_.get(); }
+    PanelSurface* surface() const { return surface_.get(); }
 
 private:
     QPoint origin();
@@ -48,7 +48,7 @@ private:
     const ReduceMotionSetting& motion_;
     SurfaceFactory makeSurface_;
     PillModel model_;
-    std::unique_ptr<PillSurface> surface_;
+    std::unique_ptr<PanelSurface> surface_;
     QTimer hideWork_;
 };
 

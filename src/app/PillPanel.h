@@ -1,7 +1,5 @@
 #pragma once
-#include "PillSurface.h"
-
-#include <QQuickView>
+#include "FloatingPanel.h"
 
 #include <functional>
 #include <optional>
@@ -9,10 +7,8 @@
 namespace mendra {
 class PillModel;
 
-// The pill's window: 444 x 44, frameless, above every other window (full-screen ones too) on every workspace,
-// never focused, never activated, and transparent to the mouse. Where no compositor blends it, its shape is cut
-// to the capsule so the transparent corners do not show black.
-class PillPanel final : public QQuickView, public PillSurface {
+// The pill's window: 444 x 44, transparent to the mouse, cut to the capsule where no compositor blends it.
+class PillPanel final : public FloatingPanel {
     Q_OBJECT
 public:
     struct Options {
@@ -26,21 +22,7 @@ public:
 
     PillPanel(QQmlEngine& engine, PillModel& model, Options options);
 
-    bool isShown() const override { return isVisible(); }
-    void moveTo(QPoint topLeft) override { setPosition(topLeft); }
-    void orderFront() override;
-    void orderOut() override { hide(); }
-
-    // The view's errors, empty when it loaded.
-    QString loadErrors() const;
-
-private slots:
-    // Follows the capsule as it grows, shrinks and scales.
-    void updateMask();
-
-private:
-    Options options_;
-    bool shaped_ = false;
+    QSize fittingSize() override { return size(); }
 };
 
 } // namespace mendra

@@ -2,54 +2,9 @@
 
 #include "PillModel.h"
 #include "PillPanel.h"
-
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQuickItem>
-
-#include <algorithm>
-#include <vector>
+#include "ViewSnapshot.h"
 
 namespace mendra::PillSnapshot {
-
-namespace {
-
-double shownOpacity(const QQuickItem* item)
-{
-    double opacity = 1;
-    for (; item; item = item->parentItem()) {
-        if (!item->isVisible())
-            return 0;
-        opacity *= item->opacity();
-    }
-    return opacity;
-}
-
-// Texts that are mostly opaque, by their left edge on the panel.
-QString readableText(QQuickItem* root)
-{
-    std::vector<std::pair<double, QString>> texts;
-    std::vector<QQuickItem*> pending{root};
-    while (!pending.empty()) {
-        QQuickItem* item = pending.back();
-        pending.pop_back();
-        for (QQuickItem* child : item->childItems())
-            pending.push_back(child);
-        if (!item->inherits("QQuickText"))
-            continue;
-        const QString text = item->property("text").toString();
-        if (text.isEmpty() || shownOpacity(item) < 0.5)
-            continue;
-        texts.emplace_back(item->mapToItem(root, QPointF(0, 0)).x(), text);
-    }
-    std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QString joined;
-    for (const auto& [x, text] : texts)
-        joined += text;
-    return joined;
-}
-
-} // namespace
 
 QList<std::pair<QString, PillState>> sampleStates()
 {
@@ -88,23 +43,7 @@ Snapshot render(QQmlEngine& engine, const PillState& state, const Pins& pins)
     model.setState(state);
     const bool composited = pins.composited;
     PillPanel panel(engine, model, {pins.settle, pins.dotsTime, [composited] { return composited; }});
-    Snapshot snapshot;
-    snapshot.errors = panel.loadErrors();
-    if (!panel.rootObject())
-        return snapshot;
-
-    panel.orderFront();
-    QElapsedTimer waited;
-    waited.start();
-    while (!panel.isExposed() && waited.elapsed() < 5000)
-        QGuiApplication::processEvents(QEventLoop::AllEvents, 20);
-    snapshot.image = panel.grabWindow();
-    // The software renderer hands back its ARGB backing store labelled RGB32.
-    if (snapshot.image.format() == QImage::Format_RGB32)
-        snapshot.image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    snapshot.label = readableText(panel.rootObject());
-    panel.orderOut();
-    return snapshot;
+    return ViewSnapshot::ofPanel(panel);
 }
 
 } // namespace mendra::PillSnapshot

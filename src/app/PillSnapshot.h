@@ -1,4 +1,5 @@
 #pragma once
+#include "ViewSnapshot.h"
 #include "shell/PillState.h"
 
 #include <QImage>
@@ -22,14 +23,8 @@ struct Pins {
     bool composited = true;
 };
 
-struct Snapshot {
-    // The whole panel, transparent around the capsule.
-    QImage image;
-    // The texts one can read on it, left to right, joined.
-    QString label;
-    // The view's load errors; empty when it loaded.
-    QString errors;
-};
+// The whole panel, transparent around the capsule.
+using Snapshot = ViewSnapshot::Snapshot;
 
 // One sample of every state, each with a short file-name-friendly name ("done-3", "copied-clipboard", ...).
 QList<std::pair<QString, PillState>> sampleStates();

@@ -51,6 +51,11 @@ const std::map<QString, Drawing>& drawings()
              strokePath(p, pen, polyline({u(0.22, 0.22), u(0.78, 0.78)}));
              strokePath(p, pen, polyline({u(0.78, 0.22), u(0.22, 0.78)}));
          }},
+        {QStringLiteral("arrow.right"),
+         [](QPainter& p, const QPen& pen, double) {
+             strokePath(p, pen, polyline({u(0.1, 0.5), u(0.88, 0.5)}));
+             strokePath(p, pen, polyline({u(0.58, 0.2), u(0.88, 0.5), u(0.58, 0.8)}));
+         }},
         {QStringLiteral("clock"),
          [](QPainter& p, const QPen& pen, double) {
              strokePath(p, pen, circle(0.44));

@@ -15,14 +15,14 @@ void useSoftwareRenderer()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-void prepare(QQmlEngine& engine, const std::optional<QString>& resourceFolder, FontRegistry& fonts, LogSink& sink)
+ViewContext& prepare(QQmlEngine& engine, const std::optional<QString>& resourceFolder, FontRegistry& fonts, LogSink& sink)
 {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         BrandAppearance::apply(*app);
     fonts.registerBundled(resourceFolder);
     // The module's qmldir sits at qrc:/Mendra/Ui; Qt 6.4 does not look in the resource root by itself.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    ViewContext::attach(engine, resourceFolder, sink);
+    return ViewContext::attach(engine, resourceFolder, sink);
 }
 
 } // namespace mendra::UiEnvironment

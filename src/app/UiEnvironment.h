@@ -9,6 +9,7 @@ class QQmlEngine;
 
 namespace mendra {
 class FontRegistry;
+class ViewContext;
 }
 
 // What every program that shows views sets up, in this order.
@@ -19,7 +20,7 @@ namespace mendra::UiEnvironment {
 void useSoftwareRenderer();
 
 // After it: the light palette, the fonts of `resourceFolder` (through `fonts`, which keeps what it registered),
-// and the engine's view context.
-void prepare(QQmlEngine& engine, const std::optional<QString>& resourceFolder, FontRegistry& fonts, LogSink& sink);
+// and the engine's view context, which it answers.
+ViewContext& prepare(QQmlEngine& engine, const std::optional<QString>& resourceFolder, FontRegistry& fonts, LogSink& sink);
 
 } // namespace mendra::UiEnvironment

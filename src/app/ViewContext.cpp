@@ -1,6 +1,7 @@
 #include "ViewContext.h"
 
 #include "BrandMark.h"
+#include "support/MemoryPreferenceStore.h"
 
 #include <QQmlEngine>
 
@@ -27,6 +28,12 @@ const QIcon& ViewContext::brandMark()
     if (!brandMark_)
         brandMark_ = BrandMark::menuBarImage(resourceFolder_, Logger(*sink_, LogCategory::brand));
     return *brandMark_;
+}
+
+const PreferenceStore& ViewContext::preferences() const
+{
+    static const MemoryPreferenceStore none;
+    return preferences_ ? *preferences_ : none;
 }
 
 } // namespace mendra

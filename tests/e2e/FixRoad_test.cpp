@@ -7,6 +7,7 @@
 #include "fix/Settings.h"
 
 #include "e2e/LinuxDesktop.h"
+#include "e2e/UsersClipboard.h"
 #include "support/LocalFixService.h"
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
@@ -27,6 +28,7 @@ using Kind = PipelineOutcome::Kind;
 
 namespace {
 
+// Chromium's window class when started as its own program, as the tests start it.
 const QString chromiumClass = QStringLiteral("Chromium-browser");
 
 struct Fixed {
@@ -79,21 +81,20 @@ protected:
     qsizetype fixRequests() const { return qsizetype(service.requests(QStringLiteral("/v1/fix")).size()); }
 
     mendra::testing::LocalFixService service{{}, {QStringLiteral("--plain-http")}};
-    // Chromium stands in for an Electron application: its window class takes the clipboard route.
-    e2e::LinuxDesktop desktop{{{chromiumClass}}};
+    // Chromium stands in for Electron applications too: browsers built on it take the clipboard route.
+    e2e::LinuxDesktop desktop;
     e2e::RigTextApps apps{desktop};
+    e2e::UsersClipboard users{*desktop.x11Clipboard};
 };
-
-// A PNG of one pixel, as the user's image on the clipboard.
-const QByteArray userImage = QByteArray::fromBase64(
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGOQqzixBQAEKQITKygeZAAAAABJRU5ErkJggg==");
 
 QString misspelt() { return QStringLiteral("teh adress untill tomorow"); }
 QString corrected() { return QStringLiteral("the address until tomorrow"); }
 
 } // namespace
 
-// A selection, or a caret that stands for the whole box, read and written back over the accessibility bus.
+// A selection, or a caret that stands for the whole box, read and written back over the accessibility bus; the
+// user's clipboard is never touched. GNOME Text Editor is a GTK 4 program: its box is found although nothing
+// of its window reads as showing on the bus.
 TEST_F(FixRoad, AccessibilityFixesLandInPlace)
 {
     struct Case {
@@ -115,7 +116,12 @@ TEST_F(FixRoad, AccessibilityFixesLandInPlace)
         {"Qt line edit, part selected", Toolkit::qt, "title", misspelt(),
          {QStringLiteral("Home"), QStringLiteral("shift+ctrl+Right"), QStringLiteral("shift+ctrl+Right")},
          QStringLiteral("the address untill tomorow")},
+        {"GNOME Text Editor, first line selected", Toolkit::textEditor, "", misspelt() + secondLine,
+         {QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")}, corrected() + secondLine},
+        {"GNOME Text Editor, caret only", Toolkit::textEditor, "", misspelt() + secondLine,
+         {QStringLiteral("ctrl+End")}, corrected() + QStringLiteral("\nkeep the second line")},
     };
+    ASSERT_TRUE(users.own());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto app = open(c.toolkit, QString::fromLatin1(c.focus), c.text, c.keys);
@@ -124,12 +130,13 @@ TEST_F(FixRoad, AccessibilityFixesLandInPlace)
         EXPECT_EQ(fixed.report.outcome.kind(), Kind::replaced) << qPrintable(fixed.report.outcome.toString());
         EXPECT_TRUE(fixed.report.landed()) << qPrintable(fixed.report.outcome.toString());
         EXPECT_EQ(fixed.boxAfter, c.after);
+        EXPECT_EQ(users.asOthersSeeIt(), users.held());
     }
     EXPECT_EQ(fixRequests(), std::size(cases));
 }
 
 // A Chromium textarea goes by the clipboard: the selection is copied, the fix pasted over it and seen in the box,
-// and the user's clipboard, another application's text and image, is theirs again byte for byte.
+// and the user's clipboard is theirs again byte for byte, every type of it.
 TEST_F(FixRoad, PasteRouteFixesChromiumAndGivesTheClipboardBack)
 {
     auto app = rig::App::startChromium({misspelt() + QStringLiteral(" and teh rest")});
@@ -138,29 +145,45 @@ TEST_F(FixRoad, PasteRouteFixesChromiumAndGivesTheClipboardBack)
     const auto front = desktop.front.current();
     ASSERT_TRUE(front && front->bundleID == chromiumClass) << "Chromium's window class changed";
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
-
-    QTemporaryDir files;
-    const auto file = [&](const QString& name, const QByteArray& bytes) { return rig::writeFile(files, name, bytes); };
-    const QByteArray userText("the user's own text \xc3\xa9");
-    auto owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), userText)},
-                                             {QStringLiteral("image/png"), file(QStringLiteral("user.png"), userImage)}});
-    ASSERT_TRUE(owner);
-    // Every type on the clipboard with what another client is given for it.
-    const auto asOthersSeeIt = [&] {
-        QMap<QString, QByteArray> seen;
-        for (const QString& target : desktop.x11Clipboard->targets().value_or(QStringList()))
-            seen.insert(target, rig::xclipRead(target).value_or("unreadable"));
-        return seen;
-    };
-    ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(QStringLiteral("image/png")) == userImage; }));
-    const QMap<QString, QByteArray> before = asOthersSeeIt();
-    ASSERT_EQ(before.value(QStringLiteral("text/plain")), userText);
+    ASSERT_TRUE(users.own());
 
     const Fixed fixed = fix(*app);
     EXPECT_EQ(fixed.report.outcome, PipelineOutcome::pasted(5, true)) << qPrintable(fixed.report.outcome.toString());
     EXPECT_EQ(fixed.boxAfter, corrected() + QStringLiteral(" and the rest"));
-    EXPECT_EQ(asOthersSeeIt(), before);
+    EXPECT_EQ(users.asOthersSeeIt(), users.held());
     EXPECT_EQ(fixRequests(), 1);
+}
+
+// With only a caret in a browser's box the whole box goes by the clipboard: Select All, a copy checked against
+// the box, the caret put back, and the fix pasted over everything. A box of rich text is refused untouched,
+// whether its formatting is in its runs (a bold word) or in objects of its own (two paragraphs).
+TEST_F(FixRoad, ChromiumBoxesWithOnlyACaretAreFixedWhole)
+{
+    const struct {
+        const char* focus;
+        QString text;
+        PipelineOutcome outcome;
+        QString after;
+    } cases[] = {
+        {"notes", misspelt(), PipelineOutcome::pasted(4, true), corrected()},              // a textarea
+        {"draft", misspelt(), PipelineOutcome::pasted(4, true), corrected()},              // a plain contenteditable
+        {"rich", {}, PipelineOutcome::formattedField(), QStringLiteral("Some bold words")}, // a bold word
+        {"letter", {}, PipelineOutcome::formattedField(), QStringLiteral("\uFFFC\uFFFC")}, // two paragraphs
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        auto app = rig::App::startChromium({c.text, QString::fromLatin1(c.focus)});
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(apps.frontAndFocused(*app));
+        ASSERT_TRUE(users.own());
+
+        const Fixed fixed = fix(*app);
+        EXPECT_EQ(fixed.report.outcome, c.outcome) << qPrintable(fixed.report.outcome.toString());
+        EXPECT_EQ(fixed.boxAfter, c.after);
+        EXPECT_EQ(users.asOthersSeeIt(), users.held());
+        users.end();
+    }
+    EXPECT_EQ(fixRequests(), 2);
 }
 
 // Fixes the road must refuse: nothing is written, and no text reaches the service.

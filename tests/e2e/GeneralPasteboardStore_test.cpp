@@ -279,6 +279,33 @@ TEST_F(GeneralPasteboardStoreTest, TakeThatDoesNotHoldIsReportedAndLeavesTheOwne
     EXPECT_EQ(rig::xclipRead(utf8), "ours");
 }
 
+// What this program serves when it quits goes to the clipboard manager, when one runs, and stays the user's
+// clipboard byte for byte after the program is gone; what it no longer owns is not handed over.
+TEST_F(GeneralPasteboardStoreTest, WhatWeServeOutlivesUsInTheClipboardManager)
+{
+    const SelectionServer::Offers offers = {{utf8, userText.toUtf8()},
+                                            {png, largePng()},
+                                            {QStringLiteral("application/x-user-cells"), QByteArray("\0\1\xff", 3)}};
+    auto ours = X11Clipboard::open();
+    ASSERT_TRUE(ours && ours->own(offers));
+    EXPECT_FALSE(ours->handOverToManager()) << "no manager runs yet";
+    EXPECT_TRUE(ours->ownedHere());
+
+    const auto manager = rig::ClipboardManager::start();
+    ASSERT_TRUE(manager);
+    ours.reset();
+    EXPECT_TRUE(rig::waitUntil([&] { return manager->saves() == QList<int>{3}; }, 5000));
+    for (auto it = offers.cbegin(); it != offers.cend(); ++it) {
+        SCOPED_TRACE(qPrintable(it.key()));
+        EXPECT_EQ(rig::xclipRead(it.key()), it.value());
+    }
+
+    ASSERT_TRUE(rig::xclipWrite("xclip's text"));
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(utf8) == "xclip's text"; }));
+    EXPECT_FALSE(clipboard->handOverToManager());
+    EXPECT_EQ(manager->saves(), QList<int>{3});
+}
+
 TEST(ClipboardTargets, CopyFormatOfWhatApplicationsPutOnTheClipboard)
 {
     const QStringList text = {QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain;charset=utf-8"),

@@ -129,6 +129,39 @@ TEST_F(FixShortcut, WhenFreeItFiresOncePerPressWithNumLockOnToo)
     EXPECT_EQ(fired, 3);
 }
 
+// However the keys come up, the next press fires again: many people let go of Ctrl and Alt before G, and then
+// G's release carries no shortcut modifiers.
+TEST_F(FixShortcut, EveryReleaseOrderLeavesTheShortcutReadyForTheNextPress)
+{
+    const auto hotKeys = X11HotKeys::open();
+    ASSERT_TRUE(hotKeys);
+    int fired = 0;
+    ASSERT_EQ(hotKeys->add(controlOptionG, [&fired] { ++fired; }), HotkeyAvailability::free);
+
+    const struct {
+        const char* name;
+        QList<int> releases;
+    } orders[] = {
+        {"key first", {Keys::g, Keys::leftAlt, Keys::leftControl}},
+        {"modifiers first", {Keys::leftControl, Keys::leftAlt, Keys::g}},
+        {"interleaved", {Keys::leftAlt, Keys::g, Keys::leftControl}},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        for (int press = 1; press <= 3; ++press) {
+            const int before = fired;
+            driver.press(Keys::leftControl);
+            driver.press(Keys::leftAlt);
+            driver.press(Keys::g);
+            ASSERT_TRUE(waitUntil([&] { return fired == before + 1; }, 5000)) << "press " << press;
+            for (const int key : order.releases)
+                driver.release(key);
+            pump(50);
+        }
+    }
+    EXPECT_EQ(fired, 9);
+}
+
 // As the program composes it: nothing recorded, so the defaults are what is grabbed.
 TEST_F(FixShortcut, TheRegistryGrabsTheDefaultsWhenNothingIsRecorded)
 {

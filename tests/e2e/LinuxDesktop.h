@@ -54,7 +54,7 @@ struct ClipboardDesktop {
     std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), &adapters.keyLedger);
 };
 
-enum class Toolkit { gtk, qt, mousepad, chromium };
+enum class Toolkit { gtk, qt, mousepad, chromium, textEditor };
 
 inline const char* nameOf(Toolkit toolkit)
 {
@@ -67,12 +67,15 @@ inline const char* nameOf(Toolkit toolkit)
         return "mousepad";
     case Toolkit::chromium:
         return "Chromium";
+    case Toolkit::textEditor:
+        return "GNOME Text Editor";
     }
     return "";
 }
 
 // Real programs with text boxes in the rig's session: the GTK and Qt fixture windows (focus in "title",
-// "notes", "password", ...), mousepad (one document; the focus is ignored) and Chromium on the chat page, the
+// "notes", "password", ...), mousepad and GNOME Text Editor (GTK 4) (one document each; the focus is ignored)
+// and Chromium on the chat page, the
 // stand-in for Electron applications (focus in "notes", the message box, "password", "search" or "rich").
 class RigTextApps {
 public:
@@ -99,6 +102,8 @@ public:
         }
         case Toolkit::chromium:
             return rig::App::startChromium({text, focus});
+        case Toolkit::textEditor:
+            return rig::App::startTextEditor(text);
         }
         return nullptr;
     }

@@ -1,5 +1,6 @@
-// The program itself on a private X session, fixing in a real text box through its fix shortcut against the
-// local fixing service.
+// The program itself on a private X session, fixing in real text boxes through its triggers against the local
+// fixing service.
+#include "e2e/UsersClipboard.h"
 #include "support/LocalFixService.h"
 #include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
@@ -9,6 +10,9 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+// Last: Xlib's macros would spoil the headers above.
+#include "X11TestRig.h"
 
 using namespace mendra;
 using rig::RunningProgram;
@@ -22,16 +26,25 @@ PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
+// What every test of the running program needs: the rig's accessibility bus, the program's log on standard
+// error, and an unlocked keyring for its device key.
+class RunningFix : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig::accessibilityUp())
+            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+        if (const auto why = RunningProgram::logUnreadable())
+            GTEST_SKIP() << qPrintable(*why);
+        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+    }
+};
+
 } // namespace
 
 // Escape while the request is out ends the run as cancelled: the request is dropped and the box keeps its text.
-TEST(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
+TEST_F(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
 {
-    if (!rig::accessibilityUp())
-        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-    if (const auto why = RunningProgram::logUnreadable())
-        GTEST_SKIP() << qPrintable(*why);
-    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
     // The fix is answered only after 8 s, longer than the test waits.
     mendra::testing::LocalFixService service(
         {QJsonObject{{"path", "/v1/fix"}, {"delayMs", 8000}}},
@@ -63,4 +76,173 @@ TEST(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
     EXPECT_EQ(service.requests(QStringLiteral("/v1/fix")).size(), 1);
     EXPECT_EQ(rig::focusedText(box->pid()), misspelt);
     EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
+}
+
+namespace {
+
+// One step of a press: a key going down or up (X keycodes, sent through XTest), or a pause.
+struct Step {
+    enum Kind { down, up, pause } kind;
+    int value = 0; // the keycode, or the pause in milliseconds
+};
+
+// One way of firing a fix, and the presses of it, each letting the keys come up in another order.
+struct TriggerWay {
+    const char* name;
+    QVariantMap preferences;
+    QString logged; // the trigger's name in the program's fix line
+    QList<QList<Step>> presses;
+};
+
+void PrintTo(const TriggerWay& way, std::ostream* os)
+{
+    *os << way.name;
+}
+
+// Ctrl+Alt+G pressed, then `after`.
+QList<Step> chord(std::initializer_list<Step> after)
+{
+    return QList<Step>{{Step::down, e2e::Keys::leftControl}, {Step::down, e2e::Keys::leftAlt},
+                       {Step::down, e2e::Keys::g}}
+        + QList<Step>(after);
+}
+
+QList<Step> tap(int key, int holdMs)
+{
+    return {{Step::down, key}, {Step::pause, holdMs}, {Step::up, key}};
+}
+
+class RunningTriggers : public RunningFix, public ::testing::WithParamInterface<TriggerWay> {};
+
+} // namespace
+
+// Each way of firing fixes at every press, in a GTK 4 editor that was open before the program started: its box
+// is found although no focus event of it reached the program, and nothing of one press stays held for the next.
+TEST_P(RunningTriggers, EveryPressFixesWhateverOrderTheKeysComeUpIn)
+{
+    const TriggerWay& way = GetParam();
+    mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
+    ASSERT_TRUE(service.ok()) << qPrintable(service.error());
+
+    const QString start = QStringLiteral("I saw the cat");
+    auto editor = rig::App::startTextEditor(start);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->activate());
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(editor->pid()) == start; }));
+
+    QVariantMap preferences = way.preferences;
+    preferences.insert(QStringLiteral("MendraAPIBase"), service.baseURL().toString());
+    RunningProgram program;
+    // Set up and in place: no setup window waits for a key.
+    ASSERT_TRUE(program.start({QStringLiteral("--no-onboarding"), QStringLiteral("--no-move-check")}, preferences))
+        << qPrintable(program.log());
+    ASSERT_TRUE(editor->activate());
+
+    e2e::XTestDriver keys;
+    ASSERT_TRUE(keys.isOpen());
+    keys.setAutoRepeat(200, 30);
+    const QString fixLine = QStringLiteral("fix trigger=%1 outcome=").arg(way.logged);
+    QString expected = start;
+    int fixes = 0;
+    for (const QList<Step>& press : way.presses) {
+        SCOPED_TRACE(fixes + 1);
+        // A new misspelt word at the end, and only a caret: the whole box is fixed.
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
+        ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                  QStringLiteral(" teh")}));
+        ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(editor->pid()) == expected + QStringLiteral(" teh"); }));
+        expected += QStringLiteral(" the");
+
+        ++fixes;
+        for (const Step& step : press) {
+            switch (step.kind) {
+            case Step::down:
+                keys.press(step.value);
+                break;
+            case Step::up:
+                keys.release(step.value);
+                break;
+            case Step::pause:
+                e2e::pump(step.value);
+                break;
+            }
+        }
+        ASSERT_TRUE(program.waitForLog(fixLine, fixes, 15000)) << qPrintable(program.log());
+        EXPECT_TRUE(rig::waitUntil([&] { return rig::focusedText(editor->pid()) == expected; }, 5000))
+            << qPrintable(rig::focusedText(editor->pid()).value_or(QStringLiteral("(none)"))) << "\n"
+            << qPrintable(program.log());
+    }
+    EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), fixes) << qPrintable(program.log());
+    EXPECT_EQ(program.log().count(QStringLiteral("outcome=replaced")), fixes) << qPrintable(program.log());
+    EXPECT_EQ(service.requests(QStringLiteral("/v1/fix")).size(), size_t(fixes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RunningTriggers,
+    ::testing::Values(
+        // Ctrl+Alt+G let go G first; Ctrl and Alt first, G a moment later; and Alt, G, Ctrl.
+        TriggerWay{"shortcut",
+                   {{QStringLiteral("MendraTapTrigger"), QStringLiteral("off")}},
+                   QStringLiteral("hotkey"),
+                   {chord({{Step::up, e2e::Keys::g}, {Step::up, e2e::Keys::leftAlt}, {Step::up, e2e::Keys::leftControl}}),
+                    chord({{Step::up, e2e::Keys::leftControl},
+                           {Step::up, e2e::Keys::leftAlt},
+                           {Step::pause, 300},
+                           {Step::up, e2e::Keys::g}}),
+                    chord({{Step::up, e2e::Keys::leftAlt}, {Step::up, e2e::Keys::g}, {Step::up, e2e::Keys::leftControl}})}},
+        // Right Alt tapped alone, quickly and slowly: the fix comes a quarter of a second after its release.
+        TriggerWay{"tap",
+                   {{QStringLiteral("MendraTapTrigger"), QStringLiteral("key")},
+                    {QStringLiteral("MendraTriggerKeyCode"), 61},
+                    {QStringLiteral("MendraTriggerMode"), QStringLiteral("tap")}},
+                   QStringLiteral("key"),
+                   {tap(e2e::Keys::rightAlt, 40), tap(e2e::Keys::rightAlt, 250), tap(e2e::Keys::rightAlt, 40)}},
+        // F18 pressed: let go at once, held a while (the fix waits for it: GTK programs show no focused box while
+        // the program holds the keyboard for the key), and held with the server repeating it.
+        TriggerWay{"press",
+                   {{QStringLiteral("MendraTapTrigger"), QStringLiteral("key")},
+                    {QStringLiteral("MendraTriggerKeyCode"), 79},
+                    {QStringLiteral("MendraTriggerMode"), QStringLiteral("press")}},
+                   QStringLiteral("key"),
+                   {tap(e2e::Keys::f18, 40),
+                    tap(e2e::Keys::f18, 600),
+                    tap(e2e::Keys::f18, 1200)}}),
+    [](const ::testing::TestParamInfo<TriggerWay>& info) { return std::string(info.param.name); });
+
+// After a fix pasted through the clipboard the program serves the user's clipboard it put back; when it is told
+// to end, it hands that to the session's clipboard manager, so the clipboard outlives it byte for byte.
+TEST_F(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManager)
+{
+    mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
+    ASSERT_TRUE(service.ok()) << qPrintable(service.error());
+    const auto manager = rig::ClipboardManager::start();
+    ASSERT_TRUE(manager);
+
+    auto browser = rig::App::startChromium({misspelt});
+    ASSERT_TRUE(browser);
+    RunningProgram program;
+    ASSERT_TRUE(program.start({QStringLiteral("--no-onboarding"), QStringLiteral("--no-move-check")},
+                              {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()},
+                               {QStringLiteral("MendraTapTrigger"), QStringLiteral("off")}}))
+        << qPrintable(program.log());
+    ASSERT_TRUE(browser->activate());
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(browser->pid()) == misspelt; }));
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
+    const auto reader = X11Clipboard::open();
+    ASSERT_TRUE(reader);
+    e2e::UsersClipboard users(*reader);
+    ASSERT_TRUE(users.own());
+
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=pasted"), 1, 15000))
+        << qPrintable(program.log());
+    EXPECT_TRUE(rig::waitUntil([&] { return rig::focusedText(browser->pid()) == QStringLiteral("the address until tomorrow"); }));
+    // The program holds it now: the application that put it there is gone.
+    users.end();
+    EXPECT_EQ(users.asOthersSeeIt(), users.held());
+
+    ASSERT_TRUE(program.quit()) << qPrintable(program.log());
+    EXPECT_TRUE(rig::waitUntil([&] { return manager->saves().size() == 1; }, 5000));
+    EXPECT_EQ(manager->saves(), QList<int>{int(users.held().size())});
+    EXPECT_EQ(users.asOthersSeeIt(), users.held());
 }

@@ -261,7 +261,11 @@ TEST_F(SystemAdapters, HeldModifiersComeFromTheKeyboard)
         ASSERT_TRUE(rig::xdotool({QStringLiteral("keyup"), QString::fromLatin1(key)}));
         EXPECT_FALSE(desktop.environment.hotkeyModifiersHeld());
     }
-    // Caps Lock switched on is no held modifier.
+    // The key of a shortcut still down after its modifiers came up counts too; Caps Lock switched on does not.
+    ASSERT_TRUE(rig::xdotool({QStringLiteral("keydown"), QStringLiteral("g")}));
+    EXPECT_TRUE(desktop.environment.hotkeyModifiersHeld());
+    ASSERT_TRUE(rig::xdotool({QStringLiteral("keyup"), QStringLiteral("g")}));
+    EXPECT_FALSE(desktop.environment.hotkeyModifiersHeld());
     ASSERT_TRUE(rig::xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")}));
     EXPECT_FALSE(desktop.environment.hotkeyModifiersHeld());
     ASSERT_TRUE(rig::xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")}));

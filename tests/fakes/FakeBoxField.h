@@ -30,6 +30,7 @@ public:
     std::optional<qint64> characterCount() override;
     std::optional<TextSpan> selectedRange() override;
     bool setSelectedRange(TextSpan span) override;
+    std::optional<AttributedString> attributedText(TextSpan) override { return attributed; }
 
     // The application's answer to a key: true when the key was taken (the stroke was posted).
     bool perform(BoxKey key, FakePasteboardStore& pasteboard);
@@ -43,6 +44,7 @@ public:
     AttributeRead subroleRead = AttributeRead::absent();
     std::optional<QStringList> labelList = QStringList();
     bool secureInput = false;
+    std::optional<AttributedString> attributed; // the text with its runs, whatever span is asked; none: untold
     std::optional<qint64> countOverride;
     bool countReadable = true;
     bool valueReadable = true;

@@ -67,6 +67,11 @@ int ManualClockSleeper::pending() const
     return int(waiters_.size());
 }
 
+int ManualClockSleeper::due() const
+{
+    return int(std::count_if(waiters_.begin(), waiters_.end(), [this](const auto& w) { return w->deadline <= nowMs_; }));
+}
+
 bool spinUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer t;

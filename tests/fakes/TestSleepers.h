@@ -27,6 +27,8 @@ public:
     // Moves the clock on by `ms` and lets every sleep due by then resume.
     void advance(qint64 ms);
     int pending() const;
+    // The sleeps whose deadline has passed but that have not resumed yet.
+    int due() const;
 
 private:
     struct Waiter;

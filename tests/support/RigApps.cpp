@@ -204,11 +204,22 @@ QStringList App::chromiumSwitches(const QString& profile)
     };
 }
 
-std::unique_ptr<App> App::startChromium(const ChromiumPage& page)
+std::unique_ptr<App> App::withHome(const QString& logName)
 {
     std::unique_ptr<App> app(new App);
     app->home_ = std::make_unique<QTemporaryDir>();
     if (!app->home_->isValid())
+        return nullptr;
+    app->process_.setStandardOutputFile(QProcess::nullDevice());
+    app->process_.setStandardErrorFile(app->home_->filePath(logName));
+    return app;
+}
+
+std::unique_ptr<App> App::startChromium(const ChromiumPage& page)
+{
+    // Its complaints about the missing system bus would drown the test's output.
+    auto app = withHome(QStringLiteral("chromium.log"));
+    if (!app)
         return nullptr;
     const QString home = app->home_->path();
     // Its crash handler leaves the process group; it keeps its reports under the configuration folder, so a
@@ -217,9 +228,6 @@ std::unique_ptr<App> App::startChromium(const ChromiumPage& page)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
     app->process_.setProcessEnvironment(env);
-    // Its complaints about the missing system bus would drown the test's output.
-    app->process_.setStandardOutputFile(QProcess::nullDevice());
-    app->process_.setStandardErrorFile(home + QStringLiteral("/chromium.log"));
     app->ownGroup_ = true;
     app->process_.setChildProcessModifier([] { ::setpgid(0, 0); });
     QStringList args = chromiumSwitches(home + QStringLiteral("/profile"));
@@ -229,6 +237,22 @@ std::unique_ptr<App> App::startChromium(const ChromiumPage& page)
     if (!app || !waitUntil([&] { return app->title() == QLatin1String("Chat ready"); }, 30000))
         return nullptr;
     return app;
+}
+
+std::unique_ptr<App> App::startTextEditor(const QString& text)
+{
+    auto app = withHome(QStringLiteral("editor.log"));
+    if (!app)
+        return nullptr;
+    const QString home = app->home_->path();
+    const QString file = writeFile(*app->home_, QStringLiteral("note.txt"), text.toUtf8());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(folder), home + QLatin1Char('/') + QString::fromLatin1(folder).toLower());
+    env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    app->process_.setProcessEnvironment(env);
+    return launched(std::move(app), QStringLiteral("gnome-text-editor"), {QStringLiteral("--standalone"), file});
 }
 
 std::unique_ptr<App> App::launched(std::unique_ptr<App> app, const QString& program, const QStringList& args)

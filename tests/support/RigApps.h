@@ -38,8 +38,8 @@ std::optional<QString> focusedText(qint64 pid);
 
 // What Chromium opens in the page of tests/e2e/fixtures/chromium_page.html.
 struct ChromiumPage {
-    QString text;                            // the message box's text
-    QString focus = QStringLiteral("notes"); // "notes", "password", "search" or "rich"
+    QString text;                            // the text of the message box, or of the draft box when focused
+    QString focus = QStringLiteral("notes"); // "notes", "password", "search", "rich", "draft" or "letter"
     std::optional<qsizetype> caret;          // in the message box, in UTF-16 units; its end when not given
     bool slack = false;                      // copies out of the message box carry a "slack/texty" delta
 
@@ -57,6 +57,9 @@ public:
     // forced on, no first-run dialog, no keyring, no network of its own. Waits until the page has loaded and
     // focused its box. Chromium starts helper processes of its own; all of them end with the app.
     static std::unique_ptr<App> startChromium(const ChromiumPage& page);
+    // GNOME Text Editor, a GTK 4 program, on a file holding `text`, with a home and settings of its own (no
+    // restored session, no notes of earlier runs).
+    static std::unique_ptr<App> startTextEditor(const QString& text);
     // The switches Chromium is started with, its profile in `profile`.
     static QStringList chromiumSwitches(const QString& profile);
     ~App();
@@ -77,6 +80,8 @@ public:
 
 private:
     App() = default;
+    // An app with a folder of its own for the life of the process, where its standard error goes to `logName`.
+    static std::unique_ptr<App> withHome(const QString& logName);
     static std::unique_ptr<App> launched(std::unique_ptr<App> app, const QString& program, const QStringList& args);
     void stopGroup();
 

@@ -75,4 +75,33 @@ ClipboardOwner::~ClipboardOwner()
     process_.waitForFinished(3000);
 }
 
+std::unique_ptr<ClipboardManager> ClipboardManager::start()
+{
+    std::unique_ptr<ClipboardManager> manager(new ClipboardManager);
+    manager->process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    manager->process_.start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_clipboard_manager_fixture"));
+    const bool started = waitUntil([&] {
+        return manager->process_.canReadLine() || manager->process_.state() == QProcess::NotRunning;
+    });
+    if (!started || manager->process_.readLine().trimmed() != "managing")
+        return nullptr;
+    return manager;
+}
+
+QList<int> ClipboardManager::saves()
+{
+    while (process_.canReadLine()) {
+        const QByteArray line = process_.readLine().trimmed();
+        if (line.startsWith("saved "))
+            saves_.append(line.mid(6).toInt());
+    }
+    return saves_;
+}
+
+ClipboardManager::~ClipboardManager()
+{
+    process_.kill();
+    process_.waitForFinished(3000);
+}
+
 } // namespace mendra::rig

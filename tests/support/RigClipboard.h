@@ -37,4 +37,23 @@ private:
     QProcess process_;
 };
 
+// A clipboard manager running in the session (tests/e2e/fixtures/ClipboardManagerFixture.cpp): it keeps the
+// clipboard of a program that hands it over before it quits.
+class ClipboardManager {
+public:
+    // Waits until it manages the clipboard; nothing when it does not.
+    static std::unique_ptr<ClipboardManager> start();
+    ~ClipboardManager();
+    ClipboardManager(const ClipboardManager&) = delete;
+    ClipboardManager& operator=(const ClipboardManager&) = delete;
+
+    // The targets kept by each save so far (-1 for a save that failed).
+    QList<int> saves();
+
+private:
+    ClipboardManager() = default;
+    QProcess process_;
+    QList<int> saves_;
+};
+
 } // namespace mendra::rig

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 
 namespace mendra::rig {
 
@@ -69,6 +70,10 @@ bool RunningProgram::start(const QStringList& arguments, const QVariantMap& pref
         for (auto it = preferences.begin(); it != preferences.end(); ++it)
             store.setObject(it.key(), it.value());
     }
+    // On the session's X display, whatever platform the test itself draws on.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(path(), arguments);
     return process_.waitForStarted(5000) && waitForLog(QStringLiteral("startup: location="), 1, 20000);
@@ -78,6 +83,15 @@ QString RunningProgram::log()
 {
     log_ += QString::fromUtf8(process_.readAll());
     return log_;
+}
+
+bool RunningProgram::quit(int timeoutMs)
+{
+    process_.terminate();
+    if (!waitUntil([this] { return process_.state() == QProcess::NotRunning; }, timeoutMs))
+        return false;
+    log();
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
 bool RunningProgram::waitForLog(const QString& text, int count, int timeoutMs)

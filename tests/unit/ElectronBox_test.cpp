@@ -110,6 +110,10 @@ TEST(ElectronBoxRead, RefusesOrPassesBeforePressingAnything)
         {"white space only", [](FakeBoxField& f, auto&) { f.text = QStringLiteral(" \n\t\u00A0 "); }, none},
         {"a count that is not the value's", [](FakeBoxField& f, auto&) { f.countOverride = 10; },
          SelectionReadError::cannotVerifySelection},
+        {"paragraphs as embedded objects",
+         [](FakeBoxField& f, auto&) { f.text = QStringLiteral("\uFFFC\uFFFC"); }, SelectionReadError::formattedField},
+        {"a link among the words",
+         [](FakeBoxField& f, auto&) { f.text = QStringLiteral("See \uFFFC here"); }, SelectionReadError::formattedField},
         {"a clipboard with promised data",
          [](FakeBoxField&, FakePasteboardStore& s) { s.promised = {{QStringLiteral("public.tiff")}}; },
          SelectionReadError::clipboardNotSaveable},
@@ -303,6 +307,41 @@ TEST(ElectronBoxRead, AcceptsSlackTextWhoseDeltaIsTheBoxs)
     ASSERT_TRUE(result);
     ASSERT_TRUE(result.value());
     EXPECT_EQ(result.value()->boxPaste->protectedLiterals(), QStringList{QStringLiteral("wrold")});
+}
+
+// A browser puts HTML beside the text of every copy out of an editable page element: the box's own runs tell
+// whether a plain paste would lose anything.
+TEST(ElectronBoxRead, TakesACopyWithHtmlOnlyWhenTheBoxsRunsArePlain)
+{
+    const QVariantMap font{{QStringLiteral("AXFont"), QVariantMap{{QStringLiteral("AXFontName"), QStringLiteral("Sans")}}}};
+    const QVariantMap bold{
+        {QStringLiteral("AXFont"), QVariantMap{{QStringLiteral("AXFontName"), QStringLiteral("Sans Bold")}}}};
+    const struct {
+        const char* name;
+        std::optional<AttributedString> attributed;
+        bool taken;
+    } cases[] = {
+        {"one run of one font", AttributedString{hello, {{{0, 11}, font}}}, true},
+        {"a bold word", AttributedString{hello, {{{0, 6}, font}, {{6, 5}, bold}}}, false},
+        {"runs of another text", AttributedString{QStringLiteral("Hello world"), {{{0, 11}, font}}}, false},
+        {"runs that cannot be read", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig r(hello, caret);
+        r.field->copyExtras = {{QStringLiteral("public.html"), "<span style=\"font-weight: 400\">Hello wrold</span>"}};
+        r.field->attributed = c.attributed;
+        const SelectionRead result = read(r);
+        if (c.taken) {
+            ASSERT_TRUE(result);
+            ASSERT_TRUE(result.value());
+            EXPECT_EQ(result.value()->text, hello);
+        } else {
+            EXPECT_EQ(errorOf(result), SelectionReadError::formattedField);
+        }
+        EXPECT_EQ(r.field->selection, caret);
+        EXPECT_TRUE(r.holdsUsersClipboard());
+    }
 }
 
 TEST(ElectronBoxCaret, PutsTheCaretBackBySettingTheRangeOrWithTheRightArrow)

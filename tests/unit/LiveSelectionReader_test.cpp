@@ -194,6 +194,43 @@ TEST_F(LiveSelectionReaderTest, ASelectedTextOfAnotherLengthFallsThroughWithTheR
     EXPECT_EQ(matching.value()->target, element->field);
 }
 
+// Paragraphs of a rich text box stand in its accessible text as embedded objects: the selection of two of them
+// reads as two U+FFFC, a range that matches and no letters at all. Its text comes through a copy instead, with
+// the user's clipboard put back, and goes back by a paste; what no copy gives is refused as formatting.
+TEST_F(LiveSelectionReaderTest, ASelectionOfEmbeddedObjectsIsReadThroughACopy)
+{
+    const QString paragraphs = QStringLiteral("I beleive teh plan\nis redy now");
+    const TextSpan all{0, paragraphs.size()};
+    element->range = TextSpan{0, 2};
+    element->text = QStringLiteral("\uFFFC\uFFFC");
+    auto rich = std::make_shared<FakeBoxField>(paragraphs, all);
+    rich->attach(*rig.keys, *rig.store);
+    system->element = rich;
+    system->range = all;
+
+    const SelectionRead copied = read();
+    ASSERT_TRUE(copied && copied.value());
+    EXPECT_EQ(copied.value()->text, paragraphs);
+    EXPECT_TRUE(copied.value()->paste);
+    EXPECT_FALSE(copied.value()->target);
+    EXPECT_EQ(system->focusPids, std::vector<qint32>{pid});
+    EXPECT_EQ(rig.keys->posted, std::vector<BoxKey>{BoxKey::copy});
+    EXPECT_TRUE(rig.holdsUsersClipboard());
+    EXPECT_TRUE(texts->calls.empty());
+
+    rich->copyWrites = false;
+    EXPECT_EQ(errorOf(read()), SelectionReadError::formattedField);
+    EXPECT_TRUE(rig.holdsUsersClipboard());
+    EXPECT_EQ(rich->text, paragraphs);
+
+    // Nothing is copied out of a box whose process is unknown.
+    rich->copyWrites = true;
+    element->processId.reset();
+    rig.keys->posted.clear();
+    EXPECT_EQ(errorOf(read()), SelectionReadError::cannotReadField);
+    EXPECT_TRUE(rig.keys->posted.empty());
+}
+
 TEST_F(LiveSelectionReaderTest, ACaretReadsTheWholeBoxAndStopsThere)
 {
     element->range = TextSpan{3, 0};
@@ -384,12 +421,12 @@ TEST_F(LiveSelectionReaderTest, TakesTheClipboardRouteOfTheApplicationsThatPrefe
     EXPECT_EQ(accessible.value()->target, element->field);
     EXPECT_EQ(system->focusPids.size(), 1u);
 
-    // A browser named as a stand-in takes the route too, through a route of its own.
-    apps->bringToFront({pid, QStringLiteral("Chromium"), QStringLiteral("/usr/lib/chromium")});
+    // An application named as a stand-in takes the route too, through a route of its own.
+    apps->bringToFront({pid, QStringLiteral("org.example.Chat"), QStringLiteral("/opt/chat")});
     EXPECT_TRUE(awaitResult(live.readSelection()).value()->target); // not by default
     LiveSelectionReader standIn(focus, apps, texts, adapters(), rig.log(),
                                 LiveSelectionReader::electronRoute(apps, adapters(), rig.log(),
-                                                                   {QStringLiteral("Chromium")}));
+                                                                   {QStringLiteral("org.example.Chat")}));
     const SelectionRead browser = awaitResult(standIn.readSelection());
     ASSERT_TRUE(browser && browser.value());
     EXPECT_EQ(browser.value()->text, "teh");

@@ -1,6 +1,6 @@
 #include "PillController.h"
 #include "ScreenAreas.h"
-#include "fakes/FakePillSurface.h"
+#include "fakes/FakePanelSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@ class PillControllerTest : public ::testing::Test {
 protected:
     PillController controller{caret, motion, [this](PillModel&) {
                                   ++made;
-                                  auto s = std::make_unique<fakes::FakePillSurface>();
+                                  auto s = std::make_unique<fakes::FakePanelSurface>();
                                   surface = s.get();
                                   return s;
                               }};
     fakes::FixedCaretLocator caret;
     fakes::FixedReduceMotionSetting motion;
-    fakes::FakePillSurface* surface = nullptr;
+    fakes::FakePanelSurface* surface = nullptr;
     int made = 0;
 };
 
@@ -38,7 +38,7 @@ TEST_F(PillControllerTest, AFirstHiddenMakesThePanelButNeverShowsIt)
     controller.show(PillState::hidden());
     ASSERT_EQ(made, 1);
     EXPECT_EQ(surface->fronts, 0);
-    EXPECT_TRUE(surface->moves.isEmpty());
+    EXPECT_TRUE(surface->frames.isEmpty());
     QTest::qWait(PillController::takeDownDelayMs + 100);
     EXPECT_FALSE(surface->shown);
     EXPECT_EQ(controller.model().result(), 0);
@@ -49,7 +49,7 @@ TEST_F(PillControllerTest, AVisiblePillChangesInPlace)
     controller.show(PillState::working());
     controller.show(PillState::done(3));
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(surface->moves.size(), 1);
+    EXPECT_EQ(surface->frames.size(), 1);
     EXPECT_EQ(surface->fronts, 1);
     EXPECT_EQ(controller.model().title(), "3 fixes");
     EXPECT_EQ(controller.model().count(), 3);
@@ -86,8 +86,8 @@ TEST_F(PillControllerTest, AStateWithinTheDelayCancelsTheTakeDownAndPlacesThePil
     QTest::qWait(100);
     caret.rect = QRect(200, 300, 40, 16);
     controller.show(PillState::error("Can't save your device key"));
-    ASSERT_EQ(surface->moves.size(), 2);
-    EXPECT_EQ(surface->moves[1], placedNear(caret.rect));
+    ASSERT_EQ(surface->frames.size(), 2);
+    EXPECT_EQ(surface->frames[1].topLeft(), placedNear(caret.rect));
     EXPECT_EQ(surface->fronts, 2);
     QTest::qWait(PillController::takeDownDelayMs + 150);
     EXPECT_EQ(surface->outs, 0);
@@ -130,7 +130,7 @@ TEST_F(PillControllerTest, PlacedByTheAnchorElseTheCaretElseTheFallback)
             controller.anchor = [&r] { return r.anchor; };
         controller.show(PillState::hidden());
         controller.show(PillState::working());
-        ASSERT_FALSE(surface->moves.isEmpty());
-        EXPECT_EQ(surface->moves.back(), placedNear(r.expectedNear));
+        ASSERT_FALSE(surface->frames.isEmpty());
+        EXPECT_EQ(surface->frames.back().topLeft(), placedNear(r.expectedNear));
     }
 }

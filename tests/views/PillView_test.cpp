@@ -1,5 +1,6 @@
 #include "PillSnapshot.h"
 #include "ViewEngine.h"
+#include "ViewPixels.h"
 #include "shell/BrandTokens.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QQmlEngine>
 
 using namespace mendra;
+using namespace mendra::viewtest;
 
 namespace {
 
@@ -24,41 +26,6 @@ protected:
 
     static inline viewtest::ViewEngine* ui = nullptr;
 };
-
-QRect boundsWithAlphaAtLeast(const QImage& image, int alpha)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) >= alpha)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
-QColor colourAt(const QImage& image, int x, int y)
-{
-    return QColor::fromRgba(qUnpremultiply(image.pixel(x, y)));
-}
-
-::testing::AssertionResult near(const QColor& actual, quint32 token, int tolerance = 2)
-{
-    const QColor expected = QColor::fromRgb(token & 0xFFFFFF);
-    if (std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance &&
-        std::abs(actual.blue() - expected.blue()) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual.name().toStdString() << " is not " << expected.name().toStdString();
-}
-
-// Dark (ink-like) pixels inside a box.
-int darkPixels(const QImage& image, const QRect& box)
-{
-    int count = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 200 && qGray(image.pixel(x, y)) < 120)
-                ++count;
-    return count;
-}
 
 } // namespace
 

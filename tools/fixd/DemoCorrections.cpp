@@ -10,6 +10,7 @@ const QHash<QString, QString>& table()
 {
     static const QHash<QString, QString> corrections{
         {QStringLiteral("teh"), QStringLiteral("the")},
+        {QStringLiteral("colour"), QStringLiteral("color")},
         {QStringLiteral("recieve"), QStringLiteral("receive")},
         {QStringLiteral("recieved"), QStringLiteral("received")},
         {QStringLiteral("adress"), QStringLiteral("address")},

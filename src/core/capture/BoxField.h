@@ -1,5 +1,6 @@
 #pragma once
 #include "capture/AttributeRead.h"
+#include "capture/AttributedString.h"
 #include "capture/PasteFocus.h"
 #include "fix/TextSpan.h"
 
@@ -25,6 +26,9 @@ public:
     virtual std::optional<TextSpan> selectedRange() = 0;
     // True when the box accepted the new selection.
     virtual bool setSelectedRange(TextSpan span) = 0;
+    // The box's text over `span` with the attributes of its runs; nothing when they cannot be read. A box that
+    // cannot tell its formatting answers nothing, and every copy with more than text then counts as formatted.
+    virtual std::optional<AttributedString> attributedText(TextSpan) { return std::nullopt; }
 };
 
 } // namespace mendra

@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+namespace mendra {
+
+const ScreenArea* screenUnder(QPoint pointer, const QList<ScreenArea>& screens)
+{
+    for (const ScreenArea& screen : screens)
+        if (screen.frame.contains(pointer))
+            return &screen;
+    return screens.isEmpty() ? nullptr : &screens.front();
+}
+
+} // namespace mendra
+
 namespace mendra::PillPlacement {
 
 namespace {
@@ -35,15 +47,9 @@ QPoint origin(QSize size, std::optional<QRect> near, const QList<ScreenArea>& sc
             return {x, y};
         }
     }
-    if (screens.isEmpty())
+    const ScreenArea* chosen = screenUnder(pointer, screens);
+    if (!chosen)
         return {0, 0};
-    const ScreenArea* chosen = &screens.front();
-    for (const ScreenArea& screen : screens) {
-        if (screen.frame.contains(pointer)) {
-            chosen = &screen;
-            break;
-        }
-    }
     const QRect& v = chosen->available;
     return {v.x() + v.width() / 2 - w / 2, bottomEdge(v) - 48 - h};
 }

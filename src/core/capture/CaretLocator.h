@@ -29,6 +29,9 @@ struct ScreenArea {
     bool operator==(const ScreenArea&) const = default;
 };
 
+// The first screen whose frame holds `pointer`, else the first screen; null without any.
+const ScreenArea* screenUnder(QPoint pointer, const QList<ScreenArea>& screens);
+
 namespace PillPlacement {
 
 // The top-left corner for a pill of `size`: 8 below `near` (above it when there is no room), kept 8 inside the

@@ -30,15 +30,23 @@ struct Copy {
     std::optional<FocusCheck> focusBefore; // a focus that was not the same, so the copy was skipped
 };
 
-// The formats a plain paste can write back without losing anything.
-bool pastesBack(const PastePayload& copied)
+// Whether a plain paste can write the copy back without losing anything. Browsers put their copy on the clipboard
+// as HTML too, however plain the box: such a copy passes when the box's own runs show no formatting.
+bool pastesBack(const PastePayload& copied, BoxField& field, TextSpan whole, const QString& value)
 {
-    if (copied.format == CopyFormat::plain)
+    switch (copied.format) {
+    case CopyFormat::plain:
         return true;
-    if (copied.format != CopyFormat::slack)
-        return false;
-    const auto texty = copied.custom.constFind(SlackDelta::textyKey);
-    return texty != copied.custom.constEnd() && SlackDelta::remap(*texty, copied.plain, copied.plain).has_value();
+    case CopyFormat::slack: {
+        const auto texty = copied.custom.constFind(SlackDelta::textyKey);
+        return texty != copied.custom.constEnd()
+            && SlackDelta::remap(*texty, copied.plain, copied.plain).has_value();
+    }
+    case CopyFormat::other:
+        break;
+    }
+    const std::optional<AttributedString> attributed = field.attributedText(whole);
+    return attributed && sameText(attributed->text, value) && CaretPolicy::isPlain(*attributed);
 }
 
 } // namespace
@@ -138,6 +146,10 @@ QCoro::Task<SelectionRead> read(std::shared_ptr<BoxField> field, std::shared_ptr
         co_return SelectionRead(std::nullopt);
     if (*count != value->size())
         co_return refuse(SelectionReadError::cannotVerifySelection);
+    // Paragraphs, links and pictures stand in the text as objects of their own, which a paste of plain text over
+    // the whole box would flatten.
+    if (value->contains(CaretPolicy::objectReplacement))
+        co_return refuse(SelectionReadError::formattedField);
 
     if (const auto saveable = PasteSnapshot::stable(*pasteboard); !saveable)
         co_return refuse(saveable.error() == PasteCaptureError::incompleteSnapshot
@@ -222,7 +234,7 @@ QCoro::Task<SelectionRead> read(std::shared_ptr<BoxField> field, std::shared_ptr
         co_return refuse(SelectionReadError::fieldTooLong);
     if (!sameText(withLineFeeds(copied.plain), withLineFeeds(*value)))
         co_return refuse(SelectionReadError::cannotVerifySelection);
-    if (!pastesBack(copied))
+    if (!pastesBack(copied, *field, whole, *value))
         co_return refuse(SelectionReadError::formattedField);
 
     auto target = std::make_shared<ElectronBoxTarget>(field, pasteboard, keys, sleeper, copied, *value, whole, caret,

@@ -2,6 +2,7 @@
 
 #include "capture/CaretCapture.h"
 #include "capture/CaretField.h"
+#include "capture/CaretPolicy.h"
 #include "capture/LiveFocus.h"
 #include "capture/PasteFallback.h"
 #include "capture/RouteTables.h"
@@ -68,6 +69,24 @@ SelectionSnapshot selectionSnapshot(const std::shared_ptr<LiveElement>& element,
     return snapshot;
 }
 
+// A selection whose accessible text holds embedded objects (U+FFFC: paragraphs, links, pictures) is not the
+// user's text: it is read through a copy, as the clipboard route reads it, and written back by its paste. When no
+// copy gives the text either, it holds formatting that cannot be read.
+QCoro::Task<SelectionRead> copiedSelection(std::shared_ptr<LiveElement> element, ElectronApps::PasteAdapters adapters,
+                                           Logger log)
+{
+    const std::optional<qint32> owner = element->pid();
+    if (!owner)
+        co_return SelectionRead::failure(SelectionReadError::cannotReadField);
+    const auto reader = ElectronApps::pasteReader(*owner, adapters, log);
+    if (!reader)
+        co_return SelectionRead::failure(reader.error());
+    SelectionRead read = co_await reader.value()->readSelection();
+    if (read && (!read->has_value() || (*read)->text.contains(CaretPolicy::objectReplacement)))
+        co_return SelectionRead::failure(SelectionReadError::formattedField);
+    co_return read;
+}
+
 } // namespace
 
 const QStringList& LiveSelectionReader::lineCopyBundles()
@@ -129,9 +148,12 @@ QCoro::Task<SelectionRead> LiveSelectionReader::read(Parts parts, std::optional<
             if (range->length > 0) {
                 // 3. A selection, when its text matches the range unit for unit.
                 const std::optional<QString> text = element->selectedText();
-                if (text && !text->isEmpty() && text->size() == range->length)
+                if (text && !text->isEmpty() && text->size() == range->length) {
+                    if (text->contains(CaretPolicy::objectReplacement))
+                        co_return co_await copiedSelection(element, parts.adapters, parts.log);
                     co_return SelectionRead(
                         selectionSnapshot(element, *text, *range, parts.focus, parts.adapters, parts.log));
+                }
             } else {
                 // 4. A caret only: the whole box, or nothing.
                 const std::optional<qint32> owner = element->pid();

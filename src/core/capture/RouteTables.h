@@ -39,6 +39,18 @@ inline const QSet<QString> pasteBundles = {
     QStringLiteral("Notion"),
     QStringLiteral("teams-for-linux"),
     QStringLiteral("Microsoft Teams - Preview"),
+    // Browsers built on Chromium, by window class: their text boxes offer no way to set text over
+    // accessibility, so they go the way of Electron applications.
+    QStringLiteral("Chromium"),
+    QStringLiteral("Chromium-browser"),
+    QStringLiteral("Google-chrome"),
+    QStringLiteral("Google-chrome-beta"),
+    QStringLiteral("Google-chrome-unstable"),
+    QStringLiteral("Brave-browser"),
+    QStringLiteral("Microsoft-edge"),
+    QStringLiteral("Microsoft-edge-beta"),
+    QStringLiteral("Microsoft-edge-dev"),
+    QStringLiteral("Vivaldi-stable"),
 };
 
 } // namespace RouteTables

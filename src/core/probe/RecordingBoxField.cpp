@@ -59,6 +59,11 @@ std::optional<qint64> RecordingBoxField::characterCount()
     return inner_->characterCount();
 }
 
+std::optional<AttributedString> RecordingBoxField::attributedText(TextSpan span)
+{
+    return inner_->attributedText(span);
+}
+
 std::optional<TextSpan> RecordingBoxField::selectedRange()
 {
     std::optional<TextSpan> answer = inner_->selectedRange();

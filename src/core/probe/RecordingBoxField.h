@@ -24,6 +24,7 @@ public:
     std::optional<qint64> characterCount() override;
     std::optional<TextSpan> selectedRange() override;
     bool setSelectedRange(TextSpan span) override;
+    std::optional<AttributedString> attributedText(TextSpan span) override;
 
     bool focusLost = false;
     std::optional<QString> firstValue;

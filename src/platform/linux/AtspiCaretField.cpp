@@ -20,7 +20,7 @@ bool isTrue(const QVariant& value)
 
 } // namespace
 
-QVariantMap caretAttributes(const QVariantMap& toolkitAttributes)
+QVariantMap caretAttributes(const QVariantMap& toolkitAttributes, const QVariantMap& defaults)
 {
     QVariantMap out;
     QVariantMap font;
@@ -58,7 +58,8 @@ QVariantMap caretAttributes(const QVariantMap& toolkitAttributes)
             const bool lowered = value.startsWith(QLatin1String("sub"));
             out.insert(QStringLiteral("AXSuperscript"), raised ? 1 : lowered ? -1 : 0);
         } else if (key == QLatin1String("bg-color")) {
-            out.insert(QStringLiteral("AXBackgroundColor"), value);
+            if (value != defaults.value(key).toString().trimmed())
+                out.insert(QStringLiteral("AXBackgroundColor"), value);
         } else if (key == QLatin1String("fg-color")) {
             out.insert(QStringLiteral("AXForegroundColor"), value);
         } else if (key == QLatin1String("invalid") || key == QLatin1String("language")
@@ -202,7 +203,7 @@ std::optional<AttributedString> AtspiCaretField::attributedText(TextSpan span)
         const auto converted = TextOffsets::fromUnits(value, {start, end}, text_.unit());
         if (!converted)
             return std::nullopt;
-        QVariantMap attributes = caretAttributes(run.attributes);
+        QVariantMap attributes = caretAttributes(run.attributes, attributed->defaults);
         if (attributes.isEmpty())
             continue;
         result.runs.append({{converted->location - span.location, converted->length}, std::move(attributes)});

@@ -50,7 +50,8 @@ private:
 
 // The capture rules' attribute names for one run of a toolkit's text attributes: font traits into "AXFont",
 // underline, strike-through, raised or lowered text, colours; spelling marks and text direction are left out,
-// every other attribute is kept under its own name.
-QVariantMap caretAttributes(const QVariantMap& toolkitAttributes);
+// and so is a background that is the box's own (`defaults`, the box's default attributes: some toolkits repeat
+// it on every run); every other attribute is kept under its own name.
+QVariantMap caretAttributes(const QVariantMap& toolkitAttributes, const QVariantMap& defaults = {});
 
 } // namespace mendra

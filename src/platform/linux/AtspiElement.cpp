@@ -706,12 +706,13 @@ std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit 
         return dbus_message_append_args(message, DBUS_TYPE_INT32, &offset, DBUS_TYPE_BOOLEAN, &withDefaults,
                                         DBUS_TYPE_INVALID);
     });
+    const int defaults = calls.method(textInterface, "GetDefaultAttributes");
     calls.run();
     auto read = asked.read(calls, *this, unit);
     if (!read || read->first > G_MAXINT)
         return std::nullopt;
     const qint64 count = read->first;
-    Attributed result{std::move(read->second), {}};
+    Attributed result{std::move(read->second), {}, calls.map(defaults).value_or(QVariantMap())};
     if (count == 0)
         return result;
     const auto run = calls.attributeRun(firstRun);

@@ -122,10 +122,12 @@ public:
     // The whole text, counted in `unit`: asked with its character count, and again up to that count when the
     // two disagree (some toolkits answer nothing for the open end).
     std::optional<QString> wholeText(OffsetUnit unit) const;
-    // The whole text with its attribute runs over it, the first run asked with the text.
+    // The whole text with its attribute runs over it and the box's default attributes, the first run and the
+    // defaults asked with the text.
     struct Attributed {
         QString text;
         QList<Run> runs;
+        QVariantMap defaults; // empty when the toolkit does not tell them
     };
     std::optional<Attributed> attributedText(OffsetUnit unit) const;
     // Screen rectangle (device pixels) of a range; an empty range gives the caret's rectangle, zero wide.

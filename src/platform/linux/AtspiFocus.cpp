@@ -24,36 +24,56 @@ void onFocusEvent(AtspiEvent* event, void*)
 constexpr int searchNodeLimit = 2000;
 constexpr int searchDepthLimit = 64;
 
-// The deepest focused node under `root` (itself included), preferring one with text; a focused node's
-// siblings are not searched. The search stops after `limit` nodes or when the messaging timeout has passed.
+// The deepest focused node under `root` (itself included), preferring one with text, then one on screen; a
+// focused node's siblings are not searched. A node hidden in every toolkit's terms (neither SHOWING nor VISIBLE)
+// is left out with everything under it: GTK 4 marks the widgets of a shown window VISIBLE but not SHOWING. The
+// search stops after `limit` nodes or when the messaging timeout has passed.
 struct FocusSearch {
     int visited = 0;
     QElapsedTimer clock;
 
+    struct Found {
+        AtspiElement node;
+        bool text = false;
+        bool showing = false; // it and every node above it up to the root
+        bool beats(const Found& other) const
+        {
+            return !other.node || text > other.text || (text == other.text && showing >= other.showing);
+        }
+    };
+
     AtspiElement deepestFocused(const AtspiElement& root)
     {
         clock.start();
-        AtspiElement best;
-        visit(root, 0, best);
-        return best;
+        Found best;
+        visit(root, 0, true, best);
+        return best.node;
     }
 
-    void visit(const AtspiElement& node, int depth, AtspiElement& best)
+    void visit(const AtspiElement& node, int depth, bool showing, Found& best)
     {
         if (++visited > searchNodeLimit || depth > searchDepthLimit || clock.elapsed() > MessagingTimeout::boxReadMs)
             return;
         const auto states = node.states();
-        if (!states || (depth > 0 && !states->has(ATSPI_STATE_SHOWING)))
+        if (!states)
             return;
-        if (states->has(ATSPI_STATE_FOCUSED) && (!best || node.hasText() || !best.hasText()))
-            best = node;
+        if (depth > 0) {
+            if (!states->has(ATSPI_STATE_SHOWING) && !states->has(ATSPI_STATE_VISIBLE))
+                return;
+            showing = showing && states->has(ATSPI_STATE_SHOWING);
+        }
+        if (states->has(ATSPI_STATE_FOCUSED)) {
+            const Found found{node, node.hasText(), showing};
+            if (found.beats(best))
+                best = found;
+        }
         if (states->has(ATSPI_STATE_MANAGES_DESCENDANTS) && depth > 0)
             return; // tables and lists with thousands of cells
         const auto children = node.children();
         if (!children)
             return;
         for (const AtspiElement& child : *children)
-            visit(child, depth + 1, best);
+            visit(child, depth + 1, showing, best);
     }
 };
 

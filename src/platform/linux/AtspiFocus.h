@@ -40,6 +40,10 @@ public:
     // The root accessible of process `pid`'s application; a null element when it has none on the bus.
     AtspiElement applicationOf(qint32 pid);
 
+    // Connects and starts listening for focus events, if not yet done; every read does it too. Called as early as
+    // possible, since a focus event sent before it is never seen. False while the bus cannot be reached.
+    bool listen() { return ready(); }
+
     // Called from the focus event callback.
     void noteFocused(AtspiElement element) { lastFocused_ = std::move(element); }
 

@@ -26,6 +26,7 @@ public:
     std::optional<qint64> characterCount() override { return field_.characterCount(); }
     std::optional<TextSpan> selectedRange() override { return field_.selectedRange(); }
     bool setSelectedRange(TextSpan span) override { return field_.setSelectedRange(span); }
+    std::optional<AttributedString> attributedText(TextSpan span) override { return field_.attributedText(span); }
 
     qint32 pid() const { return field_.pid(); }
     ElementKey elementKey() const { return field_.elementKey(); }

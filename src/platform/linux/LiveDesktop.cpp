@@ -65,6 +65,8 @@ LiveDesktop::LiveDesktop(LogSink& sink, Options options)
                                           std::make_shared<XTestKeyStroker>(display.get(), &keyLedger), sleeper},
                                          PasteSnapshot::log(sink), std::move(options.extraPasteClasses)))
 {
+    // The box focused from now on is known from its event, without a search at the first fix.
+    focus.listen();
 }
 
 LiveDesktop::~LiveDesktop() = default;

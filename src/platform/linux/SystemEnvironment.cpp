@@ -10,6 +10,30 @@
 
 namespace mendra {
 
+namespace {
+
+// Whether a key that is no modifier is down: the key of a shortcut or of a press trigger, for as long as this
+// program holds the keyboard for it. GTK programs give up their focus while such a grab lasts.
+bool otherKeyDown(Display* display)
+{
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    if (XModifierKeymap* map = XGetModifierMapping(display)) {
+        for (int i = 0; i < 8 * map->max_keypermod; ++i) {
+            const KeyCode code = map->modifiermap[i];
+            if (code)
+                keys[code / 8] = char(keys[code / 8] & ~(1 << (code % 8)));
+        }
+        XFreeModifiermap(map);
+    }
+    for (const char byte : keys)
+        if (byte)
+            return true;
+    return false;
+}
+
+} // namespace
+
 SystemEnvironment::SystemEnvironment(const X11Display* display, const FrontApplication& front, AtspiFocus& focus)
     : display_(display), front_(front), focus_(focus)
 {
@@ -23,7 +47,9 @@ bool SystemEnvironment::hotkeyModifiersHeld()
     if (XkbGetState(display_->get(), XkbUseCoreKbd, &state) != Success)
         return false;
     // The keys pressed now (base), not those locked or latched.
-    return (state.base_mods & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)) != 0;
+    if ((state.base_mods & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)) != 0)
+        return true;
+    return otherKeyDown(display_->get());
 }
 
 bool SystemEnvironment::isSecureInputEnabled()

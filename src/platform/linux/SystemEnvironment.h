@@ -16,7 +16,9 @@ public:
     // Without a display nothing is held and nothing is in front.
     SystemEnvironment(const X11Display* display, const FrontApplication& front, AtspiFocus& focus);
 
-    // Shift, Control, Alt (Option) or Super (Command) held down; Caps Lock, Num Lock and AltGr do not count.
+    // Shift, Control, Alt (Option) or Super (Command) held down, or any key that is no modifier (the key of the
+    // shortcut or of a press trigger: the keyboard is grabbed while it is down, and GTK programs show no focused
+    // box then); Caps Lock, Num Lock and AltGr do not count.
     bool hotkeyModifiersHeld() override;
     bool isSecureInputEnabled() override;
     std::optional<AppIdentity> frontmostApp() override;

@@ -42,6 +42,7 @@ X11Clipboard::X11Clipboard(std::unique_ptr<XcbConnection> connection, Limits lim
     , limits_(limits)
     , fixesEvent_(fixesEvent)
     , selection_(connection_->atom(QStringLiteral("CLIPBOARD")))
+    , manager_(connection_->atom(QStringLiteral("CLIPBOARD_MANAGER")))
     , server_(*connection_, selection_)
     , fetch_(*connection_, selection_)
 {
@@ -52,6 +53,11 @@ X11Clipboard::X11Clipboard(std::unique_ptr<XcbConnection> connection, Limits lim
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     connection_->roundTrip();
+}
+
+X11Clipboard::~X11Clipboard()
+{
+    handOverToManager();
 }
 
 void X11Clipboard::handle(const xcb_generic_event_t& event)
@@ -71,9 +77,14 @@ void X11Clipboard::handle(const xcb_generic_event_t& event)
     case XCB_SELECTION_CLEAR:
         server_.cleared(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
         break;
-    case XCB_SELECTION_NOTIFY:
-        fetch_.notified(reinterpret_cast<const xcb_selection_notify_event_t&>(event));
+    case XCB_SELECTION_NOTIFY: {
+        const auto& notice = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
+        if (notice.selection == manager_ && notice.requestor == connection_->window())
+            managerAnswer_ = notice.property;
+        else
+            fetch_.notified(notice);
         break;
+    }
     case XCB_PROPERTY_NOTIFY: {
         const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (change.window == connection_->window())
@@ -226,6 +237,36 @@ bool X11Clipboard::clear()
         return false;
     server_.disown();
     return true;
+}
+
+bool X11Clipboard::handOverToManager(int timeoutMs)
+{
+    Settle settle{*connection_};
+    if (connection_->broken() || !server_.serving() || owner() != connection_->window())
+        return false;
+    xcb_connection_t* c = connection_->get();
+    const auto manager = xcbReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager_), nullptr));
+    if (!manager || manager->owner == XCB_NONE)
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    const auto time = connection_->serverTime(deadline);
+    if (!time)
+        return false;
+    // The targets to save, on a property of our window that the manager reads.
+    QList<xcb_atom_t> targets;
+    for (const QString& target : server_.offers().keys())
+        targets.append(connection_->atom(target));
+    const xcb_atom_t property = connection_->atom(QStringLiteral("_MENDRA_SAVE_TARGETS"));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, connection_->window(), property, XCB_ATOM_ATOM, 32,
+                        quint32(targets.size()), targets.constData());
+    managerAnswer_.reset();
+    xcb_convert_selection(c, connection_->window(), manager_, connection_->atom(QStringLiteral("SAVE_TARGETS")),
+                          property, *time);
+    // Meanwhile the manager reads every target from us, served as it asks.
+    const bool answered = connection_->waitUntil([this] { return managerAnswer_.has_value(); }, deadline);
+    xcb_delete_property(c, connection_->window(), property);
+    xcb_flush(c);
+    return answered && *managerAnswer_ != XCB_NONE;
 }
 
 bool X11Clipboard::restore(const PasteboardSnapshot& snapshot)

@@ -29,7 +29,8 @@ public:
     // Nothing without an X server or without its XFixes extension.
     static std::unique_ptr<X11Clipboard> open();
     static std::unique_ptr<X11Clipboard> open(Limits limits);
-    ~X11Clipboard() = default;
+    // Hands what it serves to a clipboard manager first (handOverToManager), so that it outlives the program.
+    ~X11Clipboard();
     X11Clipboard(const X11Clipboard&) = delete;
     X11Clipboard& operator=(const X11Clipboard&) = delete;
 
@@ -56,6 +57,13 @@ public:
     // be held by one selection and are refused.
     bool restore(const PasteboardSnapshot& snapshot);
 
+    // How long a hand-over waits for the clipboard manager at most, as Qt waits for its own clipboard.
+    static constexpr int managerWaitMs = 5000;
+    // While this program owns the clipboard and a clipboard manager runs (the owner of CLIPBOARD_MANAGER), asks
+    // it to save every target served (SAVE_TARGETS, the freedesktop convention) and serves its reads until it
+    // answers or `timeoutMs` passes. True when it answered that it saved them.
+    bool handOverToManager(int timeoutMs = managerWaitMs);
+
     // For tests: the current owner is this program's window.
     bool ownedHere();
     const SelectionServer& server() const { return server_; }
@@ -71,6 +79,9 @@ private:
     Limits limits_;
     quint8 fixesEvent_;
     xcb_atom_t selection_;
+    xcb_atom_t manager_;
+    // The clipboard manager's answer to a hand-over: the property it names, XCB_NONE when it refused.
+    std::optional<xcb_atom_t> managerAnswer_;
     SelectionServer server_;
     SelectionFetch fetch_;
     qint64 changes_ = 0;

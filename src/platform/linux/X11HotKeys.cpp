@@ -43,6 +43,10 @@ X11HotKeys::X11HotKeys(std::unique_ptr<X11Connection> connection) : connection_(
 {
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(connection_->display(), True, &detectable);
+    // A shortcut's press grabs the keyboard for us until its key comes up; the end of that grab is told on the
+    // root window, whichever way it ended.
+    XSelectInput(connection_->display(), connection_->root(), FocusChangeMask);
+    connection_->flush();
     connection_->setEventHandler([this](XEvent& event) { receive(event); });
 }
 
@@ -78,18 +82,26 @@ void X11HotKeys::remove(const HotkeyCombo& combo)
 
 void X11HotKeys::receive(XEvent& event)
 {
+    if (event.type == FocusOut && event.xfocus.mode == NotifyUngrab) {
+        // The keyboard grab a press began is over: nothing of ours is held any more, even if its release never
+        // reached us.
+        down_.clear();
+        return;
+    }
     if (event.type != KeyPress && event.type != KeyRelease)
         return;
     const XKeyCode key(static_cast<quint8>(event.xkey.keycode));
+    if (event.type == KeyRelease) {
+        // By the key alone: Ctrl and Alt are often let go first, and then the release carries other modifiers.
+        down_.removeIf([key](const HotkeyCombo& combo) { return keyOf(combo) == key; });
+        return;
+    }
     const unsigned int modifiers = event.xkey.state & shortcutModifiers;
     for (auto it = handlers_.cbegin(); it != handlers_.cend(); ++it) {
         const HotkeyCombo& combo = it.key();
         if (keyOf(combo) != key || X11KeyCodes::x11Modifiers(combo.carbonModifiers) != modifiers)
             continue;
-        if (event.type == KeyRelease) {
-            down_.removeAll(combo);
-            return;
-        }
+        // Held down: its repeats report nothing.
         if (down_.contains(combo))
             return;
         down_.append(combo);

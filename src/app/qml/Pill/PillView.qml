@@ -18,11 +18,12 @@ Item {
     readonly property bool reduceMotion: root.model.reduceMotion
     readonly property bool counting: root.model.count > 0
     // Where the capsule is drawn now, scale included; the panel shapes itself to it.
-    readonly property rect capsuleBounds: {
+    readonly property rect shapeBounds: {
         const w = capsule.width * capsule.scale
         const h = capsule.height * capsule.scale
         return Qt.rect((root.width - w) / 2, (root.height - h) / 2, w, h)
     }
+    readonly property real shapeRadius: -1
 
     width: 444
     height: 44
@@ -68,7 +69,7 @@ Item {
             offsetY: 2
             color: Qt.rgba(BrandPalette.scrim.r, BrandPalette.scrim.g, BrandPalette.scrim.b, 0.14)
         }
-        CapsuleShape {
+        RoundedShape {
             anchors.fill: parent
             color: BrandPalette.sheet
             lineColor: BrandPalette.line

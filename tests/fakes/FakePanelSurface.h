@@ -1,5 +1,5 @@
 #pragma once
-#include "PillSurface.h"
+#include "PanelSurface.h"
 #include "capture/CaretLocator.h"
 #include "shell/ReduceMotionSetting.h"
 
@@ -9,11 +9,12 @@
 
 namespace mendra::fakes {
 
-// A pill window that records how it was placed, shown and taken down.
-class FakePillSurface final : public PillSurface {
+// A panel window that records how it was placed, shown and taken down; its content asks for `fitting`.
+class FakePanelSurface final : public PanelSurface {
 public:
     bool isShown() const override { return shown; }
-    void moveTo(QPoint topLeft) override { moves.append(topLeft); }
+    QSize fittingSize() override { return fitting; }
+    void setFrame(const QRect& frame) override { frames.append(frame); }
     void orderFront() override
     {
         ++fronts;
@@ -25,8 +26,9 @@ public:
         shown = false;
     }
 
+    QSize fitting{100, 40};
     bool shown = false;
-    QList<QPoint> moves;
+    QList<QRect> frames;
     int fronts = 0;
     int outs = 0;
 };

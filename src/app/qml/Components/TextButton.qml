@@ -1,0 +1,7 @@
+import QtQuick
+import Mendra.Ui
+
+// A link-like action: inkSoft text, dimmed while held down.
+StyledButton {
+    look: Styles.button("text")
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "X11Clipboard.h"
+
+#include "support/RigApps.h"
+#include "support/RigClipboard.h"
+
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace mendra::e2e {
+
+// The user's clipboard as another application holds it: text, HTML, an image, a file list and two types of its
+// own, each with bytes that only come back whole; and what every client of the session is given for it.
+class UsersClipboard {
+public:
+    // A PNG of one pixel.
+    static QByteArray image()
+    {
+        return QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGOQqzixBQAEKQITKygeZAAAAABJRU5ErkJggg==");
+    }
+
+    explicit UsersClipboard(X11Clipboard& reader) : reader_(reader) {}
+
+    // Another application takes the clipboard with the six types; false when it did not come up.
+    bool own()
+    {
+        const auto file = [this](const QString& name, const QByteArray& bytes) {
+            return rig::writeFile(files_, name, bytes);
+        };
+        owner_ = rig::ClipboardOwner::start({
+            {QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), "the user's own text \xc3\xa9")},
+            {QStringLiteral("text/html"), file(QStringLiteral("user.html"), "<p>the user's <b>own</b> text</p>")},
+            {QStringLiteral("image/png"), file(QStringLiteral("user.png"), image())},
+            {QStringLiteral("text/uri-list"), file(QStringLiteral("user.uris"), "file:///home/user/notes.txt\r\n")},
+            {QStringLiteral("application/x-user-cells"), file(QStringLiteral("user.cells"), QByteArray("\0\1\2\xff", 4))},
+            {QStringLiteral("x-special/gnome-copied-files"),
+             file(QStringLiteral("user.files"), "copy\nfile:///home/user/notes.txt")},
+        });
+        if (!owner_ || !rig::waitUntil([] { return rig::xclipRead(QStringLiteral("image/png")) == image(); }))
+            return false;
+        held_ = asOthersSeeIt();
+        return held_.value(QStringLiteral("application/x-user-cells")) == QByteArray("\0\1\2\xff", 4);
+    }
+
+    // Every target of the clipboard with what its owner gives another client for it.
+    QMap<QString, QByteArray> asOthersSeeIt()
+    {
+        QMap<QString, QByteArray> seen;
+        for (const QString& target : reader_.targets().value_or(QStringList()))
+            seen.insert(target, rig::xclipRead(target).value_or("unreadable"));
+        return seen;
+    }
+
+    // What others saw when it was taken.
+    const QMap<QString, QByteArray>& held() const { return held_; }
+
+    // The other application ends; what it put on the clipboard stays only where someone took it over.
+    void end() { owner_.reset(); }
+
+private:
+    X11Clipboard& reader_;
+    QTemporaryDir files_;
+    std::unique_ptr<rig::ClipboardOwner> owner_;
+    QMap<QString, QByteArray> held_;
+};
+
+} // namespace mendra::e2e
