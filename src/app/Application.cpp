@@ -7,6 +7,7 @@
 #include "PendingWindows.h"
 #include "PillController.h"
 #include "PillPanel.h"
+#include "SettingsController.h"
 #include "SingleInstance.h"
 #include "TrayStatusItem.h"
 #include "ScreenAreas.h"
@@ -29,6 +30,7 @@
 #include "X11EscapeMonitor.h"
 #include "X11HotkeyProbe.h"
 #include "X11InputSourceWatch.h"
+#include "X11KeyCodes.h"
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
@@ -153,6 +155,20 @@ int Application::run()
     XdgAutostartService loginItem(AppLayout::programIn(appPath));
     PendingWindows windows(appPath, SystemInstallPlaces::current(), launch.noMoveCheck, trust,
                            &KeyProbeTap::canCreateActiveTap, loginItem, defaults, log);
+    // The keyboard as the views name its keys, measured when a view asks.
+    const auto currentKeyboard = [&display] {
+        return display ? ViewContext::Keyboard{X11KeyboardLayout::family(*display), X11KeyboardLayout::kind(*display)}
+                       : ViewContext::Keyboard{};
+    };
+    SettingsController settings(
+        engine, {&defaults, &shortcuts, &loginItem, &notifier, sink.get(), currentKeyboard,
+                 [](quint32 scanCode, KeyboardFamily family) -> std::optional<quint16> {
+                     if (scanCode > 0xFF)
+                         return std::nullopt;
+                     const auto code = X11KeyCodes::virtualKeyCode(XKeyCode(quint8(scanCode)), family);
+                     return code ? std::optional<quint16>(code->value) : std::nullopt;
+                 }});
+    windows.setSettings([&settings] { settings.show(); }, [&settings] { return settings.frontIfVisible(); });
 
     // The fixing service: the device key in the Secret Service, requests over HTTPS.
     SecretServiceKeychainBackend keychain(&log);
@@ -199,13 +215,10 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, &display] {
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, currentKeyboard] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
-        views.setKeyboard([&display] {
-            return ViewContext::Keyboard{display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi,
-                                         KeyboardKind::other};
-        });
+        views.setKeyboard(currentKeyboard);
     };
     // Another layout, group or keyboard model: the section key may now be another key.
     X11InputSourceWatch inputSources;

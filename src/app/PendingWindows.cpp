@@ -50,6 +50,25 @@ ShellWindows::LaunchSite PendingWindows::launchSite()
     return {InstallLocation::classify(appPath_, places_).name(), InstallLocation::loggable(appPath_, places_)};
 }
 
+void PendingWindows::showSettings()
+{
+    if (showSettings_)
+        showSettings_();
+    else
+        requested(QStringLiteral("settings"));
+}
+
+bool PendingWindows::frontFirstVisible()
+{
+    return frontSettings_ && frontSettings_();
+}
+
+void PendingWindows::setSettings(std::function<void()> show, std::function<bool()> frontIfVisible)
+{
+    showSettings_ = std::move(show);
+    frontSettings_ = std::move(frontIfVisible);
+}
+
 void PendingWindows::requested(const QString& window)
 {
     log_.info(QStringLiteral("window: %1 asked for; no window is built yet").arg(window));

@@ -13,8 +13,8 @@
 
 namespace mendra {
 
-// The windows and setup wiring until the setup, Home and Settings windows exist: no window opens (each request
-// is logged), and the setup facts are measured for real. GUI thread only.
+// The windows and setup wiring until the setup and Home windows exist: no such window opens (each request is
+// logged), Settings opens when it is given, and the setup facts are measured for real. GUI thread only.
 class PendingWindows final : public ShellWindows {
 public:
     // `appPath`: the application directory, placed among `places`. `canCreateActiveTap` is asked only while
@@ -25,8 +25,11 @@ public:
 
     void showOnboarding() override { requested(QStringLiteral("setup")); }
     void showHome() override { requested(QStringLiteral("home")); }
-    void showSettings() override { requested(QStringLiteral("settings")); }
-    bool frontFirstVisible() override { return false; }
+    void showSettings() override;
+    bool frontFirstVisible() override;
+
+    // The Settings window, once it exists: how to show it, and to bring it forward when it is visible.
+    void setSettings(std::function<void()> show, std::function<bool()> frontIfVisible);
 
     SetupFacts setupFacts() override;
     // Stores the running build's identity for an installed, trusted copy.
@@ -51,6 +54,8 @@ private:
     PreferenceStore& defaults_;
     std::optional<std::optional<QString>> buildIdentity_; // read once: hashing the program takes a moment
     Logger log_;
+    std::function<void()> showSettings_;
+    std::function<bool()> frontSettings_;
 };
 
 } // namespace mendra

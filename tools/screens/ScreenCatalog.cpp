@@ -11,6 +11,7 @@ Catalog Catalog::everything()
     addFixAnimation(catalog);
     addKeepMine(catalog);
     addPill(catalog);
+    addSettings(catalog);
     return catalog;
 }
 

@@ -40,5 +40,6 @@ void addControls(Catalog& catalog);
 void addFixAnimation(Catalog& catalog);
 void addKeepMine(Catalog& catalog);
 void addPill(Catalog& catalog);
+void addSettings(Catalog& catalog);
 
 } // namespace mendra::screens
