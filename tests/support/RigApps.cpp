@@ -88,6 +88,42 @@ QJsonArray accessibleTexts(qint64 pid)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
 }
 
+QList<Control> accessibleControls(qint64 pid)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {fixture(QStringLiteral("atspi_controls.py")), QString::number(pid)});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(1000);
+        return {};
+    }
+    QList<Control> controls;
+    for (const QJsonValue& node : QJsonDocument::fromJson(process.readAllStandardOutput()).array()) {
+        const QJsonArray rect = node[QStringLiteral("rect")].toArray();
+        controls.append({node[QStringLiteral("role")].toString(), node[QStringLiteral("name")].toString(),
+                         node[QStringLiteral("description")].toString(), node[QStringLiteral("checked")].toBool(),
+                         node[QStringLiteral("focused")].toBool(),
+                         QRect(rect.at(0).toInt(), rect.at(1).toInt(), rect.at(2).toInt(), rect.at(3).toInt())});
+    }
+    return controls;
+}
+
+std::optional<Control> findControl(qint64 pid, const QString& role, const QString& name)
+{
+    for (const Control& control : accessibleControls(pid))
+        if (control.role == role && control.name == name)
+            return control;
+    return std::nullopt;
+}
+
+bool clickAt(QPoint at)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QStringLiteral("1")})
+        .has_value();
+}
+
 std::optional<QString> focusedText(qint64 pid)
 {
     for (const QJsonValue& node : accessibleTexts(pid))

@@ -32,6 +32,7 @@ public:
     // Waits until `text` occurs `count` times in the log.
     bool waitForLog(const QString& text, int count = 1, int timeoutMs = 10000);
     bool isRunning() const { return process_.state() == QProcess::Running; }
+    qint64 pid() const { return process_.processId(); }
     // Asks it to end as the system does (SIGTERM) and waits until it has; true when it ended by itself with
     // status 0.
     bool quit(int timeoutMs = 15000);

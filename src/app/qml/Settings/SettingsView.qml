@@ -106,13 +106,4 @@ Rectangle {
             }
         }
     }
-
-    // Wheel turns scroll the form even over the controls.
-    WheelHandler {
-        target: null
-        onWheel: (event) => {
-            const limit = Math.max(0, scroller.contentHeight - scroller.height);
-            scroller.contentY = Math.max(0, Math.min(limit, scroller.contentY - event.angleDelta.y / 2));
-        }
-    }
 }
