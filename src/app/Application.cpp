@@ -160,8 +160,14 @@ int Application::run()
         return display ? ViewContext::Keyboard{X11KeyboardLayout::family(*display), X11KeyboardLayout::kind(*display)}
                        : ViewContext::Keyboard{};
     };
+    SettingsForm::Services settingsServices;
+    settingsServices.defaults = &defaults;
+    settingsServices.shortcuts = &shortcuts;
+    settingsServices.loginItem = &loginItem;
+    settingsServices.notifier = &notifier;
+    settingsServices.log = sink.get();
     SettingsController settings(
-        engine, {&defaults, &shortcuts, &loginItem, &notifier, sink.get(), currentKeyboard,
+        engine, {settingsServices, currentKeyboard,
                  [](quint32 scanCode, KeyboardFamily family) -> std::optional<quint16> {
                      if (scanCode > 0xFF)
                          return std::nullopt;

@@ -2,12 +2,11 @@
 
 #include "SettingsWindow.h"
 
-#include "settings/SettingsForm.h"
 
 namespace mendra {
 
 SettingsController::SettingsController(QQmlEngine& engine, Services services)
-    : engine_(engine), services_(std::move(services)), log_(*services_.log, LogCategory::app)
+    : engine_(engine), services_(std::move(services)), log_(*services_.form.log, LogCategory::app)
 {
 }
 
@@ -17,12 +16,7 @@ void SettingsController::show()
 {
     if (!window_) {
         const ViewContext::Keyboard keyboard = services_.keyboard ? services_.keyboard() : ViewContext::Keyboard{};
-        SettingsForm::Services form;
-        form.defaults = services_.defaults;
-        form.shortcuts = services_.shortcuts;
-        form.loginItem = services_.loginItem;
-        form.notifier = services_.notifier;
-        form.log = services_.log;
+        SettingsForm::Services form = services_.form;
         form.layout = keyboard.family;
         form.keyboard = keyboard.kind;
         if (services_.translateKey)

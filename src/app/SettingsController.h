@@ -1,12 +1,8 @@
 #pragma once
 #include "ViewContext.h"
 
-#include "install/LoginItemService.h"
+#include "settings/SettingsForm.h"
 #include "support/Logger.h"
-#include "support/PreferenceStore.h"
-#include "triggers/ShortcutRecorder.h"
-#include "triggers/ShortcutRegistry.h"
-#include "words/MilestoneNotifier.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +11,6 @@ class QQmlEngine;
 
 namespace mendra {
 
-class SettingsForm;
 class SettingsWindow;
 
 // The Settings window of the run: built on the first request, with the keyboard measured then, and kept until the
@@ -23,11 +18,8 @@ class SettingsWindow;
 class SettingsController {
 public:
     struct Services {
-        PreferenceStore* defaults = nullptr;
-        ShortcutRegistry* shortcuts = nullptr;
-        LoginItemService* loginItem = nullptr;
-        MilestoneNotifier* notifier = nullptr;
-        LogSink* log = nullptr;
+        // What the form works with; its keyboard and key translation are measured when the window is built.
+        SettingsForm::Services form;
         std::function<ViewContext::Keyboard()> keyboard;
         // The virtual key code of a key event's native scan code on a keyboard of this family.
         std::function<std::optional<quint16>(quint32 nativeScanCode, KeyboardFamily family)> translateKey;

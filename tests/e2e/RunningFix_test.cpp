@@ -1,8 +1,8 @@
 // The program itself on a private X session, fixing in real text boxes through its triggers against the local
 // fixing service.
+#include "e2e/RunningProgramTest.h"
 #include "e2e/UsersClipboard.h"
 #include "support/LocalFixService.h"
-#include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
@@ -16,29 +16,12 @@
 
 using namespace mendra;
 using rig::RunningProgram;
-using mendra::testing::PrivateSecretService;
 
 namespace {
 
-// The device key goes to the Secret Service: an unlocked keyring on the session's bus, so no prompt waits.
-PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
-    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
-
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
-// What every test of the running program needs: the rig's accessibility bus, the program's log on standard
-// error, and an unlocked keyring for its device key.
-class RunningFix : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!rig::accessibilityUp())
-            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-        if (const auto why = RunningProgram::logUnreadable())
-            GTEST_SKIP() << qPrintable(*why);
-        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
-    }
-};
+using RunningFix = e2e::RunningProgramTest;
 
 } // namespace
 

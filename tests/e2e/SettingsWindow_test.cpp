@@ -1,88 +1,44 @@
 // The Settings window of the running program on a private X session, opened through mendra://settings and driven
 // with the pointer and the keyboard as a user would (xdotool), its controls found through the accessibility bus.
 // What it changes is read where it lands: the preference file, and the fix shortcut in a real text box.
-#include "support/LocalFixService.h"
-#include "support/PrivateSecretService.h"
-#include "support/RigApps.h"
-#include "support/RunningProgram.h"
-
+#include "e2e/RunningProgramTest.h"
 #include "support/JsonFilePreferenceStore.h"
-#include "support/Logger.h"
+#include "support/LocalFixService.h"
 
 #include <QFile>
-#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
-// Xlib last: its macros clash with Qt's headers.
-#include <X11/Xlib.h>
+// Last: Xlib's macros would spoil the headers above.
+#include "X11TestRig.h"
 
 using namespace mendra;
-using mendra::testing::PrivateSecretService;
 using rig::RunningProgram;
 
 namespace {
-
-PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
-    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
 // One preference as the file holds it now.
 QVariant preference(const QString& key)
 {
-    QFile file(JsonFilePreferenceStore::defaultPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return JsonFilePreferenceStore::parse(file.readAll()).value_or(QHash<QString, QVariant>()).value(key);
-}
-
-// mendra-defaults of this build, as a script runs it; its exit code.
-int defaults(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral(MENDRA_BINARY_DIR "/tools/mendra-defaults"), arguments);
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return tool.exitCode();
-}
-
-int grabError = 0;
-int recordGrabError(Display*, XErrorEvent* event)
-{
-    grabError = event->error_code;
-    return 0;
+    return rig::preferenceFile().value(key);
 }
 
 // Whether another client may grab Ctrl+Alt and the key: no program holds it as its shortcut.
-bool chordIsFree(const char* keysym)
+bool controlAltIsFree(int key)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const int key = XKeysymToKeycode(display, XStringToKeysym(keysym));
-    grabError = 0;
-    XErrorHandler previous = XSetErrorHandler(recordGrabError);
-    XGrabKey(display, key, ControlMask | Mod1Mask, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync);
-    XSync(display, False);
-    const bool free = grabError == 0;
-    XUngrabKey(display, key, ControlMask | Mod1Mask, DefaultRootWindow(display));
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
-    return free;
+    return e2e::grabIsFree(key, ControlMask | Mod1Mask);
 }
 
-class SettingsWindow : public ::testing::Test {
+class SettingsWindow : public e2e::RunningProgramTest {
 protected:
     void SetUp() override
     {
-        if (!rig::accessibilityUp())
-            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-        if (const auto why = RunningProgram::logUnreadable())
-            GTEST_SKIP() << qPrintable(*why);
-        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+        RunningProgramTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         // Each test starts from no preferences (the rig's configuration folder is its own).
         QFile::remove(JsonFilePreferenceStore::defaultPath());
         ASSERT_TRUE(service.ok()) << qPrintable(service.error());
@@ -150,7 +106,7 @@ TEST_F(SettingsWindow, TheLanguagePickerWritesTheLanguageAndFollowsAnotherProgra
     EXPECT_TRUE(rig::waitUntil([&] { return control("combo box", "Language:")->description == "Nederlands"; }));
 
     // Another process writes the preference file: the open picker moves to it.
-    ASSERT_EQ(defaults({QStringLiteral("write"), QStringLiteral("MendraLanguage"), QStringLiteral("de")}), 0);
+    ASSERT_EQ(rig::runDefaults({QStringLiteral("write"), QStringLiteral("MendraLanguage"), QStringLiteral("de")}), 0);
     EXPECT_TRUE(rig::waitUntil([&] { return control("combo box", "Language:")->description == "Deutsch"; }))
         << qPrintable(control("combo box", "Language:")->description);
 }
@@ -172,7 +128,7 @@ TEST_F(SettingsWindow, TheThirdStopOfTheFixLevelStoresThree)
 
 TEST_F(SettingsWindow, ARecordedShortcutFiresTheFixAndTheOldOneIsLetGo)
 {
-    ASSERT_FALSE(chordIsFree("g")) << "the program holds Ctrl+Alt+G from the start";
+    ASSERT_FALSE(controlAltIsFree(e2e::Keys::g)) << "the program holds Ctrl+Alt+G from the start";
     ASSERT_TRUE(click("push button", QStringLiteral("Shortcut:")));
     ASSERT_TRUE(rig::waitUntil([&] { return control("push button", "Shortcut:")->description == "Press your shortcut"; }))
         << qPrintable(control("push button", "Shortcut:")->description);
@@ -182,8 +138,8 @@ TEST_F(SettingsWindow, ARecordedShortcutFiresTheFixAndTheOldOneIsLetGo)
     EXPECT_TRUE(rig::waitUntil([&] { return preference(QStringLiteral("MendraShortcut.fixSelection")) == controlAltK; }))
         << qPrintable(program.log());
     EXPECT_TRUE(rig::waitUntil([&] { return control("push button", "Shortcut:")->description == "Ctrl+Alt+K"; }));
-    EXPECT_TRUE(chordIsFree("g")) << "Ctrl+Alt+G was let go";
-    EXPECT_FALSE(chordIsFree("k"));
+    EXPECT_TRUE(controlAltIsFree(e2e::Keys::g)) << "Ctrl+Alt+G was let go";
+    EXPECT_FALSE(controlAltIsFree(e2e::Keys::k));
 
     // In a real text box: Ctrl+Alt+K fixes; Ctrl+Alt+G reaches the box and nothing else.
     ASSERT_TRUE(box->activate());

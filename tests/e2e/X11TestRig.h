@@ -44,6 +44,33 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
+namespace detail {
+inline int grabError = 0;
+inline int recordGrabError(Display*, XErrorEvent* event)
+{
+    grabError = event->error_code;
+    return 0;
+}
+} // namespace detail
+
+// Whether another client may grab `keycode` with `modifiers` now: no program holds it as a shortcut or trigger.
+inline bool grabIsFree(int keycode, unsigned int modifiers = 0)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    detail::grabError = 0;
+    XErrorHandler previous = XSetErrorHandler(detail::recordGrabError);
+    XGrabKey(display, keycode, modifiers, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync);
+    XSync(display, False);
+    const bool free = detail::grabError == 0;
+    XUngrabKey(display, keycode, modifiers, DefaultRootWindow(display));
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return free;
+}
+
 // Keys and buttons sent through XTest on a connection of its own; what it still holds is released at the end.
 class XTestDriver {
 public:

@@ -75,11 +75,14 @@ bool pressKeys(const QStringList& keys, int repeat)
     return xdotool(args).has_value();
 }
 
-QJsonArray accessibleTexts(qint64 pid)
+namespace {
+
+// What the independent accessibility client prints about process `pid`; empty when it failed.
+QJsonArray dumped(qint64 pid, const QStringList& options = {})
 {
     QProcess process;
     process.start(QStringLiteral("/usr/bin/python3"),
-                  {fixture(QStringLiteral("atspi_dump.py")), QString::number(pid)});
+                  QStringList{fixture(QStringLiteral("atspi_dump.py")), QString::number(pid)} + options);
     if (!process.waitForFinished(20000) || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished(1000);
@@ -88,18 +91,17 @@ QJsonArray accessibleTexts(qint64 pid)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
 }
 
+} // namespace
+
+QJsonArray accessibleTexts(qint64 pid)
+{
+    return dumped(pid);
+}
+
 QList<Control> accessibleControls(qint64 pid)
 {
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"),
-                  {fixture(QStringLiteral("atspi_controls.py")), QString::number(pid)});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished(1000);
-        return {};
-    }
     QList<Control> controls;
-    for (const QJsonValue& node : QJsonDocument::fromJson(process.readAllStandardOutput()).array()) {
+    for (const QJsonValue& node : dumped(pid, {QStringLiteral("--controls")})) {
         const QJsonArray rect = node[QStringLiteral("rect")].toArray();
         controls.append({node[QStringLiteral("role")].toString(), node[QStringLiteral("name")].toString(),
                          node[QStringLiteral("description")].toString(), node[QStringLiteral("checked")].toBool(),
