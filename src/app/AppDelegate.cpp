@@ -2,6 +2,8 @@
 
 #include "fix/HTTPFixClient.h"
 #include "fix/Settings.h"
+#include "probe/BoxProbe.h"
+#include "probe/ProbeFile.h"
 #include "shell/FixEntry.h"
 #include "shell/KeepMineOffer.h"
 #include "shell/LaunchPlan.h"
@@ -10,6 +12,7 @@
 #include "shell/URLRoute.h"
 #include "words/Milestones.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 
@@ -129,6 +132,14 @@ void AppDelegate::applicationDidFinishLaunching()
         if (self)
             self->runFix(triggerHotkey);
     });
+    // The probe's switch is read once here: turning it on takes a restart, turning it off is noticed at the
+    // next press.
+    if (BoxProbe::isEnabled(defaults_)) {
+        services_.shortcuts->onKeyDown(ShortcutRegistry::Name::boxProbe, [self] {
+            if (self)
+                self->runProbe();
+        });
+    }
 
     trustPoller().sync();
 
@@ -208,6 +219,7 @@ void AppDelegate::runFix(const QString& trigger)
     state.paused = MendraSettings::isPaused(defaults_);
     state.setupWaitsForKey = services_.windows->setupWaitsForKey();
     state.liveRunning = pipeline_ && pipeline_->isRunning();
+    state.probeRunning = probeTask_;
     state.practiceRunning = practiceRunning_;
     state.practicePipelineRunning = practicePipeline_ && practicePipeline_->isRunning();
     state.fixTaskExists = fixTask_;
@@ -271,6 +283,54 @@ QCoro::Task<void> AppDelegate::practiceRun(ShellWindows::PracticeBox box)
     if (services_.setPillAnchor)
         services_.setPillAnchor({});
     practiceRunning_ = false;
+}
+
+void AppDelegate::runProbe()
+{
+    BoxProbe::press(
+        defaults_,
+        [this] {
+            services_.shortcuts->removeHandler(ShortcutRegistry::Name::boxProbe);
+            log_.log(QStringLiteral("probe off: shortcut unregistered"));
+        },
+        [this] { startProbe(); });
+}
+
+void AppDelegate::startProbe()
+{
+    if (probeTask_ || fixTask_ || practiceRunning_ || (pipeline_ && pipeline_->isRunning()))
+        return;
+    const std::optional<AppIdentity> front = services_.env->frontmostApp();
+    if (!front)
+        return;
+    probeTask_ = true;
+    (void)probeRun(front->pid);
+}
+
+QCoro::Task<void> AppDelegate::probeRun(qint32 pid)
+{
+    QPointer<AppDelegate> self(this);
+    const ProbeReport report = co_await services_.runProbe(pid);
+    if (!self)
+        co_return;
+    std::optional<QString> saved;
+    if (const std::optional<QString> folder = services_.probeFolder()) {
+        const auto written = ProbeFile::write(report, *folder, QDateTime::currentDateTimeUtc());
+        if (written)
+            saved = written.value();
+    }
+    // The report's place goes to the log, never what it holds.
+    const QString status = rawValue(report.status);
+    if (saved) {
+        log_.log(QStringLiteral("probe saved status=") + status);
+        log_.log(QStringLiteral("probe report: ") + *saved);
+    } else {
+        log_.error(QStringLiteral("probe not saved status=") + status);
+    }
+    pill_.showNotice(PillState::error(saved ? BoxProbe::savedMessage : BoxProbe::notSavedMessage));
+    co_await services_.sleeper->sleep(SharedPill::noticeMs);
+    if (self)
+        probeTask_ = false;
 }
 
 QCoro::Task<PipelineOutcome> AppDelegate::runWithEsc(FixPipeline& pipeline)

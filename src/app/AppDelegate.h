@@ -44,11 +44,18 @@ public:
     // The one entry of every trigger; the name reaches only the log line.
     void runFix(const QString& trigger);
 
+    // The probe shortcut's handler: a probe of the application in front while the probe's switch is on; once
+    // the switch is off, the shortcut goes until the next launch.
+    void runProbe();
+    // Probes the application in front and saves the report, unless a fix, a practice run or a probe is under way.
+    void startProbe();
+
     // For the shell's own windows and tests.
     FixPipeline* pipeline() const { return pipeline_.get(); }
     FixPipeline* practicePipeline() const { return practicePipeline_.get(); }
     bool isFixTaskRunning() const { return fixTask_; }
     bool isPracticeRunning() const { return practiceRunning_; }
+    bool isProbeRunning() const { return probeTask_; }
     const std::optional<ShortcutCheck>& shortcutCheck() const { return shortcutCheck_; }
     TrustPoller& trustPoller();
     TriggerMonitor& tapMonitor();
@@ -59,6 +66,7 @@ private:
     QCoro::Task<PipelineOutcome> runWithEsc(FixPipeline& pipeline);
     QCoro::Task<void> liveRun(QString trigger);
     QCoro::Task<void> practiceRun(ShellWindows::PracticeBox box);
+    QCoro::Task<void> probeRun(qint32 pid);
     void surfaceKeyProblemOnce(const PipelineOutcome& outcome);
     void recordUsage(qint64 wordsChecked, qint64 corrections);
     void fixLanded();
@@ -86,6 +94,7 @@ private:
     std::optional<ShellWindows::PracticeBox> practiceBox_; // the adapters of the practice pipeline
     bool practiceRunning_ = false;
     bool fixTask_ = false;
+    bool probeTask_ = false; // a probe runs or its result is still on show
     std::unique_ptr<TriggerMonitor> tapMonitor_;
     std::unique_ptr<TrustPoller> trustPoller_;
     std::optional<ShortcutCheck> shortcutCheck_;

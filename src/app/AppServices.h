@@ -3,6 +3,7 @@
 #include "fix/FixClient.h"
 #include "fix/InputEnvironment.h"
 #include "fix/SelectionReader.h"
+#include "probe/ProbeReport.h"
 #include "shell/EscapeMonitor.h"
 #include "shell/KeepMinePanel.h"
 #include "shell/PillPresenter.h"
@@ -23,6 +24,8 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -74,6 +77,11 @@ struct AppServices {
     // Registers an action run whenever the application becomes active or the keyboard's input source changes.
     std::function<void(std::function<void()>)> observeDesktop;
     std::function<void()> quit;
+
+    // The diagnostics probe of the application with process `pid` (the live probe of the desktop).
+    std::function<QCoro::Task<ProbeReport>(qint32 pid)> runProbe;
+    // Where probe reports are saved; nothing when the system names no place.
+    std::function<std::optional<QString>()> probeFolder;
 
     QStringList arguments; // without the program name
 };

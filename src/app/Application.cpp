@@ -16,6 +16,7 @@
 
 #include "AccessTrust.h"
 #include "AtspiCaretLocator.h"
+#include "BoxProbeLive.h"
 #include "CanberraSoundPlayer.h"
 #include "DBusMilestoneNotifier.h"
 #include "DesktopReduceMotionSetting.h"
@@ -36,9 +37,11 @@
 #include "X11TriggerMonitor.h"
 #include "XdgAutostartService.h"
 
+#include "capture/PasteSnapshot.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
 #include "install/AppLayout.h"
+#include "probe/ProbeFile.h"
 #include "shell/Brand.h"
 #include "support/BundleInfo.h"
 #include "support/JsonFilePreferenceStore.h"
@@ -242,6 +245,10 @@ int Application::run()
     };
     services.quit = [] { QCoreApplication::quit(); };
     services.arguments = arguments;
+    services.runProbe = [&desktop, &sink, bundleInfo = services.bundleInfo](qint32 pid) {
+        return BoxProbe::runLive(desktop, pid, PasteSnapshot::log(*sink), bundleInfo());
+    };
+    services.probeFolder = &ProbeFile::defaultDirectory;
 
     AppDelegate delegate(std::move(services));
     if (instance) {

@@ -30,16 +30,8 @@ int setxkbmap(const QStringList& arguments)
     return rig::runTool(QStringLiteral("setxkbmap"), arguments);
 }
 
-class OutsideChanges : public ::testing::Test {
+class OutsideChanges : public rig::RunningProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (!rig::accessibilityUp())
-            GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-        if (const auto why = RunningProgram::logUnreadable())
-            GTEST_SKIP() << qPrintable(*why);
-    }
-
     QString installed(const QString& keyCode) const
     {
         return QStringLiteral("key trigger: keyCode %1, trusted=true, tap=true").arg(keyCode);

@@ -1,8 +1,8 @@
 // The program itself on a private X session, fixing in real text boxes through its triggers against the local
 // fixing service.
-#include "e2e/RunningProgramTest.h"
 #include "e2e/UsersClipboard.h"
 #include "support/LocalFixService.h"
+#include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
@@ -16,12 +16,27 @@
 
 using namespace mendra;
 using rig::RunningProgram;
+using mendra::testing::PrivateSecretService;
 
 namespace {
 
+// The device key goes to the Secret Service: an unlocked keyring on the session's bus, so no prompt waits.
+PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
+    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
+
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
-using RunningFix = e2e::RunningProgramTest;
+// A fix also needs an unlocked keyring for the program's device key.
+class RunningFix : public rig::RunningProgramTest {
+protected:
+    void SetUp() override
+    {
+        RunningProgramTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+    }
+};
 
 } // namespace
 

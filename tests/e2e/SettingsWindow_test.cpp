@@ -1,9 +1,11 @@
 // The Settings window of the running program on a private X session, opened through mendra://settings and driven
 // with the pointer and the keyboard as a user would (xdotool), its controls found through the accessibility bus.
 // What it changes is read where it lands: the preference file, and the fix shortcut in a real text box.
-#include "e2e/RunningProgramTest.h"
 #include "support/JsonFilePreferenceStore.h"
 #include "support/LocalFixService.h"
+#include "support/PrivateSecretService.h"
+#include "support/RigApps.h"
+#include "support/RunningProgram.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,9 +16,14 @@
 #include "X11TestRig.h"
 
 using namespace mendra;
+using mendra::testing::PrivateSecretService;
 using rig::RunningProgram;
 
 namespace {
+
+// The device key goes to the Secret Service: an unlocked keyring on the session's bus, so no prompt waits.
+PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
+    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
@@ -32,13 +39,14 @@ bool controlAltIsFree(int key)
     return e2e::grabIsFree(key, ControlMask | Mod1Mask);
 }
 
-class SettingsWindow : public e2e::RunningProgramTest {
+class SettingsWindow : public rig::RunningProgramTest {
 protected:
     void SetUp() override
     {
         RunningProgramTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
+        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
         // Each test starts from no preferences (the rig's configuration folder is its own).
         QFile::remove(JsonFilePreferenceStore::defaultPath());
         ASSERT_TRUE(service.ok()) << qPrintable(service.error());

@@ -207,6 +207,8 @@ QString ChromiumPage::url() const
         query.append(pair("caret", QString::number(*caret)));
     if (slack)
         query.append("slack=1");
+    if (!classes.isEmpty())
+        query.append(pair("classes", classes.join(QLatin1Char(' '))));
     return QUrl::fromLocalFile(fixture(QStringLiteral("chromium_page.html"))).toString(QUrl::FullyEncoded)
         + QLatin1Char('?') + QString::fromLatin1(query.join('&'));
 }

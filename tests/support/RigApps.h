@@ -58,6 +58,7 @@ struct ChromiumPage {
     QString focus = QStringLiteral("notes"); // "notes", "password", "search", "rich", "draft" or "letter"
     std::optional<qsizetype> caret;          // in the message box, in UTF-16 units; its end when not given
     bool slack = false;                      // copies out of the message box carry a "slack/texty" delta
+    QStringList classes;                     // the class names of the focused box
 
     // The page's file URL with these settings in its query.
     QString url() const;

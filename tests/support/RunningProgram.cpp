@@ -121,4 +121,12 @@ bool RunningProgram::waitForLog(const QString& text, int count, int timeoutMs)
     return waitUntil([&] { return log().count(text) >= count; }, timeoutMs);
 }
 
+void RunningProgramTest::SetUp()
+{
+    if (!accessibilityUp())
+        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+    if (const auto why = RunningProgram::logUnreadable())
+        GTEST_SKIP() << qPrintable(*why);
+}
+
 } // namespace mendra::rig

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <gtest/gtest.h>
+
 #include <optional>
 
 namespace mendra::rig {
@@ -48,6 +50,14 @@ public:
 private:
     QProcess process_;
     QString log_;
+};
+
+// What every test of the running program needs: the rig's accessibility bus, and the program's log on standard
+// error (where it goes to journald instead, the test is skipped). A fixture that adds to it returns from its own
+// SetUp when this one failed or skipped (HasFatalFailure, IsSkipped).
+class RunningProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
 };
 
 } // namespace mendra::rig

@@ -19,8 +19,15 @@
 #include "fakes/RecordingPillPresenter.h"
 #include "fakes/RecordingSoundPlayer.h"
 #include "fakes/TestSleepers.h"
+#include "probe/BoxProbe.h"
 #include "support/MemoryPreferenceStore.h"
+#include "support/ProbeReportValidator.h"
+#include "support/ProbeReports.h"
 #include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +97,25 @@ protected:
         s.observeDesktop = [this](std::function<void()> action) { desktopChanged = std::move(action); };
         s.quit = [this] { ++quits; };
         s.arguments = arguments;
+        s.runProbe = [this](qint32 pid) { return probe(pid); };
+        s.probeFolder = [this] { return probeFolder; };
         return s;
+    }
+
+    // A probe that takes probeMs on the manual clock and reports probeReport.
+    QCoro::Task<ProbeReport> probe(qint32 pid)
+    {
+        probed.push_back(pid);
+        if (probeMs > 0)
+            co_await clock.sleep(probeMs);
+        co_return probeReport;
+    }
+    void switchProbeOn() { defaults.setBool(BoxProbe::enabledKey, true); }
+    bool pressProbe() { return shortcuts.press(ShortcutRegistry::Name::boxProbe); }
+    // The report files saved so far.
+    QStringList reports() const
+    {
+        return QDir(probeFolder.value_or(QString())).entryList({QStringLiteral("probe-*.json")}, QDir::Files);
     }
 
     void launch()
@@ -154,6 +179,11 @@ protected:
     std::function<void()> desktopChanged;
     std::vector<QUrl> connected;
     std::vector<bool> anchored;
+    QTemporaryDir probeRoot;
+    std::optional<QString> probeFolder = probeRoot.filePath(QStringLiteral("mendra/probe"));
+    ProbeReport probeReport = mendra::testing::fullProbeReport();
+    int probeMs = 0;
+    std::vector<qint32> probed;
     int fontRegistrations = 0;
     int quits = 0;
     std::unique_ptr<AppDelegate> app;
@@ -550,3 +580,111 @@ TEST_F(AppDelegateTest, ALiveFixIsCountedOfferedAndTracked)
 }
 
 } // namespace
+
+// ---- the diagnostics probe
+
+TEST_F(AppDelegateTest, TheProbeShortcutComesWithTheSwitchAndGoesOnceItIsOff)
+{
+    launch();
+    EXPECT_FALSE(shortcuts.handlers.contains(ShortcutRegistry::Name::boxProbe));
+
+    switchProbeOn();
+    launch();
+    ASSERT_TRUE(shortcuts.handlers.contains(ShortcutRegistry::Name::boxProbe));
+
+    // Switched off while the program runs: the next press takes the shortcut away and probes nothing.
+    defaults.setBool(BoxProbe::enabledKey, false);
+    EXPECT_TRUE(pressProbe());
+    EXPECT_FALSE(shortcuts.handlers.contains(ShortcutRegistry::Name::boxProbe));
+    EXPECT_TRUE(appLines().contains(QStringLiteral("probe off: shortcut unregistered")));
+    EXPECT_TRUE(probed.empty());
+    EXPECT_FALSE(app->isProbeRunning());
+}
+
+TEST_F(AppDelegateTest, AProbeOfTheAppInFrontIsSavedAndSaidSoWhileTriggersWait)
+{
+    delegateSleeper = &clock;
+    probeMs = 300;
+    switchProbeOn();
+    launch();
+    ASSERT_TRUE(pressProbe());
+    EXPECT_EQ(probed, std::vector<qint32>{4242});
+    ASSERT_TRUE(app->isProbeRunning());
+
+    // Nothing else starts while the probe runs, nor a second probe.
+    willRead(QStringLiteral("teh cat"));
+    app->runFix(QStringLiteral("hotkey"));
+    pressProbe();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reader.reads, 0);
+    EXPECT_EQ(probed.size(), 1u);
+
+    clock.advance(probeMs);
+    ASSERT_TRUE(spinUntil([&] { return reports().size() == 1; }));
+    const PillState saved = PillState::error(QStringLiteral("Diagnostics saved"));
+    EXPECT_EQ(pill.current(), saved);
+    const QString path = QDir(*probeFolder).filePath(reports()[0]);
+    EXPECT_EQ(appLines().filter(QStringLiteral("probe ")),
+              (QStringList{QStringLiteral("probe saved status=completed"), QStringLiteral("probe report: ") + path}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mendra::testing::probeReportProblems(file.readAll()), QStringList());
+
+    // The message stays two seconds, and triggers wait until it has gone.
+    app->runFix(QStringLiteral("hotkey"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reader.reads, 0);
+    clock.advance(SharedPill::noticeMs);
+    ASSERT_TRUE(spinUntil([&] { return !app->isProbeRunning(); }));
+    EXPECT_EQ(pill.current(), PillState::hidden());
+    app->runFix(QStringLiteral("hotkey"));
+    waitForLiveRun();
+    EXPECT_EQ(reader.reads, 1);
+}
+
+TEST_F(AppDelegateTest, AReportThatCannotBeSavedIsSaidSoWithItsStatus)
+{
+    QFile blocker(probeRoot.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct {
+        const char* name;
+        std::optional<QString> folder;
+    } cases[] = {
+        {"no folder named", std::nullopt},
+        {"a file where a folder should be", blocker.fileName() + QStringLiteral("/probe")},
+    };
+    switchProbeOn();
+    launch();
+    probeReport = ProbeReport(ProbeStatus::refusedSecureField, probeReport.app);
+    for (const auto& c : cases) {
+        log.lines.clear();
+        probeFolder = c.folder;
+        ASSERT_TRUE(pressProbe());
+        ASSERT_TRUE(spinUntil([&] { return !app->isProbeRunning(); })) << c.name;
+        EXPECT_EQ(pill.current(), PillState::hidden()) << c.name;
+        EXPECT_EQ(pill.shown.end()[-2], PillState::error(QStringLiteral("Couldn't save diagnostics"))) << c.name;
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_EQ(log.lines[0].level, LogLevel::error) << c.name;
+        EXPECT_EQ(log.lines[0].message, QStringLiteral("probe not saved status=refused: secure field")) << c.name;
+    }
+}
+
+TEST_F(AppDelegateTest, NoProbeWhileAFixRunsOrWithNoAppInFront)
+{
+    switchProbeOn();
+    launch();
+    holdRequests();
+    willRead(QStringLiteral("teh cat"));
+    app->runFix(QStringLiteral("hotkey"));
+    ASSERT_TRUE(spinUntil([&] { return app->pipeline()->isCancellable(); }));
+    pressProbe();
+    EXPECT_TRUE(probed.empty());
+    clock.advance(5000);
+    waitForLiveRun();
+
+    env.frontApp.reset();
+    pressProbe();
+    EXPECT_TRUE(probed.empty());
+    EXPECT_FALSE(app->isProbeRunning());
+}

@@ -37,8 +37,9 @@ public:
     bool setValue(const QString& value) override;
     FocusCheck focus() override;
 
-private:
     const AtspiElement& element() const { return text_.element(); }
+
+private:
     bool usable();
 
     AtspiConnection& connection_;

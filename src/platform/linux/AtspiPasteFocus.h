@@ -30,6 +30,7 @@ public:
 
     qint32 pid() const { return field_.pid(); }
     ElementKey elementKey() const { return field_.elementKey(); }
+    const AtspiElement& element() const { return field_.element(); }
 
 private:
     AtspiFocus& focus_;
