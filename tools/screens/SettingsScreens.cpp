@@ -8,6 +8,7 @@
 #include "XdgAutostartService.h"
 
 #include "fix/Settings.h"
+#include "install/LaunchAtLogin.h"
 #include "settings/SettingsForm.h"
 #include "support/MemoryPreferenceStore.h"
 #include "triggers/ShortcutStore.h"
@@ -141,6 +142,12 @@ void addSettings(Catalog& c)
     State none;
     none.preferences = {{ShortcutStore::key(ShortcutRegistry::Name::fixSelection), QVariantMap{}}};
     c.add(g, "shortcut-none", [none](QQmlEngine& engine) { return settingsWindow(engine, none); });
+
+    // The login item could not be changed: the switch stays where the wish is, and says why.
+    State login;
+    login.preferences = {{LaunchAtLogin::wantedKey, false},
+                         {LaunchAtLogin::errorKey, QStringLiteral("cannot write the autostart entry: Permission denied")}};
+    c.add(g, "login-item-problem", [login](QQmlEngine& engine) { return settingsWindow(engine, login); });
 
     // The dictionary editor with no words, a few, and a full list.
     State empty;

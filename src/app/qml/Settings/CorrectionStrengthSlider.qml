@@ -164,6 +164,7 @@ Column {
 
                         Text {
                             id: plain
+                            Accessible.ignored: true
                             visible: !word.modelData.changed
                             text: word.modelData.word
                             font.family: "Geist"
@@ -172,6 +173,7 @@ Column {
                         }
                         FixedWord {
                             id: fixed
+                            Accessible.ignored: true
                             visible: word.modelData.changed
                             text: word.modelData.word
                             font.family: "Geist"

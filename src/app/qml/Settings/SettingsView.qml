@@ -92,6 +92,7 @@ Rectangle {
                 SettingsToggle {
                     label: root.form.launchAtLogin.label
                     on: root.form.launchAtLogin.on
+                    note: root.form.launchAtLogin.problem
                     onToggled: (on) => root.form.launchAtLogin.on = on
                 }
             }
