@@ -2,11 +2,13 @@
 
 #include "AppDelegate.h"
 #include "FontRegistry.h"
+#include "HomeController.h"
 #include "KeepHUDController.h"
 #include "KeepHUDPanel.h"
 #include "PendingWindows.h"
 #include "PillController.h"
 #include "PillPanel.h"
+#include "PracticeWindow.h"
 #include "SettingsController.h"
 #include "SingleInstance.h"
 #include "TrayStatusItem.h"
@@ -38,6 +40,7 @@
 #include "XdgAutostartService.h"
 
 #include "capture/PasteSnapshot.h"
+#include "capture/SystemClipboard.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
 #include "install/AppLayout.h"
@@ -70,6 +73,15 @@ std::optional<QString> sessionRefusal()
                              "it again.");
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return Brand::name + QStringLiteral(" needs an X11 session, and no X display is set (DISPLAY is empty).");
+    return std::nullopt;
+}
+
+// This program's identifier, from its Info.plist.
+std::optional<QString> ownBundleID()
+{
+    const auto info = BundleInfo::read(BundleInfo::defaultPath());
+    if (info && info->contains(QStringLiteral("CFBundleIdentifier")))
+        return info->value(QStringLiteral("CFBundleIdentifier")).toString();
     return std::nullopt;
 }
 
@@ -177,7 +189,23 @@ int Application::run()
                      const auto code = X11KeyCodes::virtualKeyCode(XKeyCode(quint8(scanCode)), family);
                      return code ? std::optional<quint16>(code->value) : std::nullopt;
                  }});
-    windows.setSettings([&settings] { settings.show(); }, [&settings] { return settings.frontIfVisible(); });
+    windows.settings = &settings;
+
+    // Home: its week image goes on the clipboard as the user's own copy.
+    std::optional<SystemClipboard> imageClipboard;
+    if (desktop.pasteboard)
+        imageClipboard.emplace(*desktop.pasteboard);
+    HomeController::Services homeServices;
+    homeServices.engine = &engine;
+    homeServices.defaults = &defaults;
+    homeServices.shortcuts = &shortcuts;
+    homeServices.clipboard = imageClipboard ? &*imageClipboard : nullptr;
+    homeServices.motion = &motion;
+    homeServices.keyboard = currentKeyboard;
+    homeServices.system = &desktop.environment;
+    homeServices.bundleID = ownBundleID();
+    HomeController home(std::move(homeServices), log);
+    windows.home = &home;
 
     // The fixing service: the device key in the Secret Service, requests over HTTPS.
     SecretServiceKeychainBackend keychain(&log);
@@ -224,9 +252,10 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, currentKeyboard] {
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, &desktop, currentKeyboard] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
+        views.setPasteboard(desktop.pasteboard.get());
         views.setKeyboard(currentKeyboard);
     };
     // Another layout, group or keyboard model: the section key may now be another key.
@@ -260,6 +289,24 @@ int Application::run()
         };
     }
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+
+    // End-to-end builds show the setup's practice editor on its own on request, once start-up has registered the
+    // fonts, so tests can run practice fixes through the real trigger.
+    std::unique_ptr<PracticeWindow> practice;
+    if (MendraBuild::isE2E && arguments.contains(PracticeWindow::flag)) {
+        QTimer::singleShot(0, &delegate, [&] {
+            practice = std::make_unique<PracticeWindow>(engine, desktop.environment, ownBundleID(), log);
+            if (const QString errors = practice->loadErrors(); !errors.isEmpty())
+                log.error(QStringLiteral("practice window: ") + errors);
+            windows.practiceBox = [&practice] { return practice->practiceTarget(); };
+            windows.practiceFixed = [&practice] { practice->tryFixed(); };
+            practice->show();
+            practice->requestActivate();
+        });
+    }
+    // End-to-end builds show Home at start on request, so tests can use it without a status icon to open it from.
+    if (MendraBuild::isE2E && arguments.contains(HomeController::e2eFlag))
+        QTimer::singleShot(0, &delegate, [&windows] { windows.showHome(); });
     return app.exec();
 }
 

@@ -50,23 +50,28 @@ ShellWindows::LaunchSite PendingWindows::launchSite()
     return {InstallLocation::classify(appPath_, places_).name(), InstallLocation::loggable(appPath_, places_)};
 }
 
+void PendingWindows::showHome()
+{
+    if (home)
+        home->show();
+    else
+        requested(QStringLiteral("home"));
+}
+
 void PendingWindows::showSettings()
 {
-    if (showSettings_)
-        showSettings_();
+    if (settings)
+        settings->show();
     else
         requested(QStringLiteral("settings"));
 }
 
-bool PendingWindows::frontFirstVisible()
+std::optional<ShellWindows::PracticeBox> PendingWindows::practiceTarget()
 {
-    return frontSettings_ && frontSettings_();
-}
-
-void PendingWindows::setSettings(std::function<void()> show, std::function<bool()> frontIfVisible)
-{
-    showSettings_ = std::move(show);
-    frontSettings_ = std::move(frontIfVisible);
+    if (practiceBox)
+        if (auto box = practiceBox())
+            return box;
+    return home ? home->practiceTarget() : std::nullopt;
 }
 
 void PendingWindows::requested(const QString& window)

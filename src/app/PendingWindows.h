@@ -1,4 +1,7 @@
 #pragma once
+#include "HomeController.h"
+#include "SettingsController.h"
+
 #include "install/InstallPlaces.h"
 #include "install/LoginItemService.h"
 #include "shell/ShellWindows.h"
@@ -13,8 +16,8 @@
 
 namespace mendra {
 
-// The windows and setup wiring until the setup and Home windows exist: no such window opens (each request is
-// logged), Settings opens when it is given, and the setup facts are measured for real. GUI thread only.
+// The windows and setup wiring until the setup window exists: Home and Settings open once they are given, the
+// setup's requests are logged, and the setup facts are measured for real. GUI thread only.
 class PendingWindows final : public ShellWindows {
 public:
     // `appPath`: the application directory, placed among `places`. `canCreateActiveTap` is asked only while
@@ -24,12 +27,13 @@ public:
                    Logger log);
 
     void showOnboarding() override { requested(QStringLiteral("setup")); }
-    void showHome() override { requested(QStringLiteral("home")); }
+    void showHome() override;
     void showSettings() override;
-    bool frontFirstVisible() override;
-
-    // The Settings window, once it exists: how to show it, and to bring it forward when it is visible.
-    void setSettings(std::function<void()> show, std::function<bool()> frontIfVisible);
+    // Home, then Settings.
+    bool frontFirstVisible() override
+    {
+        return (home && home->frontIfVisible()) || (settings && settings->frontIfVisible());
+    }
 
     SetupFacts setupFacts() override;
     // Stores the running build's identity for an installed, trusted copy.
@@ -39,8 +43,21 @@ public:
 
     bool setupWaitsForKey() override { return false; }
     void keyFired() override {}
-    std::optional<PracticeBox> practiceTarget() override { return std::nullopt; }
-    void tryFixed() override {}
+    // The setup's box comes before Home's.
+    std::optional<PracticeBox> practiceTarget() override;
+    void tryFixed() override
+    {
+        if (practiceFixed)
+            practiceFixed();
+    }
+
+    // A window of the program's own that holds a practice box, when one is shown: where a trigger may run a
+    // practice fix, and what learns that it succeeded.
+    std::function<std::optional<PracticeBox>()> practiceBox;
+    std::function<void()> practiceFixed;
+    // The Home and Settings windows' controllers, once the views can be built.
+    HomeController* home = nullptr;
+    SettingsController* settings = nullptr;
 
 private:
     void requested(const QString& window);
@@ -54,8 +71,6 @@ private:
     PreferenceStore& defaults_;
     std::optional<std::optional<QString>> buildIdentity_; // read once: hashing the program takes a moment
     Logger log_;
-    std::function<void()> showSettings_;
-    std::function<bool()> frontSettings_;
 };
 
 } // namespace mendra

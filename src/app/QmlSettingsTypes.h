@@ -6,6 +6,7 @@
 #include "support/PreferenceChoice.h"
 #include "support/PreferenceSwitch.h"
 #include "triggers/ShortcutRecorder.h"
+#include "words/WordListEdit.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -53,6 +54,13 @@ struct DictionaryEditorModelType {
     QML_FOREIGN(mendra::DictionaryEditorModel)
     QML_NAMED_ELEMENT(DictionaryEditorModel)
     QML_UNCREATABLE("made by the Settings window")
+};
+
+struct WordListEditType {
+    Q_GADGET
+    QML_FOREIGN(mendra::WordListEdit)
+    QML_NAMED_ELEMENT(WordListEdit)
+    QML_UNCREATABLE("made by its window's model")
 };
 
 struct LaunchAtLoginToggleType {

@@ -1,5 +1,7 @@
 #include "QtTextBox.h"
 
+#include "DocumentText.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
@@ -35,11 +37,6 @@ ElementKey keyOf(QWidget* widget)
         widget->setProperty(property, serial);
     }
     return ElementKey::of(WidgetKey{serial.toULongLong()});
-}
-
-bool inside(TextSpan span, qint64 size)
-{
-    return span.location >= 0 && span.length >= 0 && span.location <= size - span.length;
 }
 
 // The attributes of a run, as far as they differ from the document's defaults, so that plain text carries none.
@@ -125,13 +122,6 @@ QList<AttributedString::Run> runsOf(const QTextDocument& doc)
             runs.append({{block.position() + block.length() - 1, 1}, last});
     }
     return runs;
-}
-
-QString valueOf(const QTextDocument& doc)
-{
-    QString text = doc.toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
 }
 
 QString withoutMnemonic(QString text)
@@ -231,7 +221,7 @@ bool QtTextBox::setSelectedText(const QString& text)
 bool QtTextBox::setSelectedRange(TextSpan span)
 {
     const std::optional<QString> value = currentValue();
-    if (!value || !inside(span, value->size()))
+    if (!value || !span.liesWithin(value->size()))
         return false;
     if (QLineEdit* edit = lineEdit()) {
         if (span.length == 0)
@@ -249,7 +239,7 @@ bool QtTextBox::setSelectedRange(TextSpan span)
 std::optional<QString> QtTextBox::string(TextSpan span)
 {
     const std::optional<QString> value = currentValue();
-    if (!value || !inside(span, value->size()))
+    if (!value || !span.liesWithin(value->size()))
         return std::nullopt;
     return value->mid(span.location, span.length);
 }
@@ -259,7 +249,7 @@ std::optional<QString> QtTextBox::currentValue()
     if (QLineEdit* edit = lineEdit())
         return edit->text();
     if (QTextDocument* doc = document())
-        return valueOf(*doc);
+        return DocumentText::value(*doc);
     return std::nullopt;
 }
 
@@ -306,7 +296,7 @@ std::optional<bool> QtTextBox::valueSettable()
 std::optional<AttributedString> QtTextBox::attributedText(TextSpan span)
 {
     const std::optional<QString> value = currentValue();
-    if (!value || !inside(span, value->size()))
+    if (!value || !span.liesWithin(value->size()))
         return std::nullopt;
     AttributedString out{value->mid(span.location, span.length), {}};
     QTextDocument* doc = document();

@@ -93,16 +93,16 @@ QJsonArray dumped(qint64 pid, const QStringList& options = {})
 
 } // namespace
 
-QJsonArray accessibleTexts(qint64 pid)
+QJsonArray accessibleTexts(qint64 pid, bool buttons)
 {
-    return dumped(pid);
+    return dumped(pid, buttons ? QStringList{QStringLiteral("--buttons")} : QStringList{});
 }
 
 QList<Control> accessibleControls(qint64 pid)
 {
     QList<Control> controls;
     for (const QJsonValue& node : dumped(pid, {QStringLiteral("--controls")})) {
-        const QJsonArray rect = node[QStringLiteral("rect")].toArray();
+        const QJsonArray rect = node[QStringLiteral("extents")].toArray();
         controls.append({node[QStringLiteral("role")].toString(), node[QStringLiteral("name")].toString(),
                          node[QStringLiteral("description")].toString(), node[QStringLiteral("checked")].toBool(),
                          node[QStringLiteral("focused")].toBool(),
@@ -355,11 +355,11 @@ bool App::activate()
         && waitUntil([this] { return xdotool({QStringLiteral("getactivewindow")}) == window_; }, 5000);
 }
 
-std::optional<QRect> App::geometry()
+std::optional<QRect> windowGeometry(const QString& window)
 {
     // xwininfo, as xdotool's geometry adds the window manager's frame offset once more.
     QProcess process;
-    process.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window_});
+    process.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     if (!process.waitForFinished(10000) || process.exitCode() != 0)
         return std::nullopt;
     QMap<QString, int> values;
@@ -369,6 +369,11 @@ std::optional<QRect> App::geometry()
     }
     return QRect(values.value(QStringLiteral("Absolute upper-left X")), values.value(QStringLiteral("Absolute upper-left Y")),
                  values.value(QStringLiteral("Width")), values.value(QStringLiteral("Height")));
+}
+
+std::optional<QRect> App::geometry()
+{
+    return windowGeometry(window_);
 }
 
 void App::freeze()

@@ -31,8 +31,12 @@ std::optional<QString> xdotool(const QStringList& args, int timeoutMs = 15000);
 // Presses keys as xdotool names them ("Home", "shift+Right"), each `repeat` times.
 bool pressKeys(const QStringList& keys, int repeat = 1);
 
-// Every node with text of process `pid`, as the independent client sees it.
-QJsonArray accessibleTexts(qint64 pid);
+// The geometry of X window `window` (an id as xdotool prints it) on screen without the window manager's frame,
+// in pixels.
+std::optional<QRect> windowGeometry(const QString& window);
+
+// Every node with text of process `pid`, as the independent client sees it; with `buttons`, its push buttons too.
+QJsonArray accessibleTexts(qint64 pid, bool buttons = false);
 // The text of the box with the keyboard focus in process `pid`, as that client reads it.
 std::optional<QString> focusedText(qint64 pid);
 

@@ -97,8 +97,22 @@ bool RunningProgram::start(const QStringList& arguments, const QVariantMap& pref
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    // On the session's X display, as the user's desktop starts it, whatever platform the tests draw with.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process_.setProcessEnvironment(env);
     process_.start(path(), arguments);
     return process_.waitForStarted(5000) && waitForLog(QStringLiteral("startup: location="), 1, 20000);
+}
+
+QVariantMap RunningProgram::preferences()
+{
+    StderrLogSink sink;
+    JsonFilePreferenceStore store(JsonFilePreferenceStore::defaultPath(), Logger(sink, LogCategory::app));
+    QVariantMap values;
+    for (const QString& key : store.keys())
+        values.insert(key, store.object(key));
+    return values;
 }
 
 QString RunningProgram::log()

@@ -48,15 +48,6 @@ TEST(PendingWindows, FactsAreMeasuredAndNoWindowOpens)
     shown.showSettings();
     EXPECT_FALSE(shown.frontFirstVisible());
     EXPECT_TRUE(rig.sink.contains("window: settings asked for"));
-
-    // Once the Settings window is given, requests open it and a reopen fronts it while it is visible.
-    int shows = 0;
-    bool visible = false;
-    shown.setSettings([&] { ++shows; visible = true; }, [&] { return visible; });
-    EXPECT_FALSE(shown.frontFirstVisible());
-    shown.showSettings();
-    EXPECT_EQ(shows, 1);
-    EXPECT_TRUE(shown.frontFirstVisible());
 }
 
 TEST(PendingWindows, LaunchSiteAndLoginItem)

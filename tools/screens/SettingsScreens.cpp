@@ -155,15 +155,15 @@ void addSettings(Catalog& c)
     State few;
     few.preferences = {{MendraSettings::keepWordsKey, QStringList{"Anna", "Corvane", "Mendra"}}};
     few.prepare = [](SettingsForm& form) {
-        form.dictionary()->setDraft(QStringLiteral("Corvane"));
-        form.dictionary()->add();
+        form.dictionary()->edit()->setDraft(QStringLiteral("Corvane"));
+        form.dictionary()->edit()->add();
     };
     c.add(g, "dictionary-few-duplicate", [few](QQmlEngine& engine) { return settingsWindow(engine, few); });
     State full;
     full.preferences = {{MendraSettings::keepWordsKey, words(1000)}};
     full.prepare = [](SettingsForm& form) {
-        form.dictionary()->setDraft(QStringLiteral("Corvane"));
-        form.dictionary()->add();
+        form.dictionary()->edit()->setDraft(QStringLiteral("Corvane"));
+        form.dictionary()->edit()->add();
     };
     c.add(g, "dictionary-full", [full](QQmlEngine& engine) { return settingsWindow(engine, full); });
 }

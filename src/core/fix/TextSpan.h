@@ -11,6 +11,9 @@ struct TextSpan {
     qint64 location = 0;
     qint64 length = 0; // 0 is a caret
 
+    // Whether the span lies inside a text of `size` units; no sum is formed, so huge values cannot overflow.
+    bool liesWithin(qint64 size) const { return location >= 0 && length >= 0 && location <= size - length; }
+
     bool operator==(const TextSpan&) const = default;
 };
 

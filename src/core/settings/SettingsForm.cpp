@@ -37,7 +37,7 @@ SettingsForm::SettingsForm(const Services& services, QObject* parent)
       language_(*services.defaults, MendraSettings::languageKey, languageItems(),
                 FixLanguage(FixLanguage::auto_).rawValue(), SettingsCopy::languageLabel, 0),
       fixLevel_(*services.defaults),
-      dictionary_(DictionaryStore(*services.defaults), MendraSettings::keepWords(*services.defaults)),
+      dictionary_(DictionaryStore(*services.defaults)),
       offerKeepMine_(*services.defaults, MendraSettings::offerKeepMineKey, &MendraSettings::offerKeepMine,
                      SettingsCopy::offerKeepMineLabel),
       showStatus_(*services.defaults, MendraSettings::showStatusKey, &MendraSettings::showStatus,

@@ -33,24 +33,24 @@ Column {
                 anchors.rightMargin: 10
                 verticalAlignment: TextInput.AlignVCenter
                 clip: true
-                text: root.editor.draft
+                text: root.editor.edit.draft
                 font.family: "Geist"
                 font.pixelSize: root.form.labelSize
                 color: BrandPalette.ink
                 selectionColor: BrandPalette.selection
                 selectedTextColor: BrandPalette.ink
                 selectByMouse: true
-                onTextEdited: root.editor.draft = input.text
-                onAccepted: root.editor.add()
+                onTextEdited: root.editor.edit.draft = input.text
+                onAccepted: root.editor.edit.add()
                 Accessible.role: Accessible.EditableText
                 Accessible.name: root.editor.fieldTitle
                 Accessible.description: root.editor.placeholder
 
                 Connections {
-                    target: root.editor
+                    target: root.editor.edit
                     function onDraftChanged() {
-                        if (input.text !== root.editor.draft)
-                            input.text = root.editor.draft;
+                        if (input.text !== root.editor.edit.draft)
+                            input.text = root.editor.edit.draft;
                     }
                 }
             }
@@ -67,15 +67,15 @@ Column {
         QuietButton {
             id: add
             text: root.editor.addLabel
-            enabled: root.editor.canAdd
-            onClicked: root.editor.add()
+            enabled: root.editor.edit.canAdd
+            onClicked: root.editor.edit.add()
         }
     }
 
     Text {
-        visible: root.editor.hasNote
+        visible: root.editor.edit.hasNote
         width: root.width
-        text: root.editor.note
+        text: root.editor.edit.note
         wrapMode: Text.Wrap
         font.family: "Geist"
         font.pixelSize: root.form.noteSize
@@ -126,7 +126,7 @@ Column {
                     pointSize: 11
                     semibold: false
                     name: root.editor.removeLabel(row.modelData)
-                    onClicked: root.editor.remove(row.modelData)
+                    onClicked: root.editor.edit.remove(row.modelData)
                 }
             }
         }
@@ -141,7 +141,7 @@ Column {
     }
 
     Text {
-        text: root.editor.countText
+        text: root.editor.edit.countText
         font.family: "Geist"
         font.pixelSize: root.form.noteSize
         color: BrandPalette.inkSoft

@@ -1,0 +1,137 @@
+#include "PracticeEditorCoordinator.h"
+
+#include "PracticeTextView.h"
+
+#include "setup/SetupModel.h"
+#include "words/TypoMarks.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace mendra {
+
+PracticeEditorCoordinator::PracticeEditorCoordinator(QObject* parent) : QObject(parent) {}
+
+QObject* PracticeEditorCoordinator::model() const
+{
+    return model_.data();
+}
+
+void PracticeEditorCoordinator::setModel(QObject* model)
+{
+    auto* setup = qobject_cast<SetupModel*>(model);
+    if (model_ == setup)
+        return;
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    model_ = setup;
+    if (model_)
+        connect(model_, &SetupModel::sampleChanged, this, &PracticeEditorCoordinator::update);
+    update();
+    emit modelChanged();
+}
+
+void PracticeEditorCoordinator::setTextView(QQuickItem* textView)
+{
+    if (textView_ == textView)
+        return;
+    if (textView_) {
+        textView_->removeEventFilter(this);
+        disconnect(textView_, nullptr, this, nullptr);
+    }
+    textView_ = textView;
+    if (textView_) {
+        textView_->installEventFilter(this);
+        connect(textView_, SIGNAL(textChanged()), this, SLOT(remark()));
+    }
+    update();
+    emit textViewChanged();
+}
+
+void PracticeEditorCoordinator::setSquiggles(SquiggleLayoutManager* squiggles)
+{
+    if (squiggles_ == squiggles)
+        return;
+    squiggles_ = squiggles;
+    remark();
+    emit squigglesChanged();
+}
+
+void PracticeEditorCoordinator::setLive(bool live)
+{
+    if (live_ == live)
+        return;
+    live_ = live;
+    emit liveChanged();
+}
+
+void PracticeEditorCoordinator::componentComplete()
+{
+    complete_ = true;
+    if (!model_ || !textView_)
+        return;
+    load(model_->sample());
+    model_->practiceTextView = textView_.data();
+    if (live_)
+        focusSoon();
+}
+
+void PracticeEditorCoordinator::update()
+{
+    if (!complete_ || !model_ || !textView_)
+        return;
+    model_->practiceTextView = textView_.data();
+    if (sample_ == model_->sample())
+        return;
+    load(model_->sample());
+    if (live_ && textView_->window())
+        PracticeTextView(textView_).focus();
+}
+
+void PracticeEditorCoordinator::focusSoon()
+{
+    QTimer::singleShot(0, this, [this] {
+        PracticeTextView view(textView_);
+        if (view.item() && view.item()->window())
+            view.focus();
+        view.selectAll();
+    });
+}
+
+void PracticeEditorCoordinator::load(TrySample sample)
+{
+    sample_ = sample;
+    PracticeTextView view(textView_);
+    view.load(sample.text(), lineSpacing);
+    remark();
+    view.selectAll();
+}
+
+void PracticeEditorCoordinator::remark()
+{
+    if (squiggles_) {
+        const QStringList typos = sample_ ? sample_->typos() : QStringList();
+        squiggles_->setTypoRanges(TypoMarks::ranges(typos, PracticeTextView(textView_).value().value_or(QString())));
+        squiggles_->update();
+    }
+}
+
+void PracticeEditorCoordinator::insertNewline()
+{
+    if (model_)
+        model_->primary();
+}
+
+bool PracticeEditorCoordinator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == textView_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            insertNewline();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace mendra

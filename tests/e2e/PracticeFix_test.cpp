@@ -1,0 +1,167 @@
+// The program's practice box on a private X session: the fix shortcut fixes the practice sentence in place
+// through the local fixing service, Ctrl+Z brings the sentence back, nothing is counted, and typing a misspelt
+// word again underlines it.
+#include "setup/TrySample.h"
+#include "support/LocalFixService.h"
+#include "support/PrivateSecretService.h"
+#include "support/RigApps.h"
+#include "support/RunningProgram.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+using rig::RunningProgram;
+using mendra::testing::PrivateSecretService;
+
+namespace {
+
+PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
+    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
+
+const QString sentence = TrySample(TrySample::en).text();
+const QString fixed = TrySample(TrySample::en).fixed();
+
+// The practice box as another accessibility client reads it: its text, selection and focus.
+std::optional<QJsonObject> practiceBox(qint64 pid)
+{
+    for (const QJsonValue& node : rig::accessibleTexts(pid))
+        if (node[QStringLiteral("role")].toString() != QStringLiteral("label"))
+            return node.toObject();
+    return std::nullopt;
+}
+
+QString boxText(qint64 pid)
+{
+    const auto box = practiceBox(pid);
+    return box ? (*box)[QStringLiteral("text")].toString() : QStringLiteral("<no box>");
+}
+
+// The screen's pixels in `area`, as the X server holds them.
+QImage screenshot(const QRect& area)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    QImage out;
+    if (XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
+                                  unsigned(area.height()), AllPlanes, ZPixmap)) {
+        out = QImage(area.size(), QImage::Format_RGB32);
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                out.setPixel(x, y, QRgb(XGetPixel(image, x, y) | 0xFF000000));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return out;
+}
+
+// Pixels of the typo colour (#B93815, antialiased on white): where the underlines are.
+QList<QPoint> underlinePixels(const QImage& image)
+{
+    QList<QPoint> found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) > 120 && qRed(pixel) - qGreen(pixel) > 60)
+                found.append(QPoint(x, y));
+        }
+    return found;
+}
+
+QString marksLine(const QString& marks)
+{
+    return QStringLiteral("practice window: marks=[%1]").arg(marks);
+}
+
+} // namespace
+
+TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
+{
+    if (!rig::accessibilityUp())
+        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
+    if (const auto why = RunningProgram::logUnreadable())
+        GTEST_SKIP() << qPrintable(*why);
+    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+    mendra::testing::LocalFixService service(
+        {QJsonObject{{"path", "/v1/fix"},
+                     {"status", 200},
+                     {"times", 1},
+                     {"body", QJsonObject{{"fixed", fixed}, {"changed", true}, {"pass_applied", 1}}}}},
+        {QStringLiteral("--plain-http")});
+    ASSERT_TRUE(service.ok()) << qPrintable(service.error());
+
+    RunningProgram program;
+    ASSERT_TRUE(program.start({QStringLiteral("--practice-window")},
+                              {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()}}))
+        << qPrintable(program.log());
+    const QString allMarks = QStringLiteral("0+5,12+3,32+7,50+4,55+2,58+4");
+    ASSERT_TRUE(program.waitForLog(marksLine(allMarks))) << qPrintable(program.log());
+
+    // The editor holds the sentence, selected whole, with the keyboard focus.
+    const auto window = rig::xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                      QStringLiteral("^Corvane practice$")});
+    ASSERT_TRUE(window && !window->isEmpty());
+    const qint64 pid = rig::xdotool({QStringLiteral("getwindowpid"), *window}).value_or(QString()).toLongLong();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(rig::waitUntil([&] {
+        const auto box = practiceBox(pid);
+        return box && (*box)[QStringLiteral("text")].toString() == sentence
+            && (*box)[QStringLiteral("focused")].toBool()
+            && (*box)[QStringLiteral("selection")].toArray() == QJsonArray{QJsonArray{0, int(sentence.size())}};
+    })) << QJsonDocument(rig::accessibleTexts(pid)).toJson().toStdString();
+    const QVariantMap before = RunningProgram::preferences();
+
+    // The real fix shortcut: a practice run, fixed in place and read back.
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=practice outcome=replaced(changedWords: 6, confirmed(")))
+        << qPrintable(program.log());
+    EXPECT_TRUE(rig::waitUntil([&] { return boxText(pid) == fixed; })) << qPrintable(boxText(pid));
+    EXPECT_TRUE(program.waitForLog(marksLine(QString()))) << "the fixed sentence has no typo left";
+    const auto requests = service.requests(QStringLiteral("/v1/fix"));
+    ASSERT_EQ(requests.size(), 1u);
+    const QJsonObject body = QJsonDocument::fromJson(requests[0].body()).object();
+    EXPECT_EQ(body[QStringLiteral("text")].toString(), sentence);
+    EXPECT_EQ(body[QStringLiteral("lang")].toString(), QStringLiteral("auto"));
+
+    // Ctrl+Z takes the fix back like a typed change.
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+z")}));
+    EXPECT_TRUE(rig::waitUntil([&] { return boxText(pid) == sentence; })) << qPrintable(boxText(pid));
+    EXPECT_TRUE(program.waitForLog(marksLine(allMarks), 2));
+
+    // A practice fix counts nothing: the preference file holds what it held before, but for the remembered
+    // tap-again hint that its pill showed.
+    QVariantMap after = RunningProgram::preferences();
+    EXPECT_EQ(after.take(QStringLiteral("MendraDeeperHintShown")), QVariant(true));
+    EXPECT_EQ(after, before) << qPrintable(QJsonDocument(QJsonObject::fromVariantMap(before)).toJson() + "\n"
+                                           + QJsonDocument(QJsonObject::fromVariantMap(after)).toJson());
+    for (const QString& key : after.keys())
+        EXPECT_FALSE(key.startsWith(QStringLiteral("MendraStats")) || key.startsWith(QStringLiteral("MendraCorrections")))
+            << qPrintable(key);
+
+    // A misspelt word typed again is underlined: in the editor's marks and on screen.
+    const auto area = rig::windowGeometry(*window);
+    ASSERT_TRUE(area);
+    const QList<QPoint> underlined = underlinePixels(screenshot(*area));
+    EXPECT_FALSE(underlined.isEmpty());
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
+    ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                              QStringLiteral(" wich")}));
+    const QString typed = QString::number(sentence.size() + 1) + QStringLiteral("+4");
+    ASSERT_TRUE(program.waitForLog(marksLine(allMarks + u',' + typed))) << qPrintable(program.log());
+    EXPECT_EQ(boxText(pid), sentence + QStringLiteral(" wich"));
+    QImage shot;
+    EXPECT_TRUE(rig::waitUntil([&] {
+        shot = screenshot(*area);
+        return underlinePixels(shot).size() > underlined.size() + 8;
+    }, 5000)) << "the new underline is not on screen";
+    shot.save(QStringLiteral(MENDRA_BINARY_DIR "/e2e-practice.png"));
+    EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
+}
