@@ -1,5 +1,7 @@
 #include "SettingsWindow.h"
 
+#include "ViewErrors.h"
+
 #include "settings/SettingsForm.h"
 
 #include <QCursor>
@@ -37,10 +39,7 @@ SettingsWindow::SettingsWindow(QQmlEngine& engine, SettingsForm& form, bool fitS
 
 QString SettingsWindow::loadErrors() const
 {
-    QStringList lines;
-    for (const QQmlError& e : errors())
-        lines << e.toString();
-    return lines.join(QLatin1Char('\n'));
+    return describeErrors(errors());
 }
 
 void SettingsWindow::present()
