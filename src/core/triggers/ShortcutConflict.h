@@ -18,7 +18,7 @@ struct ShortcutCheck {
 
     // "Ctrl+Alt+G is already used by another app." on a PC keyboard, "⌃⌥G is already used by another app." on an
     // Apple one. A shortcut of the desktop itself is "a desktop shortcut".
-    QString message(KeyboardKind kind) const;
+    QString message(KeyboardKind kind = KeyboardKind::other) const;
 
     bool operator==(const ShortcutCheck&) const = default;
 };
