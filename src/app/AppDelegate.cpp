@@ -12,6 +12,7 @@
 #include "shell/URLRoute.h"
 #include "words/Milestones.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QTimer>
@@ -87,8 +88,11 @@ TrustPoller& AppDelegate::trustPoller()
             *services_.trust, [self](bool trusted) {
                 if (!self)
                     return true;
-                return self->tapMonitor().apply(MendraSettings::activeTapTrigger(self->defaults_), trusted,
-                                                self->services_.keyboardFamily());
+                const bool complete = self->tapMonitor().apply(MendraSettings::activeTapTrigger(self->defaults_),
+                                                               trusted, self->services_.keyboardFamily());
+                // The key trigger's problem line may have come or gone.
+                self->refreshMenuSoon();
+                return complete;
             });
     }
     return *trustPoller_;
@@ -147,14 +151,15 @@ void AppDelegate::applicationDidFinishLaunching()
         if (self)
             self->trustPoller().sync();
     };
-    connect(&defaults_, &PreferenceStore::changed, this, resync);
+    connect(&defaults_, &PreferenceStore::changed, this, [self] {
+        if (!self)
+            return;
+        self->trustPoller().sync();
+        self->refreshMenuSoon();
+    });
     services_.observeDesktop(resync);
 
-    services_.statusItem->build({[self] {
-                                     if (self)
-                                         self->runFix(triggerMenu);
-                                 },
-                                 services_.quit});
+    buildStatusItem();
 
     const SetupFacts facts = services_.windows->setupFacts();
     services_.windows->recordTrustedBuild(facts);
@@ -257,6 +262,7 @@ QCoro::Task<void> AppDelegate::liveRun(QString trigger)
     logOutcome(trigger, outcome);
     surfaceKeyProblemOnce(outcome);
     fixTask_ = false;
+    refreshMenuSoon();
 }
 
 QCoro::Task<void> AppDelegate::practiceRun(ShellWindows::PracticeBox box)
@@ -346,6 +352,48 @@ QCoro::Task<PipelineOutcome> AppDelegate::runWithEsc(FixPipeline& pipeline)
     PipelineOutcome outcome = co_await pipeline.run();
     stop();
     co_return outcome;
+}
+
+void AppDelegate::buildStatusItem()
+{
+    QPointer<AppDelegate> self(this);
+    StatusMenu::Services menu;
+    menu.defaults = &defaults_;
+    menu.stats = &stats_;
+    menu.item = services_.statusItem;
+    menu.windows = services_.windows;
+    menu.keepMine = services_.keepMine;
+    menu.loginItem = services_.loginItem;
+    menu.shortcuts = services_.shortcuts;
+    menu.focus = services_.focus;
+    menu.scheduler = services_.scheduler;
+    menu.log = services_.log;
+    menu.ownPid = QCoreApplication::applicationPid();
+    menu.fix = [self] {
+        if (self)
+            self->runFix(triggerMenu);
+    };
+    menu.syncTriggers = [self] {
+        if (self)
+            self->trustPoller().sync();
+    };
+    menu.keyTriggerProblem = [self]() -> std::optional<QString> {
+        return self ? self->tapMonitor().keyTriggerProblem() : std::nullopt;
+    };
+    menu.keyStorageProblem = [self]() -> std::optional<QString> {
+        if (!self || !self->service_.client || !self->service_.keyStorageProblem)
+            return std::nullopt;
+        return self->service_.keyStorageProblem();
+    };
+    menu.quit = services_.quit;
+    statusMenu_ = std::make_unique<StatusMenu>(std::move(menu), shortcutCheck_);
+    statusMenu_->build();
+}
+
+void AppDelegate::refreshMenuSoon()
+{
+    if (statusMenu_)
+        statusMenu_->refreshSoon();
 }
 
 void AppDelegate::logOutcome(const QString& trigger, const PipelineOutcome& outcome)

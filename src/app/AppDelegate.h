@@ -3,6 +3,7 @@
 
 #include "fix/FixPipeline.h"
 #include "shell/SharedPill.h"
+#include "shell/StatusMenu.h"
 #include "shell/LaunchArguments.h"
 #include "triggers/ShortcutConflict.h"
 #include "triggers/TrustPoller.h"
@@ -59,6 +60,8 @@ public:
     const std::optional<ShortcutCheck>& shortcutCheck() const { return shortcutCheck_; }
     TrustPoller& trustPoller();
     TriggerMonitor& tapMonitor();
+    // Built at launch.
+    StatusMenu* statusMenu() const { return statusMenu_.get(); }
 
 private:
     std::unique_ptr<FixPipeline> makePipeline(InputEnvironment& env, SelectionReader& reader, PillPresenter& pill,
@@ -75,6 +78,8 @@ private:
     KeptTracker& kept();
     LearnTracker& learner();
     void logOutcome(const QString& trigger, const PipelineOutcome& outcome);
+    void buildStatusItem();
+    void refreshMenuSoon();
 
     AppServices services_;
     PreferenceStore& defaults_;
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<TriggerMonitor> tapMonitor_;
     std::unique_ptr<TrustPoller> trustPoller_;
     std::optional<ShortcutCheck> shortcutCheck_;
+    std::unique_ptr<StatusMenu> statusMenu_;
     bool keyProblemShown_ = false;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
+#include "capture/LiveFocus.h"
 #include "fix/Clipboard.h"
 #include "fix/FixClient.h"
 #include "fix/InputEnvironment.h"
 #include "fix/SelectionReader.h"
+#include "install/LoginItemService.h"
 #include "probe/ProbeReport.h"
 #include "shell/EscapeMonitor.h"
 #include "shell/KeepMinePanel.h"
@@ -52,6 +54,7 @@ struct AppServices {
     EscapeMonitor* escape = nullptr;
     ShellWindows* windows = nullptr;
     StatusItem* statusItem = nullptr;
+    LoginItemService* loginItem = nullptr;
     KeepMinePanel* keepMine = nullptr;
     MilestoneNotifier* notifier = nullptr;
     SoundPlayer* sound = nullptr;
@@ -63,6 +66,8 @@ struct AppServices {
     InputEnvironment* env = nullptr;
     SelectionReader* reader = nullptr;
     Clipboard* clipboard = nullptr;
+    // The focused box of the application in front, for the status menu's "Add Selected Word"; none: no box is read.
+    LiveFocus* focus = nullptr;
 
     // The tap monitor, given the action that fires a fix.
     std::function<std::unique_ptr<TriggerMonitor>(std::function<void()> onFire)> makeTapMonitor;

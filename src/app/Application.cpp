@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "AppDelegate.h"
+#include "BrandMark.h"
 #include "FontRegistry.h"
 #include "HomeController.h"
 #include "KeepHUDController.h"
@@ -18,6 +19,7 @@
 
 #include "AccessTrust.h"
 #include "AtspiCaretLocator.h"
+#include "AtspiLiveFocus.h"
 #include "BoxProbeLive.h"
 #include "CanberraSoundPlayer.h"
 #include "DBusMilestoneNotifier.h"
@@ -164,7 +166,10 @@ int Application::run()
     X11HotkeyProbe hotkeyProbe([&shortcuts] { return shortcuts.shortcut(ShortcutRegistry::Name::fixSelection); },
                                Logger(*sink, LogCategory::install));
     X11EscapeMonitor escape(log);
-    TrayStatusItem status(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
+    TrayStatusItem status(BrandMark::menuBarImage(FontRegistry::resourceBundle(), Logger(*sink, LogCategory::brand)),
+                          motion);
+    // The box the status menu's "Add Selected Word" reads.
+    AtspiLiveFocus liveFocus(desktop.connection, desktop.focus, desktop.front);
     const QString appPath = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     // The login item starts this copy's program; the shell makes sure of it only from an applications folder.
     XdgAutostartService loginItem(AppLayout::programIn(appPath));
@@ -222,6 +227,7 @@ int Application::run()
     services.escape = &escape;
     services.windows = &windows;
     services.statusItem = &status;
+    services.loginItem = &loginItem;
     services.keepMine = &keepMine;
     services.notifier = &notifier;
     services.sound = &sound;
@@ -230,6 +236,7 @@ int Application::run()
     services.env = &desktop.environment;
     services.reader = desktop.reader.get();
     services.clipboard = desktop.clipboard.get();
+    services.focus = &liveFocus;
     services.makeTapMonitor = [&defaults, &log, &desktop](std::function<void()> onFire)
         -> std::unique_ptr<TriggerMonitor> {
         // Our own copy and paste strokes are no trigger.

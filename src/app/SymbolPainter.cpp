@@ -22,6 +22,28 @@ void strokePath(QPainter& p, const QPen& pen, const QPainterPath& path)
     p.drawPath(path);
 }
 
+void fillPath(QPainter& p, const QColor& colour, const QPainterPath& path)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(path);
+}
+
+// A letter standing in for a text-style symbol, filling the unit square.
+void letter(QPainter& p, const QColor& colour, const QString& text, QFont::Weight weight, bool italic)
+{
+    QFont font(QStringLiteral("Geist"));
+    font.setPixelSize(100);
+    font.setWeight(weight);
+    font.setItalic(italic);
+    p.save();
+    p.scale(0.01, 0.01);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(QRectF(0, 0, 100, 100), Qt::AlignCenter, text);
+    p.restore();
+}
+
 QPainterPath circle(double r)
 {
     QPainterPath path;
@@ -131,6 +153,109 @@ const std::map<QString, Drawing>& drawings()
              strokePath(p, pen, polyline({u(0.08, 0.42), u(0.8, 0.42)}));
              strokePath(p, pen, polyline({u(0.08, 0.64), u(0.4, 0.64)}));
              strokePath(p, pen, polyline({u(0.52, 0.74), u(0.64, 0.86), u(0.92, 0.56)}));
+         }},
+        {QStringLiteral("checkmark"),
+         [](QPainter& p, const QPen& pen, double) {
+             strokePath(p, pen, polyline({u(0.16, 0.54), u(0.4, 0.78), u(0.86, 0.24)}));
+         }},
+        {QStringLiteral("checkmark.circle.fill"),
+         [](QPainter& p, const QPen& pen, double) {
+             fillPath(p, pen.color(), circle(0.46));
+             // The mark is cut out of the disc, as the system's filled symbols are.
+             p.setCompositionMode(QPainter::CompositionMode_Clear);
+             strokePath(p, pen, polyline({u(0.3, 0.52), u(0.45, 0.66), u(0.71, 0.36)}));
+             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+         }},
+        {QStringLiteral("folder.fill"),
+         [](QPainter& p, const QPen& pen, double) {
+             QPainterPath tab;
+             tab.addRoundedRect(QRectF(0.04, 0.16, 0.4, 0.2), 0.06, 0.06);
+             fillPath(p, pen.color(), tab);
+             QPainterPath body;
+             body.addRoundedRect(QRectF(0.04, 0.26, 0.92, 0.62), 0.08, 0.08);
+             fillPath(p, pen.color(), body);
+         }},
+        {QStringLiteral("wifi"),
+         [](QPainter& p, const QPen& pen, double stroke) {
+             for (double r : {0.2, 0.42}) {
+                 QPainterPath arc;
+                 arc.arcMoveTo(QRectF(0.5 - r, 0.8 - r, 2 * r, 2 * r), 45);
+                 arc.arcTo(QRectF(0.5 - r, 0.8 - r, 2 * r, 2 * r), 45, 90);
+                 strokePath(p, pen, arc);
+             }
+             p.setPen(Qt::NoPen);
+             p.setBrush(pen.color());
+             p.drawEllipse(u(0.5, 0.8), stroke, stroke);
+         }},
+        {QStringLiteral("battery.75"),
+         [](QPainter& p, const QPen& pen, double stroke) {
+             QPainterPath shell;
+             shell.addRoundedRect(QRectF(0.04, 0.28, 0.8, 0.44), 0.1, 0.1);
+             strokePath(p, pen, shell);
+             QPainterPath level;
+             const double inset = stroke * 1.4;
+             level.addRoundedRect(QRectF(0.04 + inset, 0.28 + inset, (0.8 - 2 * inset) * 0.75, 0.44 - 2 * inset),
+                                  0.04, 0.04);
+             fillPath(p, pen.color(), level);
+             QPainterPath cap;
+             cap.addRoundedRect(QRectF(0.88, 0.42, 0.07, 0.16), 0.03, 0.03);
+             fillPath(p, pen.color(), cap);
+         }},
+        {QStringLiteral("bold"),
+         [](QPainter& p, const QPen& pen, double) { letter(p, pen.color(), QStringLiteral("B"), QFont::Bold, false); }},
+        {QStringLiteral("italic"),
+         [](QPainter& p, const QPen& pen, double) { letter(p, pen.color(), QStringLiteral("I"), QFont::Medium, true); }},
+        {QStringLiteral("link"),
+         [](QPainter& p, const QPen& pen, double) {
+             p.save();
+             p.translate(0.5, 0.5);
+             p.rotate(-45);
+             for (double x : {-0.36, -0.04}) {
+                 QPainterPath loop;
+                 loop.addRoundedRect(QRectF(x, -0.12, 0.4, 0.24), 0.12, 0.12);
+                 strokePath(p, pen, loop);
+             }
+             p.restore();
+         }},
+        {QStringLiteral("list.bullet"),
+         [](QPainter& p, const QPen& pen, double stroke) {
+             for (double y : {0.22, 0.5, 0.78}) {
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(pen.color());
+                 p.drawEllipse(u(0.14, y), stroke * 0.8, stroke * 0.8);
+                 strokePath(p, pen, polyline({u(0.34, y), u(0.92, y)}));
+             }
+         }},
+        {QStringLiteral("face.smiling"),
+         [](QPainter& p, const QPen& pen, double stroke) {
+             strokePath(p, pen, circle(0.44));
+             p.setPen(Qt::NoPen);
+             p.setBrush(pen.color());
+             p.drawEllipse(u(0.36, 0.4), stroke * 0.6, stroke * 0.8);
+             p.drawEllipse(u(0.64, 0.4), stroke * 0.6, stroke * 0.8);
+             QPainterPath smile;
+             smile.arcMoveTo(QRectF(0.3, 0.36, 0.4, 0.32), 200);
+             smile.arcTo(QRectF(0.3, 0.36, 0.4, 0.32), 200, 140);
+             strokePath(p, pen, smile);
+         }},
+        {QStringLiteral("paperplane.fill"),
+         [](QPainter& p, const QPen& pen, double) {
+             QPainterPath plane;
+             plane.moveTo(u(0.06, 0.46));
+             plane.lineTo(u(0.94, 0.1));
+             plane.lineTo(u(0.6, 0.92));
+             plane.lineTo(u(0.46, 0.56));
+             plane.closeSubpath();
+             fillPath(p, pen.color(), plane);
+         }},
+        {QStringLiteral("accessibility"),
+         [](QPainter& p, const QPen& pen, double stroke) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(pen.color());
+             p.drawEllipse(u(0.5, 0.16), stroke * 1.1, stroke * 1.1);
+             strokePath(p, pen, polyline({u(0.16, 0.34), u(0.5, 0.4), u(0.84, 0.34)}));
+             strokePath(p, pen, polyline({u(0.5, 0.4), u(0.5, 0.6)}));
+             strokePath(p, pen, polyline({u(0.3, 0.92), u(0.5, 0.6), u(0.7, 0.92)}));
          }},
     };
     return table;

@@ -1,26 +1,18 @@
 #include "TrayStatusItem.h"
 
-#include "FontRegistry.h"
+#include "TrayGlyph.h"
 #include "shell/Brand.h"
 #include "shell/MenuBarIcon.h"
 
+#include <QCursor>
 #include <QGuiApplication>
-#include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QScreen>
 
 namespace mendra {
 
 namespace {
-
-QIcon markIcon()
-{
-    QIcon icon;
-    if (const auto bundle = FontRegistry::resourceBundle()) {
-        icon.addFile(*bundle + QStringLiteral("/Icons/MenuBarTemplate.png"));
-        icon.addFile(*bundle + QStringLiteral("/Icons/MenuBarTemplate@2x.png"));
-    }
-    return icon;
-}
 
 // A rectangle of the screen's top-left space in a space whose y grows upwards, flipped about `top`.
 QRectF upward(const QRect& rect, int top)
@@ -28,37 +20,190 @@ QRectF upward(const QRect& rect, int top)
     return QRectF(rect.x(), top - (rect.y() + rect.height()), rect.width(), rect.height());
 }
 
+// Titles are shown as given: an ampersand is no mnemonic.
+QString literal(const QString& title)
+{
+    QString text = title;
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+// Where a row's action keeps its place in the menu: the row's index, then the index in its submenu.
+constexpr const char* pathProperty = "mendraPath";
+
+// The settle's frames come this often (about 12 over the animation).
+constexpr int settleFrameMs = 35;
+
+void apply(QAction& action, const StatusMenuEntry& row)
+{
+    if (row.kind == StatusMenuEntry::Kind::separator) {
+        action.setVisible(row.visible);
+        return;
+    }
+    action.setText(literal(row.title));
+    action.setVisible(row.visible);
+    action.setEnabled(row.enabled);
+    action.setCheckable(row.checkable);
+    action.setChecked(row.checked);
+    action.setShortcut(QKeySequence::fromString(row.shortcut, QKeySequence::PortableText));
+    action.setShortcutVisibleInContextMenu(!row.shortcut.isEmpty());
+}
+
 } // namespace
 
-TrayStatusItem::TrayStatusItem(QKeySequence fixShortcut) : fixShortcut_(std::move(fixShortcut)) {}
+void TrayStatusItem::ShortcutMenu::keyPressEvent(QKeyEvent* event)
+{
+    // The keys shown beside the rows act while the menu is open, as they would in a menu bar.
+    const QKeySequence pressed(event->keyCombination());
+    QMenu* root = this;
+    while (auto* parent = qobject_cast<QMenu*>(root->parentWidget()))
+        root = parent;
+    if (QAction* action = shortcutIn(*root, pressed)) {
+        root->hide();
+        action->trigger();
+        return;
+    }
+    QMenu::keyPressEvent(event);
+}
+
+QAction* TrayStatusItem::ShortcutMenu::shortcutIn(const QMenu& menu, const QKeySequence& pressed)
+{
+    for (QAction* action : menu.actions()) {
+        if (!action->isVisible() || !action->isEnabled())
+            continue;
+        if (QMenu* sub = action->menu()) {
+            if (QAction* found = shortcutIn(*sub, pressed))
+                return found;
+        } else if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+TrayStatusItem::TrayStatusItem(QIcon mark, const ReduceMotionSetting& motion) : mark_(std::move(mark)), motion_(motion)
+{
+    settle_.setInterval(settleFrameMs);
+    QObject::connect(&settle_, &QTimer::timeout, &menu_, [this] { settleStep(); });
+}
 
 TrayStatusItem::~TrayStatusItem() = default;
 
-void TrayStatusItem::build(Actions actions)
+void TrayStatusItem::build(Handlers handlers)
 {
-    menu_.clear();
-    QAction* fix = menu_.addAction(QStringLiteral("Fix Selection"));
-    fix->setShortcut(fixShortcut_);
-    fix->setShortcutVisibleInContextMenu(true);
-    QObject::connect(fix, &QAction::triggered, fix, [run = actions.fixSelection] {
-        if (run)
-            run();
+    handlers_ = std::move(handlers);
+    QObject::connect(&menu_, &QMenu::aboutToShow, &menu_, [this] {
+        if (handlers_.aboutToShow)
+            handlers_.aboutToShow();
     });
-    menu_.addSeparator();
-    QAction* quit = menu_.addAction(QStringLiteral("Quit ") + Brand::name);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quit->setShortcutVisibleInContextMenu(true);
-    QObject::connect(quit, &QAction::triggered, quit, [stop = actions.quit] {
-        if (stop)
-            stop();
+    if (icon_)
+        return;
+    icon_ = std::make_unique<QSystemTrayIcon>(TrayGlyph::icon(mark_));
+    icon_->setToolTip(Brand::name);
+    icon_->setContextMenu(&menu_);
+    // A click on the icon opens the menu, as a right click does.
+    QObject::connect(icon_.get(), &QSystemTrayIcon::activated, &menu_, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger && !menu_.isVisible())
+            menu_.popup(QCursor::pos());
     });
-
-    if (!icon_) {
-        icon_ = std::make_unique<QSystemTrayIcon>(markIcon());
-        icon_->setToolTip(Brand::name);
-        icon_->setContextMenu(&menu_);
-    }
     icon_->show();
+}
+
+void TrayStatusItem::setMenu(const QList<StatusMenuEntry>& rows)
+{
+    const bool sameShape = mendra::sameShape(rows_, rows) && !menu_.actions().isEmpty();
+    rows_ = rows;
+    if (sameShape) {
+        update(menu_, rows_);
+        return;
+    }
+    menu_.clear();
+    fill(menu_, rows_, {});
+}
+
+void TrayStatusItem::fill(QMenu& menu, const QList<StatusMenuEntry>& rows, const QList<int>& path)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const StatusMenuEntry& row = rows[i];
+        const QList<int> here = path + QList<int>{int(i)};
+        QAction* action = nullptr;
+        switch (row.kind) {
+        case StatusMenuEntry::Kind::separator:
+            action = menu.addSeparator();
+            break;
+        case StatusMenuEntry::Kind::submenu: {
+            auto* sub = new ShortcutMenu(&menu);
+            sub->setTitle(literal(row.title));
+            fill(*sub, row.children, here);
+            action = menu.addMenu(sub);
+            break;
+        }
+        case StatusMenuEntry::Kind::item:
+            action = menu.addAction(QString());
+            action->setProperty(pathProperty, QVariant::fromValue(here));
+            QObject::connect(action, &QAction::triggered, &menu_, [this, action] { chosen(action); });
+            break;
+        }
+        apply(*action, row);
+    }
+}
+
+void TrayStatusItem::update(QMenu& menu, const QList<StatusMenuEntry>& rows)
+{
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = 0; i < rows.size() && i < actions.size(); ++i) {
+        apply(*actions[i], rows[i]);
+        if (QMenu* sub = actions[i]->menu())
+            update(*sub, rows[i].children);
+    }
+}
+
+const StatusMenuEntry* TrayStatusItem::entryAt(const QList<int>& path) const
+{
+    const QList<StatusMenuEntry>* rows = &rows_;
+    const StatusMenuEntry* entry = nullptr;
+    for (const int index : path) {
+        if (index < 0 || index >= rows->size())
+            return nullptr;
+        entry = &(*rows)[index];
+        rows = &entry->children;
+    }
+    return entry;
+}
+
+void TrayStatusItem::chosen(QAction* action)
+{
+    const StatusMenuEntry* entry = entryAt(action->property(pathProperty).value<QList<int>>());
+    if (!entry)
+        return;
+    // A checkable action flips its own mark when triggered; the mark follows the preference instead.
+    action->setChecked(entry->checked);
+    const StatusMenuEntry row = *entry; // the handler may set new rows
+    if (handlers_.chosen)
+        handlers_.chosen(row);
+}
+
+void TrayStatusItem::playSettle()
+{
+    const bool onScreen = icon_ && icon_->isVisible() && !iconHidden().value_or(false);
+    if (!StatusGlyphSettle::animation(motion_.reduceMotion(), onScreen))
+        return;
+    // A second fix during the settle starts it again.
+    settleClock_.start();
+    settleStep();
+    settle_.start();
+}
+
+void TrayStatusItem::settleStep()
+{
+    const StatusGlyphSettle::Animation animation;
+    const double seconds = settleClock_.elapsed() / 1000.0;
+    if (!icon_ || seconds >= animation.durationSeconds) {
+        settle_.stop();
+        if (icon_)
+            icon_->setIcon(TrayGlyph::icon(mark_));
+        return;
+    }
+    icon_->setIcon(TrayGlyph::icon(mark_, StatusGlyphSettle::frameAt(animation, seconds)));
 }
 
 std::optional<bool> TrayStatusItem::iconHidden()

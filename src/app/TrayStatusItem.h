@@ -1,32 +1,66 @@
 #pragma once
+#include "shell/ReduceMotionSetting.h"
 #include "shell/StatusItem.h"
 
-#include <QKeySequence>
+#include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <QElapsedTimer>
 
 #include <memory>
+#include <optional>
 
 namespace mendra {
 
-// The status item as an icon of the desktop's tray (StatusNotifierItem, or an XEmbed tray), with its menu.
-// Without a tray the icon cannot be seen, and it counts as hidden. GUI thread only.
+// The status item as an icon of the desktop's tray with its menu: Qt shows it as a StatusNotifierItem with a
+// D-Bus menu where a tray host runs, else in an XEmbed tray. Without a tray the icon cannot be seen, and it counts
+// as hidden. Rows of the shape already shown are changed in place, so the tray sees the same items with new
+// titles, marks and hidden flags. GUI thread only.
 class TrayStatusItem final : public StatusItem {
 public:
-    // `fixShortcut` is shown beside "Fix Selection".
-    explicit TrayStatusItem(QKeySequence fixShortcut);
+    // `mark`: the glyph as a template image (BrandMark::menuBarImage).
+    TrayStatusItem(QIcon mark, const ReduceMotionSetting& motion);
     ~TrayStatusItem() override;
 
-    void build(Actions actions) override;
-    void playSettle() override {}
+    void build(Handlers handlers) override;
+    void setMenu(const QList<StatusMenuEntry>& rows) override;
+    void playSettle() override;
     std::optional<bool> iconHidden() override;
 
     QMenu& menu() { return menu_; }
+    QSystemTrayIcon* icon() const { return icon_.get(); }
+    // The settle under way, for tests.
+    bool isSettling() const { return settle_.isActive(); }
 
 private:
-    QKeySequence fixShortcut_;
-    QMenu menu_;
+    // A menu whose shown keys act while it is open.
+    class ShortcutMenu final : public QMenu {
+    public:
+        using QMenu::QMenu;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override;
+
+    private:
+        static QAction* shortcutIn(const QMenu& menu, const QKeySequence& pressed);
+    };
+
+    void fill(QMenu& menu, const QList<StatusMenuEntry>& rows, const QList<int>& path);
+    void update(QMenu& menu, const QList<StatusMenuEntry>& rows);
+    void chosen(QAction* action);
+    const StatusMenuEntry* entryAt(const QList<int>& path) const;
+    void settleStep();
+
+    QIcon mark_;
+    const ReduceMotionSetting& motion_;
+    Handlers handlers_;
+    ShortcutMenu menu_;
+    QList<StatusMenuEntry> rows_;
     std::unique_ptr<QSystemTrayIcon> icon_;
+    QTimer settle_;
+    QElapsedTimer settleClock_;
 };
 
 } // namespace mendra

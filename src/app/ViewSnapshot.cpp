@@ -119,10 +119,19 @@ Snapshot renderQml(QQmlEngine& engine, const QString& qml, const QVariantMap& pr
     window.setColor(background.isValid() ? background : QColor(Qt::transparent));
     item->setParentItem(window.contentItem());
     item->setPosition(QPointF(margin, margin));
-    const QSizeF size(item->width() > 0 ? item->width() : item->implicitWidth(),
-                      item->height() > 0 ? item->height() : item->implicitHeight());
-    window.resize(int(std::ceil(size.width())) + 2 * margin, int(std::ceil(size.height())) + 2 * margin);
+    const auto fit = [&] {
+        const QSizeF size(item->width() > 0 ? item->width() : item->implicitWidth(),
+                          item->height() > 0 ? item->height() : item->implicitHeight());
+        const QSize outer(int(std::ceil(size.width())) + 2 * margin, int(std::ceil(size.height())) + 2 * margin);
+        const bool changed = outer != window.size();
+        window.resize(outer);
+        return changed;
+    };
+    fit();
     snapshot.image = grab(window);
+    // Positioners lay out when the window first polishes its items: a view sized by one is measured again.
+    if (fit())
+        snapshot.image = grab(window);
     snapshot.label = readableText(item);
     item->setParentItem(nullptr);
     return snapshot;

@@ -115,17 +115,24 @@ std::optional<QRect> cardOnScreen()
     return QRect(values["X"].toInt(), values["Y"].toInt(), values["WIDTH"].toInt(), values["HEIGHT"].toInt());
 }
 
+// A fix also needs an unlocked keyring for the program's device key.
+class KeepMineAfterAFix : public rig::RunningProgramTest {
+protected:
+    void SetUp() override
+    {
+        RunningProgramTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+    }
+};
+
 } // namespace
 
-TEST(KeepMinePanel, AClickOnKeepMinePutsTheWordBackWhileTheBoxKeepsTheFocus)
+TEST_F(KeepMineAfterAFix, AClickOnKeepMinePutsTheWordBackWhileTheBoxKeepsTheFocus)
 {
-    if (!rig::accessibilityUp())
-        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-    if (const auto why = RunningProgram::logUnreadable())
-        GTEST_SKIP() << qPrintable(*why);
     XScreen screen;
     ASSERT_TRUE(screen.ok());
-    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
     mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());
 

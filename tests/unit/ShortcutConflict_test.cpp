@@ -66,10 +66,11 @@ TEST(HotkeyCombo, DisplayTextNamesTheCapsOfEitherKeyboard)
         {{96, 0x200}, u"\u21E7F5", u"Shift+F5"},
         {{18, 0x1000}, u"\u23031", u"Ctrl+1"},
         {{49, 0x800}, u"\u2325Space", u"Alt+Space"},
-        {{105, 0x1000}, u"\u2303F13", u"Ctrl+PrintScr"},
+        {{105, 0x1000}, u"\u2303F13", u"Ctrl+Print"},
         {{113, 0x1000}, u"\u2303F15", u"Ctrl+Pause"},
         {{42, 0x1000}, u"\u2303\\", u"Ctrl+\\"},
         {{126, 0x1800}, u"\u2303\u2325Up", u"Ctrl+Alt+Up"},
+        {{117, 0x1800}, u"\u2303\u2325Del", u"Ctrl+Alt+Del"},
         {{52, 0x1000}, u"\u2303key 52", u"Ctrl+key 52"}, // no key sits there
     };
     for (const auto& c : cases) {

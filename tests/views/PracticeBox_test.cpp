@@ -5,6 +5,7 @@
 #include "PracticeTarget.h"
 #include "SquiggleLayoutManager.h"
 #include "ViewEngine.h"
+#include "ViewKeys.h"
 
 #include "fakes/AwaitResult.h"
 #include "fakes/FakeFixClient.h"
@@ -19,7 +20,6 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -31,19 +31,12 @@
 #include <memory>
 
 using namespace mendra;
+using viewtest::pressKey;
 
 namespace {
 
 const QString sentence = TrySample(TrySample::en).text();
 
-// A key pressed and released in `window`, as the window system delivers it.
-void pressKey(QWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&window, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(&window, &release);
-}
 
 // A practice box with a plain text field below it, in a window of their own.
 class PracticeBoxTest : public ::testing::Test {

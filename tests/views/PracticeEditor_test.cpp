@@ -1,14 +1,17 @@
 // The setup's practice editor over a real setup model: the sample loaded and selected, its typos marked after
 // every change, the sample switched, and Return as the step's primary action.
+#include "PracticeAdapters.h"
 #include "PracticeEditorCoordinator.h"
 #include "PracticeTextView.h"
 #include "SquiggleLayoutManager.h"
 #include "ViewEngine.h"
+#include "ViewKeys.h"
 
+#include "fakes/AwaitResult.h"
+#include "fakes/FakeInputEnvironment.h"
 #include "setup/SetupModel.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -21,19 +24,13 @@
 #include <memory>
 
 using namespace mendra;
+using viewtest::pressKey;
 
 namespace {
 
 const QString english = TrySample(TrySample::en).text();
 const QString dutch = TrySample(TrySample::nl).text();
 
-void pressKey(QWindow& window, int key, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&window, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&window, &release);
-}
 
 class PracticeEditorTest : public ::testing::Test {
 protected:
@@ -169,19 +166,57 @@ TEST_F(PracticeEditorTest, ReturnIsTheStepsPrimaryActionAndNeverANewLine)
     textView->setProperty("cursorPosition", 5);
 
     // Not celebrating: the primary action does nothing on the try-it step.
-    pressKey(window, Qt::Key_Return, QStringLiteral("\r"));
+    pressKey(window, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(model->flow().current(), SetupStep::tryIt);
     model->tryFixed();
-    pressKey(window, Qt::Key_Enter, QStringLiteral("\r"));
+    pressKey(window, Qt::Key_Enter, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(model->flow().current(), SetupStep::done);
     EXPECT_EQ(text(), english);
 
     // With the model gone, Return is still swallowed.
     model.reset();
-    pressKey(window, Qt::Key_Return, QStringLiteral("\r"));
+    pressKey(window, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(text(), english);
-    pressKey(window, Qt::Key_A, QStringLiteral("a"));
+    pressKey(window, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     EXPECT_EQ(text(), english.left(5) + u'a' + english.mid(5)) << "other keys still type";
+}
+
+// The shell's rule for the setup's box: a trigger fixes in it only while the setup window is visible and active on
+// the try-it step, no fix is being celebrated, and the box still exists.
+TEST_F(PracticeEditorTest, ATriggerFixesInTheSetupBoxOnlyOnTheTryItStepOfTheActiveWindow)
+{
+    show();
+    make(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.activeFocusItem() == textView; }, 2000));
+    fakes::FakeInputEnvironment system;
+    const auto box = [&](bool visible, bool active) {
+        return PracticeAdapters::forSetup(*model, visible, active, system, QStringLiteral("app.mendra.mac"));
+    };
+    EXPECT_FALSE(box(false, false));
+    EXPECT_FALSE(box(true, false));
+    EXPECT_FALSE(box(false, true));
+    const std::optional<ShellWindows::PracticeBox> found = box(true, true);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->isSetupBox);
+    // Its reader is the target the environment finds focused.
+    const SelectionRead read = fakes::awaitResult(found->reader->readSelection());
+    ASSERT_TRUE(read.ok() && read->has_value());
+    EXPECT_EQ((*read)->text, english);
+    EXPECT_EQ(found->env->focusedElementKey(), (*read)->target->elementKey());
+
+    model->tryFixed();
+    EXPECT_FALSE(box(true, true)) << "celebrating a fix";
+    model->primary();
+    ASSERT_EQ(model->flow().current(), SetupStep::done);
+    EXPECT_FALSE(box(true, true)) << "past the try-it step";
+
+    auto onTryIt = std::make_unique<SetupModel>(SetupFlow(SetupFacts{true, true, true}, SetupStep::tryIt, 0, false,
+                                                          KeyboardKind::other),
+                                                QList<TrySample>{TrySample::en}, [] { return SetupFacts{true, true, true}; });
+    onTryIt->practiceTextView = textView;
+    EXPECT_TRUE(PracticeAdapters::forSetup(*onTryIt, true, true, system, std::nullopt));
+    editor.reset();
+    EXPECT_FALSE(PracticeAdapters::forSetup(*onTryIt, true, true, system, std::nullopt)) << "the box is gone";
 }
 
 } // namespace

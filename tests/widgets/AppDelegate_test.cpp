@@ -133,6 +133,14 @@ protected:
         return lines;
     }
     QStringList fixLines() const { return appLines().filter(QStringLiteral("fix trigger=")); }
+    // The trust poller's timers (the status menu's minute refresh is the other one).
+    int trustPolls() const
+    {
+        int count = 0;
+        for (const auto& timer : scheduler.running())
+            count += timer->seconds < 60 ? 1 : 0;
+        return count;
+    }
 
     // A focused box whose whole text is selected; the next read gives it.
     std::shared_ptr<FakeTextTarget> willRead(const QString& text)
@@ -297,10 +305,39 @@ TEST_F(AppDelegateTest, AnyPreferenceWriteAndDesktopChangeReapplyTheTrigger)
     // Pause takes the trigger off and stops the poll.
     defaults.setBool(MendraSettings::pausedKey, true);
     EXPECT_EQ(monitor->applies.back().trigger, TapTrigger::off);
-    EXPECT_TRUE(scheduler.running().empty());
+    EXPECT_EQ(trustPolls(), 0);
     defaults.setBool(MendraSettings::pausedKey, false);
     EXPECT_EQ(monitor->applies.back().trigger, TapTrigger::section);
-    EXPECT_EQ(scheduler.running().size(), 1u);
+    EXPECT_EQ(trustPolls(), 1);
+}
+
+// The status menu is built at launch and follows its inputs without being opened: some trays never ask first.
+TEST_F(AppDelegateTest, TheStatusMenuFollowsFixesPauseAndTheKeyTrigger)
+{
+    trust.trusted = true;
+    launch();
+    ASSERT_NE(status.row(QStringLiteral("This week: 0 fixes")), nullptr);
+    willRead(QStringLiteral("teh cat"));
+    client->script.push_back(changedTo(QStringLiteral("the cat")));
+    ASSERT_TRUE(status.choose(QStringLiteral("Fix Selection")));
+    waitForLiveRun();
+    EXPECT_TRUE(fixLines().value(0).startsWith(QStringLiteral("fix trigger=menu outcome=replaced(")));
+    EXPECT_TRUE(spinUntil([&] { return status.row(QStringLiteral("This week: 1 fix")) != nullptr; }));
+    EXPECT_NE(status.row(QStringLiteral("Streak: 1 day")), nullptr);
+
+    // Pause takes the trigger off at once.
+    ASSERT_TRUE(status.choose(QStringLiteral("Pause")));
+    EXPECT_EQ(monitor->applies.back().trigger, TapTrigger::off);
+    EXPECT_NE(status.row(QStringLiteral("Resume")), nullptr);
+    ASSERT_TRUE(status.choose(QStringLiteral("Resume")));
+
+    // A key trigger that cannot be installed shows at the next poll.
+    monitor->problem = QStringLiteral("Your key is not working.");
+    scheduler.fire();
+    EXPECT_TRUE(spinUntil([&] {
+        const StatusMenuEntry* line = status.row(QStringLiteral("Your key is not working. Change it..."));
+        return line && line->visible;
+    }));
 }
 
 TEST_F(AppDelegateTest, TheTapMonitorFiresWithTheStoredChoiceName)

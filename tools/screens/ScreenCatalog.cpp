@@ -12,7 +12,9 @@ Catalog Catalog::everything()
     addHome(catalog);
     addKeepMine(catalog);
     addPill(catalog);
+    addPractice(catalog);
     addSettings(catalog);
+    addSetup(catalog);
     return catalog;
 }
 

@@ -41,6 +41,8 @@ void addFixAnimation(Catalog& catalog);
 void addHome(Catalog& catalog);
 void addKeepMine(Catalog& catalog);
 void addPill(Catalog& catalog);
+void addPractice(Catalog& catalog);
 void addSettings(Catalog& catalog);
+void addSetup(Catalog& catalog);
 
 } // namespace mendra::screens

@@ -20,13 +20,6 @@ QString gestureOrDefault(const std::optional<QString>& gesture)
     return gesture.value_or(QStringLiteral("press your shortcut"));
 }
 
-QString upperFirst(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
-
 QString howToFix(const QString& gesture)
 {
     return QStringLiteral("Select text anywhere, or put your cursor in the box you are typing in, and ") + gesture
@@ -61,7 +54,7 @@ SetupScreenCopy forStep(SetupStep step, const std::optional<QString>& gesture, c
                 QStringLiteral("Continue")};
     case SetupStep::tryIt:
         return {QStringLiteral("Now try it on "), QStringLiteral("a message"),
-                QStringLiteral("The sentence is selected. ") + upperFirst(g) + u'.', QStringLiteral("Continue")};
+                QStringLiteral("The sentence is selected. ") + capitalised(g) + u'.', QStringLiteral("Continue")};
     case SetupStep::done:
         if (menuBarIconHidden)
             return {QStringLiteral("You're "), QStringLiteral("all set"),
@@ -169,6 +162,13 @@ QString fixLine(FixKind kind)
     if (kind == FixKind::staleGrant)
         return staleFixLine();
     return named(QStringLiteral("Then come back to %1. Still waiting after that? Restart %1."));
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
 }
 
 QString demoEyebrow()

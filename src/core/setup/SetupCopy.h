@@ -56,6 +56,9 @@ QString shownTrigger(const std::optional<TriggerSpec>& candidate, const std::opt
 QString fixTitle(FixKind kind);
 QString fixLine(FixKind kind);
 
+// The text with its first letter upper-cased, as a gesture phrase starts a line.
+QString capitalised(QString text);
+
 QString demoEyebrow();
 QString demoFixed();
 QString staleFixTitle();

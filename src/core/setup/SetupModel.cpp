@@ -168,6 +168,14 @@ void SetupModel::setSample(TrySample sample)
     assign(sample_, sample, &SetupModel::sampleChanged);
 }
 
+QStringList SetupModel::sampleRaws() const
+{
+    QStringList raws;
+    for (const TrySample sample : samples_)
+        raws.append(sample.rawValue());
+    return raws;
+}
+
 void SetupModel::setSampleRaw(const QString& raw)
 {
     if (const auto sample = TrySample::fromRaw(raw))

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -25,6 +26,7 @@ class SetupModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString step READ step NOTIFY flowChanged)
     Q_PROPERTY(QString sample READ sampleRaw WRITE setSampleRaw NOTIFY sampleChanged)
+    Q_PROPERTY(QStringList samples READ sampleRaws CONSTANT)
     Q_PROPERTY(bool moving READ moving WRITE setMoving NOTIFY movingChanged)
     Q_PROPERTY(QString moveProblem READ moveProblemText NOTIFY moveProblemChanged)
     Q_PROPERTY(bool showFixed READ showFixed WRITE setShowFixed NOTIFY showFixedChanged)
@@ -88,6 +90,7 @@ public:
     void setSample(TrySample sample);
     QString step() const { return rawValue(flow_.current()); }
     QString sampleRaw() const { return sample_.rawValue(); }
+    QStringList sampleRaws() const;
     void setSampleRaw(const QString& raw);
     bool moving() const { return moving_; }
     void setMoving(bool moving);

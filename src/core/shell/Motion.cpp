@@ -8,27 +8,22 @@ namespace mendra::Motion {
 
 namespace {
 
-double bezierX(double t)
+// One coordinate of a cubic Bezier from 0 to 1 with control values a and b, and its slope.
+double bezier(double a, double b, double t)
 {
     const double u = 1 - t;
-    return 3 * u * u * t * 0.2 + t * t * t;
+    return 3 * u * u * t * a + 3 * u * t * t * b + t * t * t;
 }
 
-double bezierY(double t)
+double bezierSlope(double a, double b, double t)
 {
     const double u = 1 - t;
-    return 3 * u * t * t + t * t * t;
-}
-
-double bezierSlopeX(double t)
-{
-    const double u = 1 - t;
-    return 3 * u * u * 0.2 - 6 * u * t * 0.2 + 3 * t * t;
+    return 3 * u * u * a + 6 * u * t * (b - a) + 3 * t * t * (1 - b);
 }
 
 } // namespace
 
-double curve(double input)
+double cubicBezier(const Bezier& curve, double input)
 {
     const double x = std::isnan(input) ? 0.0 : std::clamp(input, 0.0, 1.0);
     if (x == 0.0 || x == 1.0)
@@ -36,10 +31,10 @@ double curve(double input)
 
     double t = x;
     for (int i = 0; i < 8; ++i) {
-        const double e = bezierX(t) - x;
+        const double e = bezier(curve.x1, curve.x2, t) - x;
         if (std::abs(e) < 1e-6)
-            return bezierY(t);
-        const double slope = bezierSlopeX(t);
+            return bezier(curve.y1, curve.y2, t);
+        const double slope = bezierSlope(curve.x1, curve.x2, t);
         if (std::abs(slope) < 1e-6)
             break;
         t -= e / slope;
@@ -49,7 +44,7 @@ double curve(double input)
     double lo = 0, hi = 1;
     t = x;
     for (int i = 0; i < 40; ++i) {
-        const double xt = bezierX(t);
+        const double xt = bezier(curve.x1, curve.x2, t);
         if (std::abs(xt - x) < 1e-7)
             break;
         if (x > xt)
@@ -58,7 +53,17 @@ double curve(double input)
             hi = t;
         t = (lo + hi) / 2;
     }
-    return bezierY(t);
+    return bezier(curve.y1, curve.y2, t);
+}
+
+double curve(double input)
+{
+    return cubicBezier(curveBezier, input);
+}
+
+double easeOut(double input)
+{
+    return cubicBezier(easeOutBezier, input);
 }
 
 double springValue(const Spring& spring, double t)

@@ -3,9 +3,21 @@
 // The motion vocabulary shared by every animated view: the one easing curve and the springs.
 namespace mendra::Motion {
 
-// The easing of every drawn-in animation: the cubic Bezier from (0, 0) to (1, 1) with control points (0.2, 0) and
-// (0, 1). The input is clamped to 0...1; not-a-number counts as 0.
+// A timing curve: the cubic Bezier from (0, 0) to (1, 1) with control points (x1, y1) and (x2, y2).
+struct Bezier {
+    double x1, y1, x2, y2;
+};
+
+// The curve's value at x; the input is clamped to 0...1 and not-a-number counts as 0.
+double cubicBezier(const Bezier& curve, double x);
+
+inline constexpr Bezier curveBezier{0.2, 0, 0, 1};
+inline constexpr Bezier easeOutBezier{0, 0, 0.58, 1};
+
+// The easing of every drawn-in animation, curveBezier.
 double curve(double x);
+// The plain ease-out of short flicks, easeOutBezier.
+double easeOut(double x);
 
 // A spring as response (seconds of one undamped period) and damping fraction (1 is critically damped).
 struct Spring {

@@ -58,8 +58,8 @@ QString capName(quint16 code, bool appleBoard)
             {67, u"Keypad *"}, {69, u"Keypad +"}, {71, u"NumLock"}, {75, u"Keypad /"}, {76, u"Enter"},
             {78, u"Keypad -"}, {81, u"Keypad ="}, {82, u"Keypad 0"}, {83, u"Keypad 1"}, {84, u"Keypad 2"},
             {85, u"Keypad 3"}, {86, u"Keypad 4"}, {87, u"Keypad 5"}, {88, u"Keypad 6"}, {89, u"Keypad 7"},
-            {91, u"Keypad 8"}, {92, u"Keypad 9"}, {114, u"Insert"}, {115, u"Home"}, {116, u"PgUp"},
-            {117, u"Delete"}, {119, u"End"}, {121, u"PgDown"}, {123, u"Left"}, {124, u"Right"},
+            {91, u"Keypad 8"}, {92, u"Keypad 9"}, {114, u"Ins"}, {115, u"Home"}, {116, u"PgUp"},
+            {117, u"Del"}, {119, u"End"}, {121, u"PgDown"}, {123, u"Left"}, {124, u"Right"},
             {125, u"Down"}, {126, u"Up"},
         };
         QHash<quint16, QString> table;
@@ -69,7 +69,7 @@ QString capName(quint16 code, bool appleBoard)
     }();
     if (!appleBoard) {
         if (code == 105)
-            return QStringLiteral("PrintScr");
+            return QStringLiteral("Print");
         if (code == 113)
             return QStringLiteral("Pause");
     }

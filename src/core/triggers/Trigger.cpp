@@ -138,15 +138,7 @@ QString plainKeyName(quint16 code)
 
 QString modeWord(TriggerMode mode)
 {
-    switch (mode) {
-    case TriggerMode::tap:
-        return QStringLiteral("tap ");
-    case TriggerMode::doubleTap:
-        return QStringLiteral("double-tap ");
-    case TriggerMode::press:
-        return QStringLiteral("press ");
-    }
-    return {};
+    return modeVerb(mode) + u' ';
 }
 
 } // namespace
@@ -189,6 +181,19 @@ QString TriggerSpec::keySpoken(KeyboardKind kind) const
         if (const auto* key = namedModifier(code))
             return keyWords(kind) + QStringLiteral(" (") + str(key->glyph) + u')';
     return keyName(kind);
+}
+
+QString modeVerb(TriggerMode mode)
+{
+    switch (mode) {
+    case TriggerMode::tap:
+        return QStringLiteral("tap");
+    case TriggerMode::doubleTap:
+        return QStringLiteral("double-tap");
+    case TriggerMode::press:
+        return QStringLiteral("press");
+    }
+    return {};
 }
 
 QString TriggerSpec::instruction(KeyboardKind kind) const

@@ -18,6 +18,8 @@ inline constexpr std::array<TriggerMode, 3> allTriggerModes{TriggerMode::tap, Tr
 QString rawValue(TriggerMode mode);
 // Nothing for any other string; note that "doubleTap" is not a stored word.
 std::optional<TriggerMode> triggerModeFromRaw(const QString& raw);
+// The gesture as the user is told to do it: "tap", "double-tap", "press".
+QString modeVerb(TriggerMode mode);
 
 // Chooses key names and glyphs: an Apple keyboard or a PC-style one.
 enum class KeyboardKind { apple, other };

@@ -146,9 +146,10 @@ Column {
                 Accessible.ignored: true
             }
 
-            Flow {
+            WordFlow {
                 width: parent.width
                 spacing: root.look.wordSpacing
+                lineSpacing: root.look.lineSpacing
                 Accessible.ignored: true
 
                 Repeater {

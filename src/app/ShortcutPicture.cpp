@@ -1,0 +1,144 @@
+#include "ShortcutPicture.h"
+
+#include "setup/SetupCopy.h"
+
+#include <QVariantMap>
+
+namespace mendra {
+
+ShortcutPicture::ShortcutPicture(QObject* parent) : QObject(parent) {}
+
+const SetupFlow* ShortcutPicture::flow() const
+{
+    return setup_ ? &setup_->flow() : nullptr;
+}
+
+void ShortcutPicture::inputs()
+{
+    if (setup_)
+        picture_.keyboard = setup_->flow().keyboard();
+    emit inputsChanged();
+    emit changed();
+}
+
+void ShortcutPicture::setSetup(QObject* setup)
+{
+    auto* model = qobject_cast<SetupModel*>(setup);
+    if (model == setup_)
+        return;
+    disconnect(watching_);
+    setup_ = model;
+    if (model)
+        watching_ = connect(model, &SetupModel::flowChanged, this, [this] {
+            picture_.keyboard = setup_->flow().keyboard();
+            emit changed();
+        });
+    inputs();
+}
+
+void ShortcutPicture::setStored(const QString& raw)
+{
+    const TapTrigger stored = TapTrigger::fromRaw(raw).value_or(TapTrigger::key);
+    if (stored == picture_.stored)
+        return;
+    picture_.stored = stored;
+    inputs();
+}
+
+QVariant ShortcutPicture::current() const
+{
+    if (!picture_.current)
+        return {};
+    return QVariantMap{{QStringLiteral("code"), picture_.current->code},
+                       {QStringLiteral("mode"), rawValue(picture_.current->mode)}};
+}
+
+void ShortcutPicture::setCurrent(const QVariant& current)
+{
+    std::optional<TriggerSpec> spec;
+    const QVariantMap map = current.toMap();
+    bool isCode = false;
+    const int code = map.value(QStringLiteral("code")).toInt(&isCode);
+    const auto mode = triggerModeFromRaw(map.value(QStringLiteral("mode")).toString());
+    if (isCode && code >= 0 && code <= 0xFFFF && mode)
+        spec = TriggerSpec{quint16(code), *mode};
+    if (spec == picture_.current)
+        return;
+    picture_.current = spec;
+    inputs();
+}
+
+QString ShortcutPicture::layout() const
+{
+    switch (picture_.layout) {
+    case KeyboardFamily::ansi:
+        return QStringLiteral("ansi");
+    case KeyboardFamily::iso:
+        return QStringLiteral("iso");
+    case KeyboardFamily::jis:
+        return QStringLiteral("jis");
+    }
+    return {};
+}
+
+void ShortcutPicture::setLayout(const QString& raw)
+{
+    const KeyboardFamily layout = raw == QLatin1String("iso")   ? KeyboardFamily::iso
+                                  : raw == QLatin1String("jis") ? KeyboardFamily::jis
+                                                                : KeyboardFamily::ansi;
+    if (layout == picture_.layout)
+        return;
+    picture_.layout = layout;
+    inputs();
+}
+
+QString ShortcutPicture::bigCap() const
+{
+    const SetupFlow* f = flow();
+    const auto spec = f ? picture_.bigCap(*f) : picture_.current;
+    return spec ? spec->keyName(picture_.keyboard) : QString();
+}
+
+QString ShortcutPicture::instruction() const
+{
+    const SetupFlow* f = flow();
+    if (!f)
+        return SetupCopy::shownTrigger(std::nullopt, picture_.current, picture_.stored, picture_.layout,
+                                       picture_.keyboard);
+    return picture_.shownLine(*f);
+}
+
+QString ShortcutPicture::line() const
+{
+    return SetupCopy::capitalised(instruction());
+}
+
+QVariantList ShortcutPicture::goodKeys() const
+{
+    QVariantList keys;
+    const SetupFlow* f = flow();
+    if (!f)
+        return keys;
+    for (const auto& key : picture_.goodKeys(*f))
+        keys.append(QVariantMap{{QStringLiteral("cap"), key.cap},
+                                {QStringLiteral("label"), key.label},
+                                {QStringLiteral("mode"), key.mode},
+                                {QStringLiteral("marked"), key.marked}});
+    return keys;
+}
+
+void ShortcutPicture::setNow(double now)
+{
+    if (now == now_)
+        return;
+    now_ = now;
+    inputs();
+}
+
+bool ShortcutPicture::down() const
+{
+    const SetupFlow* f = flow();
+    return f && ShortcutIllustration::down(*f, now_);
+}
+
+} // namespace mendra

@@ -1,0 +1,64 @@
+#include "setup/SettingsRowIllustration.h"
+
+#include "shell/Motion.h"
+
+#include <cmath>
+
+namespace mendra::SettingsRowIllustration {
+
+namespace {
+
+constexpr double holdOn = 1.8;
+constexpr double flickOff = 0.12;
+constexpr double holdOff = 0.5;
+constexpr Motion::Spring springOn{0.3, 0.85, 0};
+
+double springSeconds()
+{
+    static const double seconds = Motion::springSettleTime(springOn);
+    return seconds;
+}
+
+} // namespace
+
+QString path()
+{
+    return QStringLiteral("Settings \u203A Accessibility");
+}
+
+QString rowTitle()
+{
+    return QStringLiteral("Assistive technologies");
+}
+
+QString accessibilityLabel()
+{
+    return QStringLiteral("In your desktop's settings, turn on the switch for assistive technologies");
+}
+
+bool switchMoves(bool granted, bool animate, bool reduceMotion)
+{
+    return !granted && animate && !reduceMotion;
+}
+
+double roundSeconds()
+{
+    return holdOn + flickOff + holdOff + springSeconds();
+}
+
+double switchPosition(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        return 1;
+    const double t = std::fmod(seconds, roundSeconds());
+    if (t < holdOn)
+        return 1;
+    if (t < holdOn + flickOff)
+        return 1 - Motion::easeOut((t - holdOn) / flickOff);
+    const double springFrom = holdOn + flickOff + holdOff;
+    if (t < springFrom)
+        return 0;
+    return Motion::springValue(springOn, t - springFrom);
+}
+
+} // namespace mendra::SettingsRowIllustration
