@@ -93,14 +93,12 @@ qint64 showHome(RunningProgram& program, const QVariantMap& preferences = {})
         .toLongLong();
 }
 
+class HomeOnDesktop : public rig::RunningProgramTest {};
+
 } // namespace
 
-TEST(HomeOnDesktop, CopyWeekAsImagePutsAPngOfTheWeekOnTheClipboard)
+TEST_F(HomeOnDesktop, CopyWeekAsImagePutsAPngOfTheWeekOnTheClipboard)
 {
-    if (!rig::accessibilityUp())
-        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-    if (const auto why = RunningProgram::logUnreadable())
-        GTEST_SKIP() << qPrintable(*why);
     ASSERT_TRUE(rig::xclipWrite("the user's text"));
 
     RunningProgram program;
@@ -137,19 +135,11 @@ TEST(HomeOnDesktop, CopyWeekAsImagePutsAPngOfTheWeekOnTheClipboard)
     }));
 }
 
-TEST(HomeOnDesktop, TheTryItBoxTakesAPracticeFixThatCtrlZUndoes)
+TEST_F(HomeOnDesktop, TheTryItBoxTakesAPracticeFixThatCtrlZUndoes)
 {
-    if (!rig::accessibilityUp())
-        GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
-    if (const auto why = RunningProgram::logUnreadable())
-        GTEST_SKIP() << qPrintable(*why);
     ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
-    mendra::testing::LocalFixService service(
-        {QJsonObject{{"path", "/v1/fix"},
-                     {"status", 200},
-                     {"times", 1},
-                     {"body", QJsonObject{{"fixed", fixed}, {"changed", true}, {"pass_applied", 1}}}}},
-        {QStringLiteral("--plain-http")});
+    mendra::testing::LocalFixService service({mendra::testing::LocalFixService::fixesOnceTo(fixed)},
+                                             {QStringLiteral("--plain-http")});
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());
 
     RunningProgram program;
@@ -186,7 +176,7 @@ TEST(HomeOnDesktop, TheTryItBoxTakesAPracticeFixThatCtrlZUndoes)
     EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
 }
 
-TEST(HomeOnDesktop, ARefusedCopyGivesBackEveryTypeTheUserHadByteForByte)
+TEST(HomeInThisProcess, ARefusedCopyGivesBackEveryTypeTheUserHadByteForByte)
 {
     if (!rig::inSession())
         GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";

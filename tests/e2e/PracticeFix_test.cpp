@@ -90,12 +90,8 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
     if (const auto why = RunningProgram::logUnreadable())
         GTEST_SKIP() << qPrintable(*why);
     ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
-    mendra::testing::LocalFixService service(
-        {QJsonObject{{"path", "/v1/fix"},
-                     {"status", 200},
-                     {"times", 1},
-                     {"body", QJsonObject{{"fixed", fixed}, {"changed", true}, {"pass_applied", 1}}}}},
-        {QStringLiteral("--plain-http")});
+    mendra::testing::LocalFixService service({mendra::testing::LocalFixService::fixesOnceTo(fixed)},
+                                             {QStringLiteral("--plain-http")});
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());
 
     RunningProgram program;
