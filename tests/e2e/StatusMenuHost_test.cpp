@@ -161,7 +161,8 @@ TEST_F(StatusMenuOnTheRig, SettingsOpensTheSettingsWindow)
                              QStringLiteral("^Corvane Settings$")})
             .has_value();
     })) << qPrintable(program.log());
-    EXPECT_TRUE(program.log().contains(QStringLiteral("window: settings shown"))) << qPrintable(program.log());
+    // The window can be on screen a moment before its line reaches the log.
+    EXPECT_TRUE(program.waitForLog(QStringLiteral("window: settings shown"))) << qPrintable(program.log());
 }
 
 TEST_F(StatusMenuOnTheRig, AddSelectedWordTakesTheWordSelectedAndRefusesAPasswordBox)
