@@ -10,6 +10,7 @@
 #include "PillController.h"
 #include "PillPanel.h"
 #include "PracticeWindow.h"
+#include "SettingsController.h"
 #include "SingleInstance.h"
 #include "TrayStatusItem.h"
 #include "ScreenAreas.h"
@@ -34,6 +35,7 @@
 #include "X11EscapeMonitor.h"
 #include "X11HotkeyProbe.h"
 #include "X11InputSourceWatch.h"
+#include "X11KeyCodes.h"
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
@@ -160,7 +162,7 @@ int Application::run()
                                        engine, model, KeepHUDPanel::Options{{}, true, &x11CompositorRunning});
                                },
                                {&screenAreas, [] { return QCursor::pos(); }});
-    X11ShortcutRegistry shortcuts([] { return std::optional<HotkeyCombo>(); }, log);
+    X11ShortcutRegistry shortcuts(defaults, log);
     X11HotkeyProbe hotkeyProbe([&shortcuts] { return shortcuts.shortcut(ShortcutRegistry::Name::fixSelection); },
                                Logger(*sink, LogCategory::install));
     X11EscapeMonitor escape(log);
@@ -173,6 +175,26 @@ int Application::run()
     XdgAutostartService loginItem(AppLayout::programIn(appPath));
     PendingWindows windows(appPath, SystemInstallPlaces::current(), launch.noMoveCheck, trust,
                            &KeyProbeTap::canCreateActiveTap, loginItem, defaults, log);
+    // The keyboard as the views name its keys, measured when a view asks.
+    const auto currentKeyboard = [&display] {
+        return display ? ViewContext::Keyboard{X11KeyboardLayout::family(*display), X11KeyboardLayout::kind(*display)}
+                       : ViewContext::Keyboard{};
+    };
+    SettingsForm::Services settingsServices;
+    settingsServices.defaults = &defaults;
+    settingsServices.shortcuts = &shortcuts;
+    settingsServices.loginItem = &loginItem;
+    settingsServices.notifier = &notifier;
+    settingsServices.log = sink.get();
+    SettingsController settings(
+        engine, {settingsServices, currentKeyboard,
+                 [](quint32 scanCode, KeyboardFamily family) -> std::optional<quint16> {
+                     if (scanCode > 0xFF)
+                         return std::nullopt;
+                     const auto code = X11KeyCodes::virtualKeyCode(XKeyCode(quint8(scanCode)), family);
+                     return code ? std::optional<quint16>(code->value) : std::nullopt;
+                 }});
+    windows.settings = &settings;
 
     // Home: its week image goes on the clipboard as the user's own copy.
     std::optional<SystemClipboard> imageClipboard;
@@ -184,10 +206,7 @@ int Application::run()
     homeServices.shortcuts = &shortcuts;
     homeServices.clipboard = imageClipboard ? &*imageClipboard : nullptr;
     homeServices.motion = &motion;
-    homeServices.keyboard = [&display] {
-        return ViewContext::Keyboard{display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi,
-                                     KeyboardKind::other};
-    };
+    homeServices.keyboard = currentKeyboard;
     homeServices.system = &desktop.environment;
     homeServices.bundleID = ownBundleID();
     HomeController home(std::move(homeServices), log);
@@ -226,6 +245,9 @@ int Application::run()
     services.keyboardFamily = [&display] {
         return display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi;
     };
+    services.keyboardKind = [&display] {
+        return display ? X11KeyboardLayout::kind(*display) : KeyboardKind::other;
+    };
     services.bundleInfo = [] {
         const auto info = BundleInfo::read(BundleInfo::defaultPath());
         return info ? std::optional<QVariantMap>(info.value()) : std::nullopt;
@@ -237,14 +259,11 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, &display, &desktop] {
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, &desktop, currentKeyboard] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
         views.setPasteboard(desktop.pasteboard.get());
-        views.setKeyboard([&display] {
-            return ViewContext::Keyboard{display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi,
-                                         KeyboardKind::other};
-        });
+        views.setKeyboard(currentKeyboard);
     };
     // Another layout, group or keyboard model: the section key may now be another key.
     X11InputSourceWatch inputSources;

@@ -1,6 +1,7 @@
 #include "HomeWindow.h"
 
 #include "Palette.h"
+#include "ViewErrors.h"
 
 #include "shell/Brand.h"
 
@@ -38,10 +39,7 @@ HomeWindow::~HomeWindow()
 
 QString HomeWindow::loadErrors() const
 {
-    QStringList lines;
-    for (const QQmlError& e : errors())
-        lines << e.toString();
-    return lines.join(u'\n');
+    return describeErrors(errors());
 }
 
 } // namespace mendra

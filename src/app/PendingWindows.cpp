@@ -58,6 +58,14 @@ void PendingWindows::showHome()
         requested(QStringLiteral("home"));
 }
 
+void PendingWindows::showSettings()
+{
+    if (settings)
+        settings->show();
+    else
+        requested(QStringLiteral("settings"));
+}
+
 std::optional<ShellWindows::PracticeBox> PendingWindows::practiceTarget()
 {
     if (practiceBox)

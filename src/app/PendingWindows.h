@@ -1,5 +1,6 @@
 #pragma once
 #include "HomeController.h"
+#include "SettingsController.h"
 
 #include "install/InstallPlaces.h"
 #include "install/LoginItemService.h"
@@ -15,8 +16,8 @@
 
 namespace mendra {
 
-// The windows and setup wiring until the setup and Settings windows exist: Home opens once it is given, the
-// other requests are logged, and the setup facts are measured for real. GUI thread only.
+// The windows and setup wiring until the setup window exists: Home and Settings open once they are given, the
+// setup's requests are logged, and the setup facts are measured for real. GUI thread only.
 class PendingWindows final : public ShellWindows {
 public:
     // `appPath`: the application directory, placed among `places`. `canCreateActiveTap` is asked only while
@@ -27,8 +28,12 @@ public:
 
     void showOnboarding() override { requested(QStringLiteral("setup")); }
     void showHome() override;
-    void showSettings() override { requested(QStringLiteral("settings")); }
-    bool frontFirstVisible() override { return home && home->frontIfVisible(); }
+    void showSettings() override;
+    // Home, then Settings.
+    bool frontFirstVisible() override
+    {
+        return (home && home->frontIfVisible()) || (settings && settings->frontIfVisible());
+    }
 
     SetupFacts setupFacts() override;
     // Stores the running build's identity for an installed, trusted copy.
@@ -50,8 +55,9 @@ public:
     // practice fix, and what learns that it succeeded.
     std::function<std::optional<PracticeBox>()> practiceBox;
     std::function<void()> practiceFixed;
-    // The Home window's controller, once the views can be built.
+    // The Home and Settings windows' controllers, once the views can be built.
     HomeController* home = nullptr;
+    SettingsController* settings = nullptr;
 
 private:
     void requested(const QString& window);

@@ -14,6 +14,9 @@ namespace X11KeyboardLayout {
 // pc102, pc105 and Apple's ISO model are ISO; jp106 and Apple's JIS model are JIS; every other model is ANSI.
 KeyboardFamily familyOfModel(const QString& model);
 KeyboardFamily family(const X11Display& display);
+// Apple's models (macintosh, applealu_*, macbook*, ...) are Apple keyboards; every other model is a PC keyboard.
+KeyboardKind kindOfModel(const QString& model);
+KeyboardKind kind(const X11Display& display);
 // Opens a connection of its own; ANSI without a display.
 KeyboardFamily currentFamily();
 
