@@ -110,9 +110,12 @@ TEST(SystemAdaptersStartedLate, TheBoxAmongManyFocusedNodesWithoutItsFocusEvents
     auto app = rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_editor_fixture"),
                                {QStringLiteral("--text"), emojiText});
     ASSERT_TRUE(app && app->activate());
-    // The status-bar button reports the focus a moment after the box: both are over before the desktop listens.
+    // The status-bar button reports the focus a moment after the box, then shows "1:1": both reports are over
+    // before the desktop listens.
     ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(app->pid()) == emojiText; }));
-    rig::waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(rig::waitUntil([&] {
+        return rig::findControl(app->pid(), QStringLiteral("push button"), QStringLiteral("1:1")).has_value();
+    }));
 
     e2e::LinuxDesktop desktop;
     const auto field = desktop.focusedField();

@@ -23,6 +23,12 @@ void onFocusEvent(AtspiEvent* event, void*)
 
 constexpr int searchNodeLimit = 2000;
 constexpr int searchDepthLimit = 64;
+// A search asks node after node, and a busy toolkit answers slowly: under load, reaching a GTK 4 editor's box a
+// hundred nodes down took longer than one call's timeout. Waiting beats telling the user to select text.
+constexpr int searchBudgetMs = 1500;
+// How long a search that found no box stands while no focus event arrives and what it found stays focused: one
+// fix asks for the focus several times.
+constexpr int missReuseMs = 1000;
 
 // A text box as the focus rules see one: a node that is editable and has text.
 bool isBox(bool hasText, const AtspiStates& states)
@@ -41,7 +47,7 @@ qsizetype recency(const AtspiElement& node, const QList<ElementId>& recent)
 // deepest) and, for when none is one, the best of any kind (one with text, then one on screen, then the deepest).
 // A node hidden in every toolkit's terms (neither SHOWING nor VISIBLE) is left out with everything under it: GTK 4
 // marks the widgets of a shown window VISIBLE but not SHOWING. The search stops after `limit` nodes or when the
-// messaging timeout has passed.
+// search budget has passed.
 struct FocusSearch {
     explicit FocusSearch(QList<ElementId> recent = {}) : recent(std::move(recent)) { clock.start(); }
 
@@ -81,7 +87,7 @@ struct FocusSearch {
 
     void visit(const AtspiElement& node, int depth, bool showing)
     {
-        if (++visited > searchNodeLimit || depth > searchDepthLimit || clock.elapsed() > MessagingTimeout::boxReadMs)
+        if (++visited > searchNodeLimit || depth > searchDepthLimit || clock.elapsed() > searchBudgetMs)
             return;
         const auto states = node.states();
         if (!states)
@@ -144,6 +150,7 @@ bool AtspiFocus::ready()
     if (listener_)
         g_object_unref(static_cast<AtspiEventListener*>(listener_));
     recent_.clear();
+    miss_.reset();
     pidByBusName_.clear();
     auto* listener = atspi_event_listener_new(onFocusEvent, nullptr, nullptr);
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
@@ -169,6 +176,7 @@ std::optional<qint32> AtspiFocus::pidOf(const AtspiElement& element)
 
 void AtspiFocus::noteFocused(AtspiElement element)
 {
+    miss_.reset();
     const ElementId id = element.id();
     recent_.removeIf([&id](const AtspiElement& known) { return known.id() == id; });
     recent_.prepend(std::move(element));
@@ -227,6 +235,18 @@ AtspiFocus::Focused AtspiFocus::find(qint32 pid, const QList<AtspiElement>& rece
             latestFocused = Focused{candidate, look.role};
     }
 
+    if (miss_ && miss_->pid == pid && !miss_->age.hasExpired(missReuseMs)) {
+        const AtspiElement& before = miss_->found.element;
+        const auto states = before ? before.states() : std::nullopt;
+        if (!before || (states && states->has(ATSPI_STATE_FOCUSED)))
+            return miss_->found;
+    }
+    return search(pid, recent, latestFocused);
+}
+
+AtspiFocus::Focused AtspiFocus::search(qint32 pid, const QList<AtspiElement>& recent,
+                                       const std::optional<Focused>& latestFocused)
+{
     QList<ElementId> recentIds;
     for (const AtspiElement& element : recent)
         recentIds.append(element.id());
@@ -245,18 +265,22 @@ AtspiFocus::Focused AtspiFocus::find(qint32 pid, const QList<AtspiElement>& rece
     }
 
     // No focused node is a text box. Some toolkits mark the window focused and the node further down.
+    Focused found;
     if (latestFocused) {
-        if (latestFocused->element.hasText())
-            return *latestFocused;
-        FocusSearch under;
-        under.search(latestFocused->element);
-        return under.any.node ? Focused{under.any.node, std::nullopt} : *latestFocused;
-    }
-    if (search.any.node) {
+        found = *latestFocused;
+        if (!latestFocused->element.hasText()) {
+            FocusSearch under;
+            under.search(latestFocused->element);
+            if (under.any.node)
+                found = {under.any.node, std::nullopt};
+        }
+    } else if (search.any.node) {
         noteFocused(search.any.node);
-        return {search.any.node, std::nullopt};
+        found = {search.any.node, std::nullopt};
     }
-    return {};
+    miss_ = Miss{pid, found, {}};
+    miss_->age.start();
+    return found;
 }
 
 AtspiElement AtspiFocus::applicationOf(qint32 pid)

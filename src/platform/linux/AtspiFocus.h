@@ -1,6 +1,7 @@
 #pragma once
 #include "AtspiElement.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <optional>
@@ -16,8 +17,9 @@ class FrontApplication;
 // keeps the sources of the last focus events and takes the most recent one that is still such a box in the
 // application asked about; failing that it searches that application's active window for one, the most recently
 // focused first, then the deepest: in one call where the toolkit offers the Collection interface, else node by
-// node within a bounded number of nodes. Where no focused node is a box, the focused
-// node with text wins, then one on screen, then the deepest. At most one tracker exists at a time (the events
+// node within a bounded number of nodes and time. Where no focused node is a box, the focused node with text wins,
+// then one on screen, then the deepest; that answer stands until the next focus event, while what it found stays
+// focused, for a second at most: the several reads of one fix search once. At most one tracker exists at a time (the events
 // arrive through libatspi's global dispatch). GUI thread only.
 class AtspiFocus {
 public:
@@ -58,12 +60,21 @@ private:
     bool ready();
     // The focused element of process `pid` among the recent sources, whose first was asked already (`firstLook`).
     Focused find(qint32 pid, const QList<AtspiElement>& recent, const AtspiElement::Look& firstLook);
+    // A search of process `pid`'s active windows; `latestFocused` is the most recent source still focused.
+    Focused search(qint32 pid, const QList<AtspiElement>& recent, const std::optional<Focused>& latestFocused);
 
     AtspiConnection& connection_;
     const FrontApplication& front_;
     void* listener_ = nullptr; // the libatspi event listener
     quint64 listenedGeneration_ = 0;
     QList<AtspiElement> recent_; // focus event sources, the most recent first
+    // The last search that found no text box.
+    struct Miss {
+        qint32 pid = 0;
+        Focused found;
+        QElapsedTimer age;
+    };
+    std::optional<Miss> miss_;
     QHash<QString, qint32> pidByBusName_;
 };
 
