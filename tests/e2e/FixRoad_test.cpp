@@ -47,17 +47,34 @@ protected:
         ASSERT_TRUE(service.ok()) << qPrintable(service.error());
     }
 
-    // Starts the app with `text`, brings it to the front with its box focused, then presses `keys` there.
+    // Starts the app with `text`, brings it to the front with its box focused, then presses `keys` there and
+    // waits until the box shows the result as others see it: `selected` selected, or with nothing to select, the
+    // caret at the end of the text (where the keys that select nothing put it).
     std::unique_ptr<rig::App> open(Toolkit toolkit, const QString& focus, const QString& text,
-                                   const QStringList& keys)
+                                   const QStringList& keys, const QString& selected = {})
     {
         auto app = apps.start(toolkit, focus, text);
         if (!app || !apps.frontAndFocused(*app))
             return nullptr;
-        if (!keys.isEmpty() && !rig::pressKeys(keys))
+        if (keys.isEmpty())
+            return app;
+        if (!rig::pressKeys(keys))
             return nullptr;
-        // Let the toolkit announce the new selection before the fix reads it.
-        rig::waitUntil([] { return false; }, 300);
+        const bool settled = rig::waitUntil([&] {
+            const QJsonObject box = e2e::RigTextApps::focusedAsOthersSeeIt(app->pid());
+            const QString shown = box[QStringLiteral("text")].toString();
+            QString selection;
+            for (const QJsonValue& range : box[QStringLiteral("selection")].toArray()) {
+                const qsizetype start = range[0].toInteger();
+                selection += shown.mid(start, range[1].toInteger() - start);
+            }
+            return selection == selected
+                && (!selected.isEmpty() || box[QStringLiteral("caret")].toInteger() == shown.size());
+        });
+        if (!settled) {
+            ADD_FAILURE() << "the keys did not select " << qPrintable(selected);
+            return nullptr;
+        }
         return app;
     }
 
@@ -117,32 +134,35 @@ TEST_F(FixRoad, AccessibilityFixesLandInPlace)
         const char* focus;
         QString text;
         QStringList keys;
+        QString selected; // by the keys
         QString after;
     };
     const QString secondLine = QStringLiteral("\nkeep teh second line");
+    const QStringList firstLine{QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")};
+    const QStringList end{QStringLiteral("ctrl+End")};
     const Case cases[] = {
         // Only the first line is selected: the second keeps its misspelling.
-        {"mousepad, first line selected", Toolkit::mousepad, "", misspelt() + secondLine,
-         {QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")}, corrected() + secondLine},
-        {"mousepad, caret only", Toolkit::mousepad, "", misspelt() + secondLine, {QStringLiteral("ctrl+End")},
+        {"mousepad, first line selected", Toolkit::mousepad, "", misspelt() + secondLine, firstLine, misspelt(),
+         corrected() + secondLine},
+        {"mousepad, caret only", Toolkit::mousepad, "", misspelt() + secondLine, end, {},
          corrected() + QStringLiteral("\nkeep the second line")},
         // The first two words of the Qt line edit.
         {"Qt line edit, part selected", Toolkit::qt, "title", misspelt(),
          {QStringLiteral("Home"), QStringLiteral("shift+ctrl+Right"), QStringLiteral("shift+ctrl+Right")},
-         QStringLiteral("the address untill tomorow")},
-        {"GNOME Text Editor, first line selected", Toolkit::textEditor, "", misspelt() + secondLine,
-         {QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")}, corrected() + secondLine},
-        {"GNOME Text Editor, caret only", Toolkit::textEditor, "", misspelt() + secondLine,
-         {QStringLiteral("ctrl+End")}, corrected() + QStringLiteral("\nkeep the second line")},
-        {"Qt editor, first line selected", Toolkit::qtEditor, "", misspelt() + secondLine,
-         {QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")}, corrected() + secondLine},
-        {"Qt editor, caret only", Toolkit::qtEditor, "", misspelt() + secondLine, {QStringLiteral("ctrl+End")},
+         QStringLiteral("teh adress "), QStringLiteral("the address untill tomorow")},
+        {"GNOME Text Editor, first line selected", Toolkit::textEditor, "", misspelt() + secondLine, firstLine,
+         misspelt(), corrected() + secondLine},
+        {"GNOME Text Editor, caret only", Toolkit::textEditor, "", misspelt() + secondLine, end, {},
+         corrected() + QStringLiteral("\nkeep the second line")},
+        {"Qt editor, first line selected", Toolkit::qtEditor, "", misspelt() + secondLine, firstLine, misspelt(),
+         corrected() + secondLine},
+        {"Qt editor, caret only", Toolkit::qtEditor, "", misspelt() + secondLine, end, {},
          corrected() + QStringLiteral("\nkeep the second line")},
     };
     ASSERT_TRUE(users.own());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto app = open(c.toolkit, QString::fromLatin1(c.focus), c.text, c.keys);
+        auto app = open(c.toolkit, QString::fromLatin1(c.focus), c.text, c.keys, c.selected);
         ASSERT_TRUE(app);
         const Fixed fixed = fix(*app);
         EXPECT_EQ(fixed.report.outcome.kind(), Kind::replaced) << qPrintable(fixed.report.outcome.toString());
@@ -223,7 +243,8 @@ TEST_F(FixRoad, FirefoxBoxesAreFixedThroughTheClipboard)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto app = open(Toolkit::firefox, QString::fromLatin1(c.focus), c.text, c.keys);
+        auto app = open(Toolkit::firefox, QString::fromLatin1(c.focus), c.text, c.keys,
+                        c.keys.isEmpty() ? QString() : c.text);
         ASSERT_TRUE(app);
         expectFix(*app, c.outcome, c.after);
     }
