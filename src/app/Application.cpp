@@ -5,7 +5,7 @@
 #include "FontRegistry.h"
 #include "KeepHUDController.h"
 #include "KeepHUDPanel.h"
-#include "PendingWindows.h"
+#include "AppWindows.h"
 #include "PillController.h"
 #include "PillPanel.h"
 #include "PracticeWindow.h"
@@ -24,24 +24,31 @@
 #include "DesktopReduceMotionSetting.h"
 #include "JournaldLogSink.h"
 #include "KeyProbeTap.h"
+#include "LinuxInstallMover.h"
+#include "LinuxUnreadablePrograms.h"
 #include "LiveAccessibilityTrust.h"
 #include "LiveDesktop.h"
 #include "QuitSignals.h"
 #include "SecretServiceKeychainBackend.h"
 #include "SystemInstallPlaces.h"
+#include "SystemPermissionAPI.h"
+#include "SystemTrayPresence.h"
 #include "X11Compositing.h"
 #include "X11EscapeMonitor.h"
 #include "X11HotkeyProbe.h"
 #include "X11InputSourceWatch.h"
+#include "X11KeyProbe.h"
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
+#include "X11WindowActivator.h"
 #include "XdgAutostartService.h"
 
 #include "capture/PasteSnapshot.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
 #include "install/AppLayout.h"
+#include "install/BuildIdentity.h"
 #include "probe/ProbeFile.h"
 #include "shell/Brand.h"
 #include "support/BundleInfo.h"
@@ -51,6 +58,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QInputMethod>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QTimer>
@@ -71,6 +79,15 @@ std::optional<QString> sessionRefusal()
                              "it again.");
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return Brand::name + QStringLiteral(" needs an X11 session, and no X display is set (DISPLAY is empty).");
+    return std::nullopt;
+}
+
+// This program's identifier, from its Info.plist.
+std::optional<QString> ownBundleID()
+{
+    const auto info = BundleInfo::read(BundleInfo::defaultPath());
+    if (info && info->contains(QStringLiteral("CFBundleIdentifier")))
+        return info->value(QStringLiteral("CFBundleIdentifier")).toString();
     return std::nullopt;
 }
 
@@ -153,15 +170,60 @@ int Application::run()
     X11HotkeyProbe hotkeyProbe([&shortcuts] { return shortcuts.shortcut(ShortcutRegistry::Name::fixSelection); },
                                Logger(*sink, LogCategory::install));
     X11EscapeMonitor escape(log);
+    SystemTrayPresence tray(display.get());
     TrayStatusItem status(BrandMark::menuBarImage(FontRegistry::resourceBundle(), Logger(*sink, LogCategory::brand)),
-                          motion);
+                          motion, [&tray] { return tray.available(); });
     // The box the status menu's "Add Selected Word" reads.
     AtspiLiveFocus liveFocus(desktop.connection, desktop.focus, desktop.front);
     const QString appPath = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     // The login item starts this copy's program; the shell makes sure of it only from an applications folder.
     XdgAutostartService loginItem(AppLayout::programIn(appPath));
-    PendingWindows windows(appPath, SystemInstallPlaces::current(), launch.noMoveCheck, trust,
-                           &KeyProbeTap::canCreateActiveTap, loginItem, defaults, log);
+    const InstallPlaces places = SystemInstallPlaces::current();
+    RunningCopy copy(appPath, places, launch.noMoveCheck, trust, &KeyProbeTap::canCreateActiveTap,
+                     [appPath] { return BuildIdentity::of(appPath); }, loginItem, defaults, log);
+
+    // First-run setup: the installer, the accessibility switch, the key probe of its shortcut step.
+    LinuxInstallMover installer({appPath, places}, defaults, Logger(*sink, LogCategory::install));
+    SystemPermissionAPI permissions(desktop.bus);
+    const qint64 ownPid = QCoreApplication::applicationPid();
+    AccessRequester accessRequester(
+        permissions, defaults, appPath,
+        [&desktop, ownPid] {
+            const auto front = desktop.front.current();
+            return front && front->pid == ownPid;
+        },
+        AccessRequester::eventLoopAfter());
+    const auto keyboard = [&display] {
+        return display ? ViewContext::Keyboard{X11KeyboardLayout::family(*display), X11KeyboardLayout::kind(*display)}
+                       : ViewContext::Keyboard{};
+    };
+    AppWindows* shown = nullptr;
+    X11KeyProbe keyProbe([&shown]() -> QWindow* { return shown ? shown->setupWindow() : nullptr; },
+                         [keyboard] { return keyboard().family; }, log);
+    X11WindowActivator activator(display.get());
+    LinuxUnreadablePrograms programs(display.get(), desktop.focus, ownPid);
+
+    AppWindows::Services windowServices;
+    windowServices.engine = &engine;
+    windowServices.defaults = &defaults;
+    windowServices.copy = &copy;
+    windowServices.keyProbe = &keyProbe;
+    windowServices.installer = &installer;
+    windowServices.access = &accessRequester;
+    windowServices.trust = &trust;
+    windowServices.status = &status;
+    windowServices.loginItem = &loginItem;
+    windowServices.shortcuts = &shortcuts;
+    windowServices.activator = &activator;
+    windowServices.programs = &programs;
+    windowServices.system = &desktop.environment;
+    windowServices.bundleID = ownBundleID();
+    windowServices.keyboard = keyboard;
+    windowServices.preferredLanguages = QLocale::system().uiLanguages();
+    windowServices.quit = [] { QCoreApplication::quit(); };
+    windowServices.log = sink.get();
+    AppWindows windows(std::move(windowServices));
+    shown = &windows;
 
     // The fixing service: the device key in the Secret Service, requests over HTTPS.
     SecretServiceKeychainBackend keychain(&log);
@@ -207,13 +269,10 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, &display] {
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, keyboard] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
-        views.setKeyboard([&display] {
-            return ViewContext::Keyboard{display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi,
-                                         KeyboardKind::other};
-        });
+        views.setKeyboard(keyboard);
     };
     // Another layout, group or keyboard model: the section key may now be another key.
     X11InputSourceWatch inputSources;
@@ -252,11 +311,7 @@ int Application::run()
     std::unique_ptr<PracticeWindow> practice;
     if (MendraBuild::isE2E && arguments.contains(PracticeWindow::flag)) {
         QTimer::singleShot(0, &delegate, [&] {
-            const auto info = BundleInfo::read(BundleInfo::defaultPath());
-            std::optional<QString> bundleID;
-            if (info && info->contains(QStringLiteral("CFBundleIdentifier")))
-                bundleID = info->value(QStringLiteral("CFBundleIdentifier")).toString();
-            practice = std::make_unique<PracticeWindow>(engine, desktop.environment, bundleID, log);
+            practice = std::make_unique<PracticeWindow>(engine, desktop.environment, ownBundleID(), log);
             if (const QString errors = practice->loadErrors(); !errors.isEmpty())
                 log.error(QStringLiteral("practice window: ") + errors);
             windows.practiceBox = [&practice] { return practice->practiceTarget(); };

@@ -201,20 +201,39 @@ AtspiFocus::Focused AtspiFocus::searchOf(qint32 pid)
     return {};
 }
 
-AtspiElement AtspiFocus::applicationOf(qint32 pid)
+std::optional<QList<AtspiFocus::Application>> AtspiFocus::applications()
 {
     if (!ready())
-        return {};
+        return std::nullopt;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const AtspiElement desktop(GRef<AtspiAccessible>::adopt(atspi_get_desktop(0)));
     const auto apps = desktop.children();
     if (!apps)
-        return {};
-    for (const AtspiElement& app : *apps) {
-        if (pidOf(app) == pid)
-            return app;
-    }
+        return std::nullopt;
+    QList<Application> found;
+    for (const AtspiElement& app : *apps)
+        found.append({app, pidOf(app)});
+    return found;
+}
+
+AtspiElement AtspiFocus::applicationOf(qint32 pid)
+{
+    for (const Application& app : applications().value_or(QList<Application>()))
+        if (app.pid == pid)
+            return app.root;
     return {};
+}
+
+std::optional<QSet<qint32>> AtspiFocus::applicationPids()
+{
+    const auto apps = applications();
+    if (!apps)
+        return std::nullopt;
+    QSet<qint32> pids;
+    for (const Application& app : *apps)
+        if (app.pid)
+            pids.insert(*app.pid);
+    return pids;
 }
 
 } // namespace mendra

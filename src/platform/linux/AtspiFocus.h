@@ -2,6 +2,7 @@
 #include "AtspiElement.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -39,6 +40,8 @@ public:
     std::optional<qint32> pidOf(const AtspiElement& element);
     // The root accessible of process `pid`'s application; a null element when it has none on the bus.
     AtspiElement applicationOf(qint32 pid);
+    // The processes whose applications are on the bus; nothing when the bus cannot be read.
+    std::optional<QSet<qint32>> applicationPids();
 
     // Connects and starts listening for focus events, if not yet done; every read does it too. Called as early as
     // possible, since a focus event sent before it is never seen. False while the bus cannot be reached.
@@ -48,6 +51,12 @@ public:
     void noteFocused(AtspiElement element) { lastFocused_ = std::move(element); }
 
 private:
+    struct Application {
+        AtspiElement root;
+        std::optional<qint32> pid;
+    };
+    // The applications on the bus; nothing when it cannot be read.
+    std::optional<QList<Application>> applications();
     bool ready();
     // The last focus event's source judged by what it answered: it, or a deeper focused node under it, while it
     // has the focus.
