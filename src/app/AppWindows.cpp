@@ -93,7 +93,10 @@ void AppWindows::afterPaint(std::function<void()> work)
 
 void AppWindows::showHome()
 {
-    requested(QStringLiteral("home"));
+    if (home)
+        home->show();
+    else
+        requested(QStringLiteral("home"));
 }
 
 void AppWindows::showSettings()
@@ -107,7 +110,7 @@ bool AppWindows::frontFirstVisible()
         setup->bringForward();
         return true;
     }
-    return false;
+    return home && home->frontIfVisible();
 }
 
 std::optional<ShellWindows::PracticeBox> AppWindows::practiceTarget()
@@ -118,8 +121,9 @@ std::optional<ShellWindows::PracticeBox> AppWindows::practiceTarget()
                                                   services_.bundleID))
             return box;
     if (practiceBox)
-        return practiceBox();
-    return std::nullopt;
+        if (auto box = practiceBox())
+            return box;
+    return home ? home->practiceTarget() : std::nullopt;
 }
 
 void AppWindows::tryFixed()

@@ -1,4 +1,5 @@
 #pragma once
+#include "HomeController.h"
 #include "SetupWindow.h"
 #include "ViewContext.h"
 
@@ -69,7 +70,7 @@ public:
     void setTriggers(Triggers triggers) override { wiring_.setTriggers(std::move(triggers)); }
     bool setupWaitsForKey() override { return wiring_.waitsForKey(); }
     void keyFired() override { wiring_.keyFired(); }
-    // The setup's box first, then a window that hosts one (practiceBox).
+    // The setup's box first, then a window that hosts one (practiceBox), then Home's.
     std::optional<PracticeBox> practiceTarget() override;
     void tryFixed() override;
 
@@ -83,6 +84,8 @@ public:
     // practice fix, and what learns that it succeeded.
     std::function<std::optional<PracticeBox>()> practiceBox;
     std::function<void()> practiceFixed;
+    // The Home window's controller, once the views can be built.
+    HomeController* home = nullptr;
 
 private:
     std::unique_ptr<ShellWindow> makeSetupWindow(SetupModel& model, std::function<void()> closed);

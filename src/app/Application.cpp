@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "BrandMark.h"
 #include "FontRegistry.h"
+#include "HomeController.h"
 #include "KeepHUDController.h"
 #include "KeepHUDPanel.h"
 #include "AppWindows.h"
@@ -45,6 +46,7 @@
 #include "XdgAutostartService.h"
 
 #include "capture/PasteSnapshot.h"
+#include "capture/SystemClipboard.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
 #include "install/AppLayout.h"
@@ -225,6 +227,23 @@ int Application::run()
     AppWindows windows(std::move(windowServices));
     shown = &windows;
 
+    // Home: its week image goes on the clipboard as the user's own copy.
+    std::optional<SystemClipboard> imageClipboard;
+    if (desktop.pasteboard)
+        imageClipboard.emplace(*desktop.pasteboard);
+    HomeController::Services homeServices;
+    homeServices.engine = &engine;
+    homeServices.defaults = &defaults;
+    homeServices.shortcuts = &shortcuts;
+    homeServices.clipboard = imageClipboard ? &*imageClipboard : nullptr;
+    homeServices.motion = &motion;
+    homeServices.keyboard = keyboard;
+    homeServices.system = &desktop.environment;
+    homeServices.bundleID = ownBundleID();
+    homeServices.activator = &activator;
+    HomeController home(std::move(homeServices), log);
+    windows.home = &home;
+
     // The fixing service: the device key in the Secret Service, requests over HTTPS.
     SecretServiceKeychainBackend keychain(&log);
     std::unique_ptr<KeychainKeyStore> keys;
@@ -269,9 +288,10 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, keyboard] {
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, &desktop, keyboard] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
+        views.setPasteboard(desktop.pasteboard.get());
         views.setKeyboard(keyboard);
     };
     // Another layout, group or keyboard model: the section key may now be another key.
@@ -320,6 +340,9 @@ int Application::run()
             practice->requestActivate();
         });
     }
+    // End-to-end builds show Home at start on request, so tests can use it without a status icon to open it from.
+    if (MendraBuild::isE2E && arguments.contains(HomeController::e2eFlag))
+        QTimer::singleShot(0, &delegate, [&windows] { windows.showHome(); });
     return app.exec();
 }
 

@@ -44,13 +44,19 @@ QString CorvaneWindow::titleOf(AppWindowKind kind)
 
 void CorvaneWindow::fitToView()
 {
-    const QQuickItem* root = rootObject();
+    QQuickItem* root = rootObject();
     if (!root)
         return;
-    const QSize size(qCeil(root->width()), qCeil(root->height()));
-    resize(size);
-    setMinimumSize(size);
-    setMaximumSize(size);
+    const auto fit = [this, root] {
+        const QSize size(qCeil(root->width()), qCeil(root->height()));
+        setMinimumSize(size);
+        setMaximumSize(size);
+        resize(size);
+    };
+    fit();
+    // The window follows its view, and only the view.
+    connect(root, &QQuickItem::widthChanged, this, fit);
+    connect(root, &QQuickItem::heightChanged, this, fit);
 }
 
 QString CorvaneWindow::loadErrors() const

@@ -25,7 +25,8 @@ public:
     static QString titleOf(AppWindowKind kind);
 
     AppWindowKind kind() const { return kind_; }
-    // Sizes the window to its view's root item and fixes that size; after the view is loaded.
+    // Sizes the window to its view's root item and fixes that size, now and whenever the item's size changes;
+    // after the view is loaded.
     void fitToView();
     // The view's load errors; empty when it loaded.
     QString loadErrors() const;

@@ -78,6 +78,20 @@ const std::map<QString, Drawing>& drawings()
              strokePath(p, pen, polyline({u(0.1, 0.5), u(0.88, 0.5)}));
              strokePath(p, pen, polyline({u(0.58, 0.2), u(0.88, 0.5), u(0.58, 0.8)}));
          }},
+        {QStringLiteral("lock"),
+         [](QPainter& p, const QPen& pen, double) {
+             QPainterPath shackle;
+             shackle.moveTo(u(0.3, 0.46));
+             shackle.lineTo(u(0.3, 0.3));
+             shackle.arcTo(QRectF(0.3, 0.1, 0.4, 0.4), 180, -180);
+             shackle.lineTo(u(0.7, 0.46));
+             strokePath(p, pen, shackle);
+             QPainterPath body;
+             body.addRoundedRect(QRectF(0.18, 0.44, 0.64, 0.5), 0.08, 0.08);
+             p.setPen(pen);
+             p.setBrush(pen.color());
+             p.drawPath(body);
+         }},
         {QStringLiteral("clock"),
          [](QPainter& p, const QPen& pen, double) {
              strokePath(p, pen, circle(0.44));

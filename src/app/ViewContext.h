@@ -1,4 +1,5 @@
 #pragma once
+#include "capture/PasteboardWriter.h"
 #include "support/Logger.h"
 #include "support/PreferenceStore.h"
 #include "triggers/Trigger.h"
@@ -41,6 +42,10 @@ public:
     Keyboard keyboard() const { return keyboard_ ? keyboard_() : Keyboard{}; }
     void setKeyboard(std::function<Keyboard()> keyboard) { keyboard_ = std::move(keyboard); }
 
+    // The desktop's clipboard as this program reads it, for pasting into its own text items; none until set.
+    PasteboardWriter* pasteboard() const { return pasteboard_; }
+    void setPasteboard(PasteboardWriter* pasteboard) { pasteboard_ = pasteboard; }
+
 private:
     ViewContext(QQmlEngine& engine, std::optional<QString> resourceFolder, LogSink& sink);
 
@@ -49,6 +54,7 @@ private:
     std::optional<QIcon> brandMark_;
     const PreferenceStore* preferences_ = nullptr;
     std::function<Keyboard()> keyboard_;
+    PasteboardWriter* pasteboard_ = nullptr;
 };
 
 } // namespace mendra

@@ -5,6 +5,7 @@
 #include "GeneralPasteboardWriter.h"
 #include "X11Clipboard.h"
 #include "capture/SystemClipboard.h"
+#include "fakes/RefusingPasteboardWriter.h"
 
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
@@ -40,22 +41,6 @@ QStringList targetsOthersSee()
     return QString::fromUtf8(rig::xclipRead(QStringLiteral("TARGETS")).value_or(QByteArray()))
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
-
-// The real writer, except that the clipboard never takes a write.
-class RefusingWriter final : public PasteboardWriter {
-public:
-    explicit RefusingWriter(PasteboardWriter& real) : real_(real) {}
-    std::optional<QString> currentString() override { return real_.currentString(); }
-    void clear() override { real_.clear(); }
-    bool write(const QString&) override { return false; }
-    void restoreString(const QString& text) override { real_.restoreString(text); }
-    bool writeImage(const QByteArray&) override { return false; }
-    PasteboardSnapshot snapshot() override { return real_.snapshot(); }
-    bool restore(const PasteboardSnapshot& snapshot) override { return real_.restore(snapshot); }
-
-private:
-    PasteboardWriter& real_;
-};
 
 class GeneralPasteboardWriterTest : public ::testing::Test {
 protected:
@@ -116,7 +101,7 @@ TEST_F(GeneralPasteboardWriterTest, FailedCopyGivesBackEverythingAnotherApplicat
         out.write(bytes);
     }
 
-    RefusingWriter refusing(writer);
+    fakes::RefusingPasteboardWriter refusing(writer);
     SystemClipboard failing(refusing);
     const struct {
         const char* name;

@@ -2,7 +2,6 @@
 // through the local fixing service, Ctrl+Z brings the sentence back, nothing is counted, and typing a misspelt
 // word again underlines it.
 #include "setup/TrySample.h"
-#include "support/JsonFilePreferenceStore.h"
 #include "support/LocalFixService.h"
 #include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
@@ -77,17 +76,6 @@ QList<QPoint> underlinePixels(const QImage& image)
     return found;
 }
 
-// The preferences the program keeps, as written in its file.
-QVariantMap preferenceFile()
-{
-    StderrLogSink sink;
-    JsonFilePreferenceStore store(JsonFilePreferenceStore::defaultPath(), Logger(sink, LogCategory::app));
-    QVariantMap values;
-    for (const QString& key : store.keys())
-        values.insert(key, store.object(key));
-    return values;
-}
-
 QString marksLine(const QString& marks)
 {
     return QStringLiteral("practice window: marks=[%1]").arg(marks);
@@ -102,12 +90,8 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
     if (const auto why = RunningProgram::logUnreadable())
         GTEST_SKIP() << qPrintable(*why);
     ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
-    mendra::testing::LocalFixService service(
-        {QJsonObject{{"path", "/v1/fix"},
-                     {"status", 200},
-                     {"times", 1},
-                     {"body", QJsonObject{{"fixed", fixed}, {"changed", true}, {"pass_applied", 1}}}}},
-        {QStringLiteral("--plain-http")});
+    mendra::testing::LocalFixService service({mendra::testing::LocalFixService::fixesOnceTo(fixed)},
+                                             {QStringLiteral("--plain-http")});
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());
 
     RunningProgram program;
@@ -129,7 +113,7 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
             && (*box)[QStringLiteral("focused")].toBool()
             && (*box)[QStringLiteral("selection")].toArray() == QJsonArray{QJsonArray{0, int(sentence.size())}};
     })) << QJsonDocument(rig::accessibleTexts(pid)).toJson().toStdString();
-    const QVariantMap before = preferenceFile();
+    const QVariantMap before = RunningProgram::preferences();
 
     // The real fix shortcut: a practice run, fixed in place and read back.
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
@@ -150,7 +134,7 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
 
     // A practice fix counts nothing: the preference file holds what it held before, but for the remembered
     // tap-again hint that its pill showed.
-    QVariantMap after = preferenceFile();
+    QVariantMap after = RunningProgram::preferences();
     EXPECT_EQ(after.take(QStringLiteral("MendraDeeperHintShown")), QVariant(true));
     EXPECT_EQ(after, before) << qPrintable(QJsonDocument(QJsonObject::fromVariantMap(before)).toJson() + "\n"
                                            + QJsonDocument(QJsonObject::fromVariantMap(after)).toJson());

@@ -71,7 +71,9 @@ TEST(LoginItem, SwitchWritesAnEntryThatStartsTheInstalledProgram)
         const QString root = QDir(dir.path()).canonicalPath();
         const QString marker = root + QStringLiteral("/started");
         const QString program = root + u'/' + QString::fromUtf8(c.folder) + QStringLiteral("/Corvane/bin/mendra");
-        ASSERT_TRUE(putFile(program, "#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > '" + marker.toUtf8() + "'\n"));
+        // Written aside and renamed, so the test never reads a marker the program is still writing.
+        ASSERT_TRUE(putFile(program, "#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > '" + marker.toUtf8() + ".part' && mv '" +
+                                         marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n"));
         ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
 
         XdgAutostartService service(program, root + QStringLiteral("/config/autostart"));

@@ -37,6 +37,14 @@ bool LocalFixService::Record::hasHeader(const QString& lowerName) const
     return json.value(QStringLiteral("headers")).toObject().contains(lowerName);
 }
 
+QJsonObject LocalFixService::fixesOnceTo(const QString& fixed)
+{
+    return QJsonObject{{"path", "/v1/fix"},
+                       {"status", 200},
+                       {"times", 1},
+                       {"body", QJsonObject{{"fixed", fixed}, {"changed", true}, {"pass_applied", 1}}}};
+}
+
 LocalFixService::LocalFixService(const QJsonArray& script, const QStringList& arguments)
 {
     const TestCertificates& certificates = TestCertificates::get();

@@ -44,6 +44,9 @@ public:
         QByteArray body() const { return json.value(QStringLiteral("body")).toString().toUtf8(); }
     };
 
+    // The rule that answers the next fix request, once, with `fixed`, changed, on the first pass.
+    static QJsonObject fixesOnceTo(const QString& fixed);
+
     // Starts the service with the given rules (see the service's --script) and extra command-line
     // arguments (the later of two equal options wins); ok() tells whether it runs.
     explicit LocalFixService(const QJsonArray& script = {}, const QStringList& arguments = {});

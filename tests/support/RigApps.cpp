@@ -75,11 +75,13 @@ bool pressKeys(const QStringList& keys, int repeat)
     return xdotool(args).has_value();
 }
 
-QJsonArray accessibleTexts(qint64 pid)
+QJsonArray accessibleTexts(qint64 pid, bool buttons)
 {
+    QStringList args{fixture(QStringLiteral("atspi_dump.py")), QString::number(pid)};
+    if (buttons)
+        args << QStringLiteral("--buttons");
     QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"),
-                  {fixture(QStringLiteral("atspi_dump.py")), QString::number(pid)});
+    process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!process.waitForFinished(20000) || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished(1000);

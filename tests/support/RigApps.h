@@ -35,8 +35,8 @@ bool pressKeys(const QStringList& keys, int repeat = 1);
 // in pixels.
 std::optional<QRect> windowGeometry(const QString& window);
 
-// Every node with text of process `pid`, as the independent client sees it.
-QJsonArray accessibleTexts(qint64 pid);
+// Every node with text of process `pid`, as the independent client sees it; with `buttons`, its push buttons too.
+QJsonArray accessibleTexts(qint64 pid, bool buttons = false);
 // The text of the box with the keyboard focus in process `pid`, as that client reads it.
 std::optional<QString> focusedText(qint64 pid);
 

@@ -83,6 +83,16 @@ bool RunningProgram::start(const QStringList& arguments, const QVariantMap& pref
     return process_.waitForStarted(5000) && waitForLog(QStringLiteral("startup: location="), 1, 20000);
 }
 
+QVariantMap RunningProgram::preferences()
+{
+    StderrLogSink sink;
+    JsonFilePreferenceStore store(JsonFilePreferenceStore::defaultPath(), Logger(sink, LogCategory::app));
+    QVariantMap values;
+    for (const QString& key : store.keys())
+        values.insert(key, store.object(key));
+    return values;
+}
+
 QString RunningProgram::log()
 {
     log_ += QString::fromUtf8(process_.readAll());

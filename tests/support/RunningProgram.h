@@ -24,6 +24,8 @@ public:
     static std::optional<QString> logUnreadable();
     // Processes that run this build's program now on this session's display.
     static int copies();
+    // What the program's preference file holds now.
+    static QVariantMap preferences();
 
     // Writes `preferences` into the preference file it reads, starts it with `arguments` and waits for start-up's
     // "startup: location=" line. False when it did not come; log() then tells why.

@@ -9,6 +9,7 @@ Catalog Catalog::everything()
     Catalog catalog;
     addControls(catalog);
     addFixAnimation(catalog);
+    addHome(catalog);
     addKeepMine(catalog);
     addPill(catalog);
     addPractice(catalog);

@@ -38,6 +38,7 @@ private:
 // The groups.
 void addControls(Catalog& catalog);
 void addFixAnimation(Catalog& catalog);
+void addHome(Catalog& catalog);
 void addKeepMine(Catalog& catalog);
 void addPill(Catalog& catalog);
 void addPractice(Catalog& catalog);

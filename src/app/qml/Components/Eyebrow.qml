@@ -10,6 +10,7 @@ Item {
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
+    baselineOffset: label.baselineOffset
 
     Text {
         id: label

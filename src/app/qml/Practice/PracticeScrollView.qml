@@ -53,6 +53,10 @@ Flickable {
         Accessible.editable: true
         Accessible.multiLine: true
 
+        ClipboardPaste {
+            target: textView
+        }
+
         SquiggleLayoutManager {
             id: squiggles
             anchors.fill: parent
