@@ -64,6 +64,18 @@ std::unique_ptr<ShellWindow> AppWindows::makeSetupWindow(SetupModel& model, std:
     if (const QString errors = window->loadErrors(); !errors.isEmpty())
         log_.error(QStringLiteral("setup: the window did not load: ") + errors);
     window->onHidden = std::move(closed);
+    // Each step setup reaches, and the trigger key working, once.
+    const auto logStep = [this, &model, shown = std::make_shared<QString>(), worked = std::make_shared<bool>()] {
+        if (model.flow().keyWorked() && !*worked)
+            log_.log(QStringLiteral("setup: key confirmed"));
+        *worked = model.flow().keyWorked();
+        if (model.step() == *shown)
+            return;
+        *shown = model.step();
+        log_.log(QStringLiteral("setup: step ") + *shown);
+    };
+    logStep();
+    QObject::connect(&model, &SetupModel::flowChanged, window.get(), logStep);
     return window;
 }
 

@@ -269,7 +269,7 @@ QString restartAppsLine(const QStringList& programs, bool accessibilityOn)
     if (accessibilityOn)
         return named(QStringLiteral("Restart %2 so %1 can read %3."))
             .arg(list, programs.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
-    return QStringLiteral("Open now, to restart once it's on: ") + list + u'.';
+    return QStringLiteral("Open now: ") + list + u'.';
 }
 
 QString moveProblem(const QString& problem)

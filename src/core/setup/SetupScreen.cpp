@@ -38,19 +38,20 @@ QList<Extra> permissionExtras(const SetupScreen::Inputs& in)
     return extras;
 }
 
-// Programs started before accessibility came on: said where access is asked for and where setup ends.
+// Programs started before accessibility came on: said where access is asked for and where setup ends. Once it
+// is on, the programs still to restart are named alone.
 QList<Extra> restartApps(const SetupScreen::Inputs& in)
 {
     if (!SetupCopy::showsRestartAppsNote(in.flow.current()))
         return {};
     const bool on = in.flow.facts().trusted;
-    QList<Extra> extras;
-    if (!on)
-        extras << note(QStringLiteral("arrow.clockwise"), SetupCopy::restartAppsNote());
-    if (!in.programsToRestart.isEmpty())
-        extras << note(on ? QStringLiteral("arrow.clockwise") : QStringLiteral("macwindow"),
-                       SetupCopy::restartAppsLine(in.programsToRestart, on));
-    return extras;
+    const QString symbol = QStringLiteral("arrow.clockwise");
+    if (on && !in.programsToRestart.isEmpty())
+        return {note(symbol, SetupCopy::restartAppsLine(in.programsToRestart, true))};
+    QString text = SetupCopy::restartAppsNote();
+    if (!on && !in.programsToRestart.isEmpty())
+        text += u' ' + SetupCopy::restartAppsLine(in.programsToRestart, false);
+    return {note(symbol, text)};
 }
 
 QList<Extra> shortcutExtras(const SetupScreen::Inputs& in, const std::optional<QString>& gesture)
