@@ -80,13 +80,15 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
     const QSet<quint16> aliases = MendraSettings::keyTriggerAliases(defaults_);
     const bool aliasesChanged = trigger == TapTrigger::section && keyTap_.aliases() != aliases;
     const TriggerSpec spec = MendraSettings::triggerSpec(defaults_);
-    const bool keyUnchanged = trigger != TapTrigger::key || installedSpec_ == spec;
+    const bool keyUnchanged = trigger != TapTrigger::key || appliedSpec_ == spec;
     if (!aliasesChanged && keyUnchanged && !cache_.needsInstall(trigger, trusted, layout))
         return true;
 
     stop();
     keyTriggerProblem_.reset();
     watch_.setLayout(layout);
+    // Also while waiting for trust: the same key applied again is no change (and is not logged again).
+    appliedSpec_ = spec;
 
     if (!trusted) {
         cache_.record(trigger, false, layout, true, true);
@@ -160,6 +162,7 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
 
 void TapMonitor::stop()
 {
+    appliedSpec_.reset();
     keyTap_.stop();
     matcher_.reset();
     installedSpec_.reset();

@@ -84,6 +84,7 @@ private:
     std::optional<QString> sessionProblem_;
     std::optional<ModifierTriggerMatcher> matcher_;
     std::optional<TriggerSpec> installedSpec_;
+    std::optional<TriggerSpec> appliedSpec_; // the key trigger of the last apply, installed or not
     std::function<void(const Observed&)> observer_;
 };
 
