@@ -107,7 +107,9 @@ void AppDelegate::applicationDidFinishLaunching()
     if (services_.hotkeyProbe) {
         shortcutCheck_ = services_.hotkeyProbe->checkCurrent();
         if (shortcutCheck_)
-            log_.log(QStringLiteral("shortcut conflict: ") + shortcutCheck_->message());
+            log_.log(QStringLiteral("shortcut conflict: ")
+                     + shortcutCheck_->message(services_.keyboardKind ? services_.keyboardKind()
+                                                                      : KeyboardKind::other));
     }
 
     MendraSettings::migrateFirstPass(defaults_);

@@ -72,6 +72,8 @@ struct AppServices {
     // The tap monitor, given the action that fires a fix.
     std::function<std::unique_ptr<TriggerMonitor>(std::function<void()> onFire)> makeTapMonitor;
     std::function<KeyboardFamily()> keyboardFamily;
+    // Apple's or a PC's: which names the keys go by in what the user reads. None: a PC keyboard.
+    std::function<KeyboardKind()> keyboardKind;
     // The application's Info.plist, or nothing when it has none.
     std::function<std::optional<QVariantMap>()> bundleInfo;
     // Called only with a valid base URL.

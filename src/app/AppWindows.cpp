@@ -113,7 +113,10 @@ void AppWindows::showHome()
 
 void AppWindows::showSettings()
 {
-    requested(QStringLiteral("settings"));
+    if (settings)
+        settings->show();
+    else
+        requested(QStringLiteral("settings"));
 }
 
 bool AppWindows::frontFirstVisible()
@@ -122,7 +125,7 @@ bool AppWindows::frontFirstVisible()
         setup->bringForward();
         return true;
     }
-    return home && home->frontIfVisible();
+    return (home && home->frontIfVisible()) || (settings && settings->frontIfVisible());
 }
 
 std::optional<ShellWindows::PracticeBox> AppWindows::practiceTarget()

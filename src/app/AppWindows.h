@@ -1,5 +1,6 @@
 #pragma once
 #include "HomeController.h"
+#include "SettingsController.h"
 #include "SetupWindow.h"
 #include "ViewContext.h"
 
@@ -84,8 +85,9 @@ public:
     // practice fix, and what learns that it succeeded.
     std::function<std::optional<PracticeBox>()> practiceBox;
     std::function<void()> practiceFixed;
-    // The Home window's controller, once the views can be built.
+    // The Home and Settings windows' controllers, once the views can be built.
     HomeController* home = nullptr;
+    SettingsController* settings = nullptr;
 
 private:
     std::unique_ptr<ShellWindow> makeSetupWindow(SetupModel& model, std::function<void()> closed);

@@ -10,6 +10,7 @@
 #include "PillController.h"
 #include "PillPanel.h"
 #include "PracticeWindow.h"
+#include "SettingsController.h"
 #include "SingleInstance.h"
 #include "TrayStatusItem.h"
 #include "ScreenAreas.h"
@@ -39,6 +40,7 @@
 #include "X11HotkeyProbe.h"
 #include "X11InputSourceWatch.h"
 #include "X11KeyProbe.h"
+#include "X11KeyCodes.h"
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
@@ -168,7 +170,7 @@ int Application::run()
                                        engine, model, KeepHUDPanel::Options{{}, true, &x11CompositorRunning});
                                },
                                {&screenAreas, [] { return QCursor::pos(); }});
-    X11ShortcutRegistry shortcuts([] { return std::optional<HotkeyCombo>(); }, log);
+    X11ShortcutRegistry shortcuts(defaults, log);
     X11HotkeyProbe hotkeyProbe([&shortcuts] { return shortcuts.shortcut(ShortcutRegistry::Name::fixSelection); },
                                Logger(*sink, LogCategory::install));
     X11EscapeMonitor escape(log);
@@ -226,6 +228,22 @@ int Application::run()
     windowServices.log = sink.get();
     AppWindows windows(std::move(windowServices));
     shown = &windows;
+    SettingsForm::Services settingsServices;
+    settingsServices.defaults = &defaults;
+    settingsServices.shortcuts = &shortcuts;
+    settingsServices.loginItem = &loginItem;
+    settingsServices.notifier = &notifier;
+    settingsServices.log = sink.get();
+    SettingsController settings(
+        engine, {settingsServices, keyboard,
+                 [](quint32 scanCode, KeyboardFamily family) -> std::optional<quint16> {
+                     if (scanCode > 0xFF)
+                         return std::nullopt;
+                     const auto code = X11KeyCodes::virtualKeyCode(XKeyCode(quint8(scanCode)), family);
+                     return code ? std::optional<quint16>(code->value) : std::nullopt;
+                 },
+                 &activator});
+    windows.settings = &settings;
 
     // Home: its week image goes on the clipboard as the user's own copy.
     std::optional<SystemClipboard> imageClipboard;
@@ -276,6 +294,9 @@ int Application::run()
     };
     services.keyboardFamily = [&display] {
         return display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi;
+    };
+    services.keyboardKind = [&display] {
+        return display ? X11KeyboardLayout::kind(*display) : KeyboardKind::other;
     };
     services.bundleInfo = [] {
         const auto info = BundleInfo::read(BundleInfo::defaultPath());

@@ -1,6 +1,7 @@
 #include "CorvaneWindow.h"
 
 #include "Palette.h"
+#include "ViewErrors.h"
 
 #include "shell/Brand.h"
 
@@ -61,10 +62,7 @@ void CorvaneWindow::fitToView()
 
 QString CorvaneWindow::loadErrors() const
 {
-    QStringList lines;
-    for (const QQmlError& error : errors())
-        lines << error.toString();
-    return lines.join(u'\n');
+    return describeErrors(errors());
 }
 
 void CorvaneWindow::bringForward()
@@ -74,6 +72,7 @@ void CorvaneWindow::bringForward()
         screen = QGuiApplication::primaryScreen();
     if (screen) {
         setScreen(screen);
+        placedOn(screen);
         const QRect area = screen->availableGeometry();
         setPosition(area.center() - QPoint(width() / 2, height() / 2));
     }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QQmlEngine;
+class QScreen;
 
 namespace mendra {
 
@@ -41,6 +42,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // On the screen it is about to show on, before it is centred there.
+    virtual void placedOn(QScreen* /*screen*/) {}
 
 private:
     void activateWhenMapped(int tries);

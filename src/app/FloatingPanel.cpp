@@ -1,6 +1,7 @@
 #include "FloatingPanel.h"
 
 #include "RoundedShape.h"
+#include "ViewErrors.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -36,10 +37,7 @@ FloatingPanel::FloatingPanel(QQmlEngine& engine, const Window& window)
 
 QString FloatingPanel::loadErrors() const
 {
-    QStringList lines;
-    for (const QQmlError& e : errors())
-        lines << e.toString();
-    return lines.join(QLatin1Char('\n'));
+    return describeErrors(errors());
 }
 
 void FloatingPanel::orderFront()

@@ -1,6 +1,5 @@
 #include "HomeWindow.h"
 
-
 namespace mendra {
 
 HomeWindow::HomeWindow(QQmlEngine& engine, std::unique_ptr<HomeModel> model, HomePage::Inputs inputs,

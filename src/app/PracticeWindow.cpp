@@ -2,6 +2,7 @@
 
 #include "PracticeAdapters.h"
 #include "SquiggleLayoutManager.h"
+#include "ViewErrors.h"
 
 #include <QQuickItem>
 
@@ -53,10 +54,7 @@ PracticeWindow::PracticeWindow(QQmlEngine& engine, InputEnvironment& system, std
 
 QString PracticeWindow::loadErrors() const
 {
-    QStringList lines;
-    for (const QQmlError& e : errors())
-        lines << e.toString();
-    return lines.join(u'\n');
+    return describeErrors(errors());
 }
 
 std::optional<ShellWindows::PracticeBox> PracticeWindow::practiceTarget()

@@ -73,6 +73,16 @@ const std::map<QString, Drawing>& drawings()
              strokePath(p, pen, polyline({u(0.22, 0.22), u(0.78, 0.78)}));
              strokePath(p, pen, polyline({u(0.78, 0.22), u(0.22, 0.78)}));
          }},
+        {QStringLiteral("minus.circle"),
+         [](QPainter& p, const QPen& pen, double) {
+             strokePath(p, pen, circle(0.44));
+             strokePath(p, pen, polyline({u(0.3, 0.5), u(0.7, 0.5)}));
+         }},
+        {QStringLiteral("chevron.up.chevron.down"),
+         [](QPainter& p, const QPen& pen, double) {
+             strokePath(p, pen, polyline({u(0.3, 0.38), u(0.5, 0.18), u(0.7, 0.38)}));
+             strokePath(p, pen, polyline({u(0.3, 0.62), u(0.5, 0.82), u(0.7, 0.62)}));
+         }},
         {QStringLiteral("arrow.right"),
          [](QPainter& p, const QPen& pen, double) {
              strokePath(p, pen, polyline({u(0.1, 0.5), u(0.88, 0.5)}));

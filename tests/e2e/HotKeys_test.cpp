@@ -6,6 +6,8 @@
 #include "X11ShortcutRegistry.h"
 
 #include "fakes/RecordingLogSink.h"
+#include "support/MemoryPreferenceStore.h"
+#include "triggers/ShortcutStore.h"
 #include "triggers/Trigger.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@ namespace {
 
 const HotkeyCombo controlOptionG = HotkeyCombo::primary();
 const HotkeyCombo controlOptionCommandG = HotkeyCombo::fallbacks().constFirst();
+const HotkeyCombo controlOptionK{40, HotkeyCombo::control | HotkeyCombo::option};
+constexpr auto fixSelection = ShortcutRegistry::Name::fixSelection;
 
 class FixShortcut : public ::testing::Test {
 protected:
@@ -29,13 +33,21 @@ protected:
     }
 
     // Ctrl+Alt+G as typed on the keyboard, G held for `holdMs`.
-    void typeControlOptionG(int holdMs = 40)
+    void typeControlOptionG(int holdMs = 40) { typeControlOption(Keys::g, holdMs); }
+    void typeControlOption(int key, int holdMs = 40)
     {
         driver.press(Keys::leftControl);
         driver.press(Keys::leftAlt);
-        driver.tap(Keys::g, holdMs);
+        driver.tap(key, holdMs);
         driver.release(Keys::leftAlt);
         driver.release(Keys::leftControl);
+    }
+    // Whether a press of Ctrl+Alt and `key` reaches `fired` (one more press counted) within a while.
+    bool fires(int key, const int& fired)
+    {
+        const int before = fired;
+        typeControlOption(key);
+        return waitUntil([&] { return fired > before; }, 1000);
     }
 
     fakes::RecordingLogSink sink;
@@ -59,7 +71,7 @@ TEST_F(FixShortcut, HeldByAnotherClientItIsReportedTakenWithTheFreeAlternative)
     EXPECT_EQ(check->taken, controlOptionG);
     EXPECT_EQ(check->reason, HotkeyAvailability::takenByApp);
     EXPECT_EQ(check->suggestion, controlOptionCommandG);
-    EXPECT_EQ(check->message(), QStringLiteral("⌃⌥G is already used by another app."));
+    EXPECT_EQ(check->message(KeyboardKind::other), QStringLiteral("Ctrl+Alt+G is already used by another app."));
 
     // The other client's grab gets the key, not us.
     typeControlOptionG();
@@ -153,19 +165,81 @@ TEST_F(FixShortcut, EveryReleaseOrderLeavesTheShortcutReadyForTheNextPress)
 // As the program composes it: nothing recorded, so the defaults are what is grabbed.
 TEST_F(FixShortcut, TheRegistryGrabsTheDefaultsWhenNothingIsRecorded)
 {
-    X11ShortcutRegistry registry([] { return std::optional<HotkeyCombo>(); }, Logger(sink, LogCategory::app));
-    EXPECT_EQ(registry.shortcut(ShortcutRegistry::Name::fixSelection), controlOptionG);
-    EXPECT_EQ(registry.shortcut(ShortcutRegistry::Name::boxProbe), X11ShortcutRegistry::boxProbeDefault);
+    MemoryPreferenceStore defaults;
+    X11ShortcutRegistry registry(defaults, Logger(sink, LogCategory::app));
+    EXPECT_EQ(registry.shortcut(fixSelection), controlOptionG);
+    EXPECT_EQ(registry.shortcut(ShortcutRegistry::Name::boxProbe), ShortcutRegistry::boxProbeDefault);
     int fired = 0;
-    registry.onKeyDown(ShortcutRegistry::Name::fixSelection, [&fired] { ++fired; });
+    registry.onKeyDown(fixSelection, [&fired] { ++fired; });
     EXPECT_TRUE(sink.lines.empty()) << sink.lines.front().message.toStdString();
 
     typeControlOptionG();
     pump(150);
     EXPECT_EQ(fired, 1);
 
-    registry.removeHandler(ShortcutRegistry::Name::fixSelection);
+    registry.removeHandler(fixSelection);
     EXPECT_EQ(probeRecording(controlOptionG).availability(controlOptionG), HotkeyAvailability::free);
+}
+
+TEST_F(FixShortcut, TheRecordedShortcutIsReadBackAtStart)
+{
+    MemoryPreferenceStore defaults;
+    ShortcutStore::write(defaults, fixSelection, controlOptionK);
+    X11ShortcutRegistry registry(defaults, Logger(sink, LogCategory::app));
+    EXPECT_EQ(registry.shortcut(fixSelection), controlOptionK);
+    int fired = 0;
+    registry.onKeyDown(fixSelection, [&fired] { ++fired; });
+
+    EXPECT_TRUE(fires(Keys::k, fired));
+    EXPECT_FALSE(fires(Keys::g, fired));
+    EXPECT_EQ(probeRecording(controlOptionG).availability(controlOptionG), HotkeyAvailability::free);
+}
+
+TEST_F(FixShortcut, RecordingGrabsTheNewShortcutAtOnceAndLetsTheOldOneGo)
+{
+    MemoryPreferenceStore defaults;
+    X11ShortcutRegistry registry(defaults, Logger(sink, LogCategory::app));
+    int fired = 0;
+    registry.onKeyDown(fixSelection, [&fired] { ++fired; });
+
+    ASSERT_EQ(registry.record(fixSelection, controlOptionK), HotkeyAvailability::free);
+    EXPECT_EQ(ShortcutStore::read(defaults, fixSelection), ShortcutStore::Recorded{controlOptionK});
+    EXPECT_TRUE(fires(Keys::k, fired));
+    EXPECT_FALSE(fires(Keys::g, fired));
+    EXPECT_EQ(probeRecording(controlOptionG).availability(controlOptionG), HotkeyAvailability::free);
+
+    // Held by another program: refused, and the shortcut in force stays in force.
+    OtherClient other;
+    other.grab(Keys::g, ControlMask | Mod1Mask);
+    EXPECT_EQ(registry.record(fixSelection, controlOptionG), HotkeyAvailability::takenByApp);
+    EXPECT_EQ(registry.shortcut(fixSelection), controlOptionK);
+    EXPECT_TRUE(fires(Keys::k, fired));
+
+    // No shortcut at all: nothing is grabbed, and that is kept too.
+    ASSERT_EQ(registry.record(fixSelection, std::nullopt), HotkeyAvailability::free);
+    EXPECT_EQ(registry.shortcut(fixSelection), std::nullopt);
+    EXPECT_EQ(ShortcutStore::read(defaults, fixSelection), ShortcutStore::Recorded{});
+    EXPECT_FALSE(fires(Keys::k, fired));
+    EXPECT_EQ(probeRecording(controlOptionK).availability(controlOptionK), HotkeyAvailability::free);
+    EXPECT_TRUE(sink.lines.empty()) << sink.lines.front().message.toStdString();
+}
+
+TEST_F(FixShortcut, AShortcutStoredByAnotherProcessIsGrabbedAsSoonAsThePreferencesShowIt)
+{
+    MemoryPreferenceStore defaults;
+    X11ShortcutRegistry registry(defaults, Logger(sink, LogCategory::app));
+    int fired = 0;
+    registry.onKeyDown(fixSelection, [&fired] { ++fired; });
+
+    // As the preference file's watcher reports an outside write.
+    ShortcutStore::write(defaults, fixSelection, controlOptionK);
+    EXPECT_TRUE(fires(Keys::k, fired));
+    EXPECT_FALSE(fires(Keys::g, fired));
+
+    // Taken away again: the default comes back.
+    defaults.remove(ShortcutStore::key(fixSelection));
+    EXPECT_TRUE(fires(Keys::g, fired));
+    EXPECT_FALSE(fires(Keys::k, fired));
 }
 
 TEST_F(FixShortcut, AShortcutFreedByItsHolderCanBeRegistered)

@@ -1,18 +1,16 @@
 // The running program follows what changes outside it, on a private X session: a preference written by a script
 // with mendra-defaults, and the keyboard's model changed with setxkbmap. Each re-applies the trigger at once.
-#include "support/JsonFilePreferenceStore.h"
 #include "support/LocalFixService.h"
 #include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
-#include <QFile>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+// Last: Xlib's macros would spoil the headers above.
+#include "X11TestRig.h"
 
 using namespace mendra;
 using mendra::testing::PrivateSecretService;
@@ -27,59 +25,9 @@ const QString misspelt = QStringLiteral("teh adress untill tomorow");
 // The key below Escape, which the section trigger grabs on every keyboard family.
 constexpr int sectionKey = 49;
 
-// Runs `program` with `arguments` to its end; its exit code, or -1.
-int exitCode(const QString& program, const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return tool.exitCode();
-}
-
-// mendra-defaults of this build, as a script runs it.
-int defaults(const QStringList& arguments)
-{
-    return exitCode(QStringLiteral(MENDRA_BINARY_DIR "/tools/mendra-defaults"), arguments);
-}
-
 int setxkbmap(const QStringList& arguments)
 {
-    return exitCode(QStringLiteral("setxkbmap"), arguments);
-}
-
-// The preference file as it is now.
-QHash<QString, QVariant> preferenceFile()
-{
-    QFile file(JsonFilePreferenceStore::defaultPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return JsonFilePreferenceStore::parse(file.readAll()).value_or(QHash<QString, QVariant>());
-}
-
-int grabError = 0;
-int recordGrabError(Display*, XErrorEvent* event)
-{
-    grabError = event->error_code;
-    return 0;
-}
-
-// Whether another client may grab `keycode` without modifiers: no program holds it as its trigger.
-bool keyIsFree(int keycode)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    grabError = 0;
-    XErrorHandler previous = XSetErrorHandler(recordGrabError);
-    XGrabKey(display, keycode, 0, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync);
-    XSync(display, False);
-    const bool free = grabError == 0;
-    XUngrabKey(display, keycode, 0, DefaultRootWindow(display));
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
-    return free;
+    return rig::runTool(QStringLiteral("setxkbmap"), arguments);
 }
 
 class OutsideChanges : public rig::RunningProgramTest {
@@ -109,7 +57,7 @@ TEST_F(OutsideChanges, AScriptPausesTheRunningProgramAndTheProgramsNextWriteKeep
                                    {QStringLiteral("MendraPaused"), false}}))
         << qPrintable(program.log());
     ASSERT_TRUE(program.waitForLog(installed(QStringLiteral("10")))) << qPrintable(program.log());
-    EXPECT_FALSE(keyIsFree(sectionKey)) << "the trigger holds its key";
+    EXPECT_FALSE(e2e::grabIsFree(sectionKey)) << "the trigger holds its key";
 
     ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup asked for")));
     ASSERT_TRUE(box->activate());
@@ -118,17 +66,17 @@ TEST_F(OutsideChanges, AScriptPausesTheRunningProgramAndTheProgramsNextWriteKeep
     ASSERT_TRUE(rig::waitUntil([&] { return !service.requests(QStringLiteral("/v1/fix")).empty(); }, 10000))
         << qPrintable(program.log());
 
-    ASSERT_EQ(defaults({QStringLiteral("write"), QStringLiteral("MendraPaused"), QStringLiteral("--bool"),
+    ASSERT_EQ(rig::runDefaults({QStringLiteral("write"), QStringLiteral("MendraPaused"), QStringLiteral("--bool"),
                         QStringLiteral("true")}),
               0);
-    EXPECT_TRUE(rig::waitUntil([] { return keyIsFree(sectionKey); }, 10000)) << "the trigger was not taken down";
+    EXPECT_TRUE(rig::waitUntil([] { return e2e::grabIsFree(sectionKey); }, 10000)) << "the trigger was not taken down";
     EXPECT_TRUE(program.waitForLog(QStringLiteral("preferences: changed by another process: MendraPaused")))
         << qPrintable(program.log());
-    const QHash<QString, QVariant> beforeTheFix = preferenceFile();
+    const QHash<QString, QVariant> beforeTheFix = rig::preferenceFile();
 
     ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=replaced"), 1, 15000))
         << qPrintable(program.log());
-    const QHash<QString, QVariant> afterTheFix = preferenceFile();
+    const QHash<QString, QVariant> afterTheFix = rig::preferenceFile();
     QStringList written;
     for (auto it = afterTheFix.begin(); it != afterTheFix.end(); ++it)
         if (beforeTheFix.value(it.key()) != it.value())
@@ -136,11 +84,11 @@ TEST_F(OutsideChanges, AScriptPausesTheRunningProgramAndTheProgramsNextWriteKeep
     EXPECT_FALSE(written.isEmpty()) << "the fix counted itself in the file";
     EXPECT_EQ(afterTheFix.value(QStringLiteral("MendraPaused")), QVariant(true)) << written.join(u' ').toStdString();
 
-    ASSERT_EQ(defaults({QStringLiteral("write"), QStringLiteral("MendraPaused"), QStringLiteral("--bool"),
+    ASSERT_EQ(rig::runDefaults({QStringLiteral("write"), QStringLiteral("MendraPaused"), QStringLiteral("--bool"),
                         QStringLiteral("false")}),
               0);
     EXPECT_TRUE(program.waitForLog(installed(QStringLiteral("10")), 2)) << qPrintable(program.log());
-    EXPECT_FALSE(keyIsFree(sectionKey));
+    EXPECT_FALSE(e2e::grabIsFree(sectionKey));
 }
 
 // On X11 the keyboard's family comes from the model the server was given: another model is another section key.

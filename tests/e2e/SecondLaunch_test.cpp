@@ -68,7 +68,7 @@ TEST_F(SecondLaunch, TheDesktopOpensOwnURLsInTheRunningProgram)
         ASSERT_TRUE(open.waitForFinished(15000));
         EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
     }
-    EXPECT_TRUE(first.waitForLog(QStringLiteral("window: settings asked for"), 1, 5000)) << output().toStdString();
+    EXPECT_TRUE(first.waitForLog(QStringLiteral("window: settings shown"), 1, 5000)) << output().toStdString();
     EXPECT_TRUE(first.waitForLog(QStringLiteral("window: setup asked for"), 2, 5000)) << output().toStdString();
     // Every launch the desktop made has ended; only the first program runs.
     EXPECT_TRUE(mendra::rig::waitUntil([] { return RunningProgram::copies() == 1; }, 5000))

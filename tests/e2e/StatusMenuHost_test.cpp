@@ -156,13 +156,13 @@ TEST_F(StatusMenuOnTheRig, PauseStopsTheShortcutFromFixing)
 TEST_F(StatusMenuOnTheRig, SettingsOpensTheSettingsWindow)
 {
     ASSERT_TRUE(choose(QStringLiteral("Settings...")));
-    // Until the Settings window is built, the program logs that it was asked for.
     EXPECT_TRUE(rig::waitUntil([&] {
-        return program.log().contains(QStringLiteral("window: settings asked for"))
-            || rig::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QStringLiteral("^Settings$")})
-                   .has_value();
+        return rig::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Corvane Settings$")})
+            .has_value();
     })) << qPrintable(program.log());
+    // The window can be on screen a moment before its line reaches the log.
+    EXPECT_TRUE(program.waitForLog(QStringLiteral("window: settings shown"))) << qPrintable(program.log());
 }
 
 TEST_F(StatusMenuOnTheRig, AddSelectedWordTakesTheWordSelectedAndRefusesAPasswordBox)

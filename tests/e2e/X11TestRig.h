@@ -18,6 +18,7 @@ namespace Keys {
 inline constexpr int leftControl = 37;
 inline constexpr int g = 42;
 inline constexpr int tilde = 49; // below Escape
+inline constexpr int k = 45;
 inline constexpr int c = 54;
 inline constexpr int leftAlt = 64;
 inline constexpr int numLock = 77;
@@ -41,6 +42,33 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
         QTest::qWait(10);
     }
     return true;
+}
+
+namespace detail {
+inline int grabError = 0;
+inline int recordGrabError(Display*, XErrorEvent* event)
+{
+    grabError = event->error_code;
+    return 0;
+}
+} // namespace detail
+
+// Whether another client may grab `keycode` with `modifiers` now: no program holds it as a shortcut or trigger.
+inline bool grabIsFree(int keycode, unsigned int modifiers = 0)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    detail::grabError = 0;
+    XErrorHandler previous = XSetErrorHandler(detail::recordGrabError);
+    XGrabKey(display, keycode, modifiers, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync);
+    XSync(display, False);
+    const bool free = detail::grabError == 0;
+    XUngrabKey(display, keycode, modifiers, DefaultRootWindow(display));
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return free;
 }
 
 // Keys and buttons sent through XTest on a connection of its own; what it still holds is released at the end.

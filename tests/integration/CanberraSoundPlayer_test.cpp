@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +35,16 @@ public:
             return {};
         config.write("pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + QFile::encodeName(output)
                      + "\"\n  format \"raw\"\n}\npcm.null {\n  type null\n}\n");
-        return config.commit() ? output : QString();
+        if (!config.commit())
+            return {};
+        // ALSA reloads its configuration when the file's inode or time changes. A replaced file can get the
+        // inode the last one had back within the same second, so each configuration gets a time of its own.
+        QFile written(dir_.filePath(QStringLiteral("asound.conf")));
+        if (!written.open(QIODevice::ReadWrite)
+            || !written.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++generation_),
+                                    QFileDevice::FileModificationTime))
+            return {};
+        return output;
     }
 
     // Whether a sound was written whole into `output`: the file is there and no longer open.
@@ -52,6 +62,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    int generation_ = 0;
 };
 
 } // namespace

@@ -18,4 +18,13 @@ TEST(X11KeyboardLayout, TheFamilyFollowsTheKeyboardModel)
     EXPECT_EQ(X11KeyboardLayout::familyOfModel(QString()), KeyboardFamily::ansi);
 }
 
+TEST(X11KeyboardLayout, AppleModelsAreAppleKeyboards)
+{
+    for (const char* model : {"macintosh", "macintosh_old", "macbook79", "applealu_ansi", "applealu_iso+inet",
+                              "Apple", "ibook", "powerbook"})
+        EXPECT_EQ(X11KeyboardLayout::kindOfModel(QLatin1String(model)), KeyboardKind::apple) << model;
+    for (const char* model : {"pc105", "pc104", "jp106", "thinkpad", "", "logitech_base"})
+        EXPECT_EQ(X11KeyboardLayout::kindOfModel(QLatin1String(model)), KeyboardKind::other) << model;
+}
+
 } // namespace

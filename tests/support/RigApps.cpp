@@ -75,19 +75,55 @@ bool pressKeys(const QStringList& keys, int repeat)
     return xdotool(args).has_value();
 }
 
-QJsonArray accessibleTexts(qint64 pid, bool buttons)
+namespace {
+
+// What the independent accessibility client prints about process `pid`; empty when it failed.
+QJsonArray dumped(qint64 pid, const QStringList& options = {})
 {
-    QStringList args{fixture(QStringLiteral("atspi_dump.py")), QString::number(pid)};
-    if (buttons)
-        args << QStringLiteral("--buttons");
     QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"), args);
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  QStringList{fixture(QStringLiteral("atspi_dump.py")), QString::number(pid)} + options);
     if (!process.waitForFinished(20000) || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished(1000);
         return {};
     }
     return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+}
+
+} // namespace
+
+QJsonArray accessibleTexts(qint64 pid, bool buttons)
+{
+    return dumped(pid, buttons ? QStringList{QStringLiteral("--buttons")} : QStringList{});
+}
+
+QList<Control> accessibleControls(qint64 pid)
+{
+    QList<Control> controls;
+    for (const QJsonValue& node : dumped(pid, {QStringLiteral("--controls")})) {
+        const QJsonArray rect = node[QStringLiteral("extents")].toArray();
+        controls.append({node[QStringLiteral("role")].toString(), node[QStringLiteral("name")].toString(),
+                         node[QStringLiteral("description")].toString(), node[QStringLiteral("checked")].toBool(),
+                         node[QStringLiteral("focused")].toBool(),
+                         QRect(rect.at(0).toInt(), rect.at(1).toInt(), rect.at(2).toInt(), rect.at(3).toInt())});
+    }
+    return controls;
+}
+
+std::optional<Control> findControl(qint64 pid, const QString& role, const QString& name)
+{
+    for (const Control& control : accessibleControls(pid))
+        if (control.role == role && control.name == name)
+            return control;
+    return std::nullopt;
+}
+
+bool clickAt(QPoint at)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QStringLiteral("1")})
+        .has_value();
 }
 
 std::optional<QString> focusedText(qint64 pid)

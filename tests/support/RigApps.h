@@ -40,6 +40,22 @@ QJsonArray accessibleTexts(qint64 pid, bool buttons = false);
 // The text of the box with the keyboard focus in process `pid`, as that client reads it.
 std::optional<QString> focusedText(qint64 pid);
 
+// A control of a program on screen, as the independent client sees it.
+struct Control {
+    QString role; // as AT-SPI names it: "combo box", "slider", "push button", "list item", ...
+    QString name;
+    QString description;
+    bool checked = false;
+    bool focused = false;
+    QRect rect; // on the screen
+};
+// Every control of process `pid` that is on screen.
+QList<Control> accessibleControls(qint64 pid);
+// The first of them with this role and name; nothing when there is none.
+std::optional<Control> findControl(qint64 pid, const QString& role, const QString& name);
+// Moves the pointer to `at` and clicks the first button there.
+bool clickAt(QPoint at);
+
 // What Chromium opens in the page of tests/e2e/fixtures/chromium_page.html.
 struct ChromiumPage {
     QString text;                            // the text of the message box, or of the draft box when focused

@@ -62,6 +62,28 @@ int RunningProgram::copies()
     return count;
 }
 
+QHash<QString, QVariant> preferenceFile()
+{
+    QFile file(JsonFilePreferenceStore::defaultPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return JsonFilePreferenceStore::parse(file.readAll()).value_or(QHash<QString, QVariant>());
+}
+
+int runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return tool.exitCode();
+}
+
+int runDefaults(const QStringList& arguments)
+{
+    return runTool(QStringLiteral(MENDRA_BINARY_DIR "/tools/mendra-defaults"), arguments);
+}
+
 bool RunningProgram::start(const QStringList& arguments, const QVariantMap& preferences)
 {
     if (!preferences.isEmpty()) {

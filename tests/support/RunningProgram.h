@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,13 @@
 #include <optional>
 
 namespace mendra::rig {
+
+// The program's preference file as it is now; empty when there is none or it cannot be read.
+QHash<QString, QVariant> preferenceFile();
+// Runs `program` with `arguments` to its end; its exit code, or -1.
+int runTool(const QString& program, const QStringList& arguments);
+// Runs this build's mendra-defaults with `arguments`, as a script would; its exit code, or -1.
+int runDefaults(const QStringList& arguments);
 
 // This build's program started in the rig's X session, as the user would start it, with its log read from its
 // standard error. Ended when this goes.
@@ -36,6 +44,7 @@ public:
     // Waits until `text` occurs `count` times in the log.
     bool waitForLog(const QString& text, int count = 1, int timeoutMs = 10000);
     bool isRunning() const { return process_.state() == QProcess::Running; }
+    qint64 pid() const { return process_.processId(); }
     // Asks it to end as the system does (SIGTERM) and waits until it has; true when it ended by itself with
     // status 0.
     bool quit(int timeoutMs = 15000);

@@ -161,4 +161,10 @@ TEST(LaunchAtLoginToggle, FollowsTheStoredWishAndSnapsBackOnFailure)
     toggle.setOn(false);
     EXPECT_FALSE(toggle.on());
     EXPECT_TRUE(toggle.problem().isEmpty());
+    EXPECT_EQ(changed.count(), 3);
+
+    // The status menu's item changes the same wish; the switch shows it without being rebuilt.
+    LaunchAtLogin::set(true, service, defaults);
+    EXPECT_TRUE(toggle.on());
+    EXPECT_GE(changed.count(), 4);
 }

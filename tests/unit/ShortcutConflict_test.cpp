@@ -34,12 +34,52 @@ TEST(HotkeyCombo, DefaultsAndSymbols)
         EXPECT_EQ(c.combo.symbols(), QString::fromUtf16(c.symbols)) << c.combo.carbonKeyCode;
 }
 
-TEST(ShortcutCheck, MessageNamesWhereTheShortcutIsUsed)
+TEST(ShortcutCheck, MessageNamesWhereTheShortcutIsUsedWithTheKeyboardsOwnCaps)
 {
-    EXPECT_EQ((ShortcutCheck{primary, A::takenByApp, fallback}.message()),
-              QStringLiteral("\u2303\u2325G is already used by another app."));
-    EXPECT_EQ((ShortcutCheck{fallback, A::takenBySystem, std::nullopt}.message()),
-              QStringLiteral("\u2303\u2325\u2318G is already used by a macOS shortcut."));
+    const struct {
+        ShortcutCheck check;
+        KeyboardKind kind;
+        const char16_t* message;
+    } cases[] = {
+        {{primary, A::takenByApp, fallback}, KeyboardKind::apple, u"\u2303\u2325G is already used by another app."},
+        {{primary, A::takenByApp, fallback}, KeyboardKind::other, u"Ctrl+Alt+G is already used by another app."},
+        {{fallback, A::takenBySystem, std::nullopt}, KeyboardKind::apple,
+         u"\u2303\u2325\u2318G is already used by a desktop shortcut."},
+        {{fallback, A::takenBySystem, std::nullopt}, KeyboardKind::other,
+         u"Ctrl+Alt+Super+G is already used by a desktop shortcut."},
+        {{other, A::takenByApp, std::nullopt}, KeyboardKind::other, u"Shift+Super+K is already used by another app."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.check.message(c.kind), QString::fromUtf16(c.message));
+}
+
+TEST(HotkeyCombo, DisplayTextNamesTheCapsOfEitherKeyboard)
+{
+    const struct {
+        HotkeyCombo combo;
+        const char16_t* apple;
+        const char16_t* pc;
+    } cases[] = {
+        {primary, u"\u2303\u2325G", u"Ctrl+Alt+G"},
+        {{40, 0x1B00}, u"\u2303\u2325\u21E7\u2318K", u"Ctrl+Alt+Shift+Super+K"},
+        {{96, 0}, u"F5", u"F5"},
+        {{96, 0x200}, u"\u21E7F5", u"Shift+F5"},
+        {{18, 0x1000}, u"\u23031", u"Ctrl+1"},
+        {{49, 0x800}, u"\u2325Space", u"Alt+Space"},
+        {{105, 0x1000}, u"\u2303F13", u"Ctrl+Print"},
+        {{113, 0x1000}, u"\u2303F15", u"Ctrl+Pause"},
+        {{42, 0x1000}, u"\u2303\\", u"Ctrl+\\"},
+        {{126, 0x1800}, u"\u2303\u2325Up", u"Ctrl+Alt+Up"},
+        {{117, 0x1800}, u"\u2303\u2325Del", u"Ctrl+Alt+Del"},
+        {{52, 0x1000}, u"\u2303key 52", u"Ctrl+key 52"}, // no key sits there
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.combo.displayText(KeyboardKind::apple), QString::fromUtf16(c.apple)) << c.combo.carbonKeyCode;
+        EXPECT_EQ(c.combo.displayText(KeyboardKind::other), QString::fromUtf16(c.pc)) << c.combo.carbonKeyCode;
+    }
+    EXPECT_EQ((HotkeyCombo{0, 0x1800}.modifierText(KeyboardKind::other)), QStringLiteral("Ctrl+Alt+"));
+    EXPECT_EQ((HotkeyCombo{0, 0x1800}.modifierText(KeyboardKind::apple)), QStringLiteral("\u2303\u2325"));
+    EXPECT_EQ((HotkeyCombo{0, 0}.modifierText(KeyboardKind::other)), QString());
 }
 
 TEST(ShortcutConflict, DecisionAndSuggestion)

@@ -212,7 +212,7 @@ TEST_F(AppDelegateTest, StartUpRunsItsStepsAndLogsTheStartupLine)
     EXPECT_EQ(fontRegistrations, 1);
     ASSERT_TRUE(app->shortcutCheck());
     EXPECT_EQ(appLines(),
-              (QStringList{QStringLiteral("shortcut conflict: ") + app->shortcutCheck()->message(),
+              (QStringList{QStringLiteral("shortcut conflict: Ctrl+Alt+G is already used by another app."),
                            QStringLiteral("trigger: moved from double-tap Option to a solo tap of right Option"),
                            QStringLiteral("trigger: key"),
                            QStringLiteral("startup: location=other path=~/src/build/Corvane installed=false "

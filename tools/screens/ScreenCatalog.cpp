@@ -13,6 +13,7 @@ Catalog Catalog::everything()
     addKeepMine(catalog);
     addPill(catalog);
     addPractice(catalog);
+    addSettings(catalog);
     addSetup(catalog);
     return catalog;
 }

@@ -42,6 +42,7 @@ void addHome(Catalog& catalog);
 void addKeepMine(Catalog& catalog);
 void addPill(Catalog& catalog);
 void addPractice(Catalog& catalog);
+void addSettings(Catalog& catalog);
 void addSetup(Catalog& catalog);
 
 } // namespace mendra::screens

@@ -49,6 +49,11 @@ QString TapTrigger::label(KeyboardFamily layout, KeyboardKind keyboard) const
     if (value_ == key)
         return QStringLiteral("Your key (") + TriggerSpec::rightOption().keyName(keyboard)
             + QStringLiteral(" by default)");
+    // A PC keyboard's caps read Alt and Super where Apple's read Option and Command.
+    if (keyboard == KeyboardKind::other && value_ == option)
+        return QStringLiteral("Double-tap Alt");
+    if (keyboard == KeyboardKind::other && value_ == command)
+        return QStringLiteral("Double-tap Super");
     return label(topLeftGlyph(layout));
 }
 
@@ -129,6 +134,11 @@ FirstPass firstPass(const PreferenceStore& defaults)
 bool showStatus(const PreferenceStore& defaults)
 {
     return defaults.boolean(showStatusKey).value_or(true);
+}
+
+bool soundOnDone(const PreferenceStore& defaults)
+{
+    return defaults.boolValue(soundKey);
 }
 
 TapTrigger tapTrigger(const PreferenceStore& defaults)

@@ -29,7 +29,8 @@ public:
     QString rawValue() const;
 
     // What the picker shows, and the action phrase sentences are built from ("tap Option twice").
-    // `keyboard` names the default key of the `key` choice: "right ⌥" on an Apple keyboard, "right Alt" elsewhere.
+    // `keyboard` names the keys: the default key of the `key` choice is "right ⌥" on an Apple keyboard and
+    // "right Alt" elsewhere, and a PC keyboard's double taps read "Double-tap Alt" and "Double-tap Super".
     QString label(KeyboardFamily layout, KeyboardKind keyboard = KeyboardKind::other) const;
     std::optional<QString> instruction(KeyboardFamily layout, KeyboardKind keyboard = KeyboardKind::other) const;
     // The same, naming the key by `keyName` in place of the layout's top-left key.
@@ -87,6 +88,8 @@ QStringList keepWords(const PreferenceStore& defaults);
 FixLanguage language(const PreferenceStore& defaults);
 FirstPass firstPass(const PreferenceStore& defaults);
 bool showStatus(const PreferenceStore& defaults);
+// The soft sound after a fix: the store's Boolean reading, off when absent.
+bool soundOnDone(const PreferenceStore& defaults);
 TapTrigger tapTrigger(const PreferenceStore& defaults);
 TriggerSpec triggerSpec(const PreferenceStore& defaults);
 bool isPaused(const PreferenceStore& defaults);

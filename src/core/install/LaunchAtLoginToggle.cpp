@@ -13,11 +13,22 @@ LaunchAtLoginToggle::LaunchAtLoginToggle(LoginItemService& service, PreferenceSt
       label_(std::move(label)),
       on_(LaunchAtLogin::wanted(defaults))
 {
+    // The status menu's item changes the same wish: an open Settings window shows it at once.
+    connect(&defaults_, &PreferenceStore::changed, this, [this](const QString& key) {
+        if (changing_ || (key != LaunchAtLogin::wantedKey && key != LaunchAtLogin::errorKey))
+            return;
+        on_ = LaunchAtLogin::wanted(defaults_);
+        emit onChanged();
+    });
 }
 
 void LaunchAtLoginToggle::setOn(bool on)
 {
-    if (const auto failure = LaunchAtLogin::set(on, service_, defaults_))
+    // Told once, below, whatever the change wrote.
+    changing_ = true;
+    const auto failure = LaunchAtLogin::set(on, service_, defaults_);
+    changing_ = false;
+    if (failure)
         log_.error(QStringLiteral("launch at login: ") + *failure);
     on_ = LaunchAtLogin::wanted(defaults_);
     emit onChanged();

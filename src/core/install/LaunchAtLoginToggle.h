@@ -9,7 +9,8 @@
 namespace mendra {
 
 // The launch-at-login switch of Settings: it starts from the stored wish, asks for the change, and then shows
-// the stored wish again, so after a failure it snaps back to where it was. GUI thread only.
+// the stored wish again, so after a failure it snaps back to where it was. A wish changed elsewhere (the status
+// menu) shows at once. GUI thread only.
 class LaunchAtLoginToggle final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString label READ label CONSTANT)
@@ -28,7 +29,8 @@ public:
     QString problem() const;
 
 signals:
-    // After every change asked for, also when the switch snaps back to the same value.
+    // After every change asked for, also when the switch snaps back to the same value, and after every change of
+    // the stored wish or problem.
     void onChanged();
 
 private:
@@ -37,6 +39,7 @@ private:
     Logger log_;
     QString label_;
     bool on_;
+    bool changing_ = false;
 };
 
 } // namespace mendra

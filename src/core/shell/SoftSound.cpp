@@ -8,7 +8,7 @@ namespace mendra::SoftSound {
 
 void playIfOn(const PreferenceStore& defaults, SoundPlayer& player)
 {
-    if (defaults.boolValue(QString(MendraSettings::soundKey)))
+    if (MendraSettings::soundOnDone(defaults))
         player.play(doneSoundName, doneVolume);
 }
 

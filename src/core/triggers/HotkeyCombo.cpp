@@ -1,5 +1,7 @@
 #include "triggers/HotkeyCombo.h"
 
+#include "triggers/KeyNames.h"
+
 #include <QHashFunctions>
 
 namespace mendra {
@@ -14,6 +16,37 @@ QString HotkeyCombo::symbols() const
         if (carbonModifiers & bit)
             text += QChar(glyph);
     text += carbonKeyCode == gKeyCode ? QStringLiteral("G") : QStringLiteral("key %1").arg(carbonKeyCode);
+    return text;
+}
+
+QString HotkeyCombo::displayText(KeyboardKind kind) const
+{
+    const bool apple = kind == KeyboardKind::apple;
+    return modifierText(kind) + KeyNames::capName(quint16(qBound(0, carbonKeyCode, 0xFFFF)), apple);
+}
+
+QString HotkeyCombo::modifierText(KeyboardKind kind) const
+{
+    struct Modifier {
+        int bit;
+        char16_t glyph;
+        const char* pcName;
+    };
+    static constexpr Modifier modifiers[] = {
+        {control, u'\u2303', "Ctrl"},
+        {option, u'\u2325', "Alt"},
+        {shift, u'\u21E7', "Shift"},
+        {command, u'\u2318', "Super"},
+    };
+    QString text;
+    for (const Modifier& m : modifiers) {
+        if (!(carbonModifiers & m.bit))
+            continue;
+        if (kind == KeyboardKind::apple)
+            text += QChar(m.glyph);
+        else
+            text += QLatin1String(m.pcName) + u'+';
+    }
     return text;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "triggers/Trigger.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,6 +28,11 @@ struct HotkeyCombo {
 
     // The modifier glyphs in the order ⌃⌥⇧⌘, then "G" or "key " and the code.
     QString symbols() const;
+    // The shortcut as the keyboard's own caps name it: "⌃⌥K" on an Apple keyboard, "Ctrl+Alt+K" on a PC one
+    // (Super for Command).
+    QString displayText(KeyboardKind kind) const;
+    // The modifiers alone as displayText begins with them: "⌃⌥" or "Ctrl+Alt+"; empty without modifiers.
+    QString modifierText(KeyboardKind kind) const;
 
     bool operator==(const HotkeyCombo&) const = default;
 };

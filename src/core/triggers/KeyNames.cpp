@@ -42,4 +42,40 @@ QString display(quint16 code, const std::optional<QString>& translated, const st
     return QStringLiteral("key %1").arg(code);
 }
 
+QString capName(quint16 code, bool appleBoard)
+{
+    // Virtual key codes are places on a US board; the letters, digits and marks printed there.
+    static const QHash<quint16, QString> caps = [] {
+        const std::pair<quint16, const char16_t*> places[] = {
+            {0, u"A"},   {1, u"S"},   {2, u"D"},   {3, u"F"},   {4, u"H"},   {5, u"G"},   {6, u"Z"},
+            {7, u"X"},   {8, u"C"},   {9, u"V"},   {10, u"\u00A7"}, {11, u"B"}, {12, u"Q"}, {13, u"W"},
+            {14, u"E"},  {15, u"R"},  {16, u"Y"},  {17, u"T"},  {18, u"1"},  {19, u"2"},  {20, u"3"},
+            {21, u"4"},  {22, u"6"},  {23, u"5"},  {24, u"="},  {25, u"9"},  {26, u"7"},  {27, u"-"},
+            {28, u"8"},  {29, u"0"},  {30, u"]"},  {31, u"O"},  {32, u"U"},  {33, u"["},  {34, u"I"},
+            {35, u"P"},  {36, u"Return"}, {37, u"L"}, {38, u"J"}, {39, u"'"}, {40, u"K"}, {41, u";"},
+            {42, u"\\"}, {43, u","}, {44, u"/"}, {45, u"N"}, {46, u"M"}, {47, u"."}, {48, u"Tab"},
+            {49, u"Space"}, {50, u"`"}, {51, u"Backspace"}, {53, u"Esc"}, {65, u"Keypad ."},
+            {67, u"Keypad *"}, {69, u"Keypad +"}, {71, u"NumLock"}, {75, u"Keypad /"}, {76, u"Enter"},
+            {78, u"Keypad -"}, {81, u"Keypad ="}, {82, u"Keypad 0"}, {83, u"Keypad 1"}, {84, u"Keypad 2"},
+            {85, u"Keypad 3"}, {86, u"Keypad 4"}, {87, u"Keypad 5"}, {88, u"Keypad 6"}, {89, u"Keypad 7"},
+            {91, u"Keypad 8"}, {92, u"Keypad 9"}, {114, u"Ins"}, {115, u"Home"}, {116, u"PgUp"},
+            {117, u"Del"}, {119, u"End"}, {121, u"PgDown"}, {123, u"Left"}, {124, u"Right"},
+            {125, u"Down"}, {126, u"Up"},
+        };
+        QHash<quint16, QString> table;
+        for (const auto& [place, name] : places)
+            table.insert(place, QString::fromUtf16(name));
+        return table;
+    }();
+    if (!appleBoard) {
+        if (code == 105)
+            return QStringLiteral("Print");
+        if (code == 113)
+            return QStringLiteral("Pause");
+    }
+    if (const auto it = caps.constFind(code); it != caps.constEnd())
+        return it.value();
+    return display(code);
+}
+
 } // namespace mendra::KeyNames

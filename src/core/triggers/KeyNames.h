@@ -18,6 +18,11 @@ const QHash<quint16, QString>& functionKeys();
 QString display(quint16 code, const std::optional<QString>& translated = std::nullopt,
                 const std::optional<QString>& stored = std::nullopt);
 
+// The name on the key cap at this place of a US board, as a shortcut names its key in Qt's portable key names
+// ("K", "F5", "Space", "Del"); a PC board names the keys Apple boards use as F13 and F15 "Print" and "Pause".
+// Else display(code).
+QString capName(quint16 code, bool appleBoard);
+
 // Control and format characters (general categories Cc and Cf) are not text a key can be named by.
 bool isControlScalar(char32_t scalar);
 

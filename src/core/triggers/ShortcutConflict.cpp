@@ -2,14 +2,19 @@
 
 namespace mendra {
 
-QString ShortcutCheck::message() const
+QString ShortcutCheck::message(KeyboardKind kind) const
 {
-    const QString by = reason == HotkeyAvailability::takenBySystem ? QStringLiteral("a macOS shortcut")
-                                                                   : QStringLiteral("another app");
-    return taken.symbols() + QStringLiteral(" is already used by ") + by + u'.';
+    return ShortcutConflict::takenText(taken, reason, kind);
 }
 
 namespace ShortcutConflict {
+
+QString takenText(const HotkeyCombo& combo, HotkeyAvailability reason, KeyboardKind kind)
+{
+    const QString by = reason == HotkeyAvailability::takenBySystem ? QStringLiteral("a desktop shortcut")
+                                                                   : QStringLiteral("another app");
+    return combo.displayText(kind) + QStringLiteral(" is already used by ") + by + u'.';
+}
 
 std::optional<ShortcutCheck> check(const std::optional<HotkeyCombo>& current, const QList<HotkeyCombo>& candidates,
                                    const Probe& probe)

@@ -16,13 +16,17 @@ struct ShortcutCheck {
     HotkeyAvailability reason = HotkeyAvailability::takenByApp; // takenBySystem or takenByApp
     std::optional<HotkeyCombo> suggestion;
 
-    // "⌃⌥G is already used by another app."
-    QString message() const;
+    // "Ctrl+Alt+G is already used by another app." on a PC keyboard, "⌃⌥G is already used by another app." on an
+    // Apple one. A shortcut of the desktop itself is "a desktop shortcut".
+    QString message(KeyboardKind kind = KeyboardKind::other) const;
 
     bool operator==(const ShortcutCheck&) const = default;
 };
 
 namespace ShortcutConflict {
+
+// "<shortcut> is already used by another app." (or "a desktop shortcut").
+QString takenText(const HotkeyCombo& combo, HotkeyAvailability reason, KeyboardKind kind);
 
 using Probe = std::function<HotkeyAvailability(const HotkeyCombo&)>;
 

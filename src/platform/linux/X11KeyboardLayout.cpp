@@ -48,7 +48,7 @@ KeyboardFamily currentFamily()
 KeyboardKind kindOfModel(const QString& model)
 {
     const QString base = model.section(u'+', 0, 0).trimmed().toLower();
-    for (const char* apple : {"apple", "macintosh", "macbook", "ibook", "powerbook"})
+    for (const char* apple : {"apple", "mac", "ibook", "powerbook"})
         if (base.startsWith(QLatin1String(apple)))
             return KeyboardKind::apple;
     return KeyboardKind::other;

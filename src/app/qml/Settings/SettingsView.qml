@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Templates as T
+import Mendra.Ui
+
+// The Settings window's content: one grouped form of six sections on the paper colour. Every control is bound
+// to its model and takes effect at once; there is nothing to save. Taller than `maximumHeight`, the form scrolls.
+Rectangle {
+    id: root
+
+    required property SettingsForm form
+    property real maximumHeight: Infinity
+    readonly property var look: SettingsLook.form()
+
+    implicitWidth: root.look.width
+    implicitHeight: Math.min(column.implicitHeight + 2 * root.look.margin, root.maximumHeight)
+    color: BrandPalette.paper
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 2 * root.look.margin
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        clip: true
+
+        // While the form scrolls, a thin bar at the trailing edge says how far.
+        T.ScrollIndicator.vertical: T.ScrollIndicator {
+            x: scroller.width - width - 3
+            implicitWidth: 4
+            visible: scroller.interactive
+            contentItem: Rectangle {
+                implicitWidth: 4
+                radius: 2
+                color: BrandPalette.fieldLine
+                opacity: scroller.moving ? 0.8 : 0.35
+            }
+        }
+
+        Column {
+            id: column
+            x: root.look.margin
+            y: root.look.margin
+            width: root.width - 2 * root.look.margin
+            spacing: root.look.sectionSpacing
+
+            SettingsSection {
+                footer: root.form.triggerFooter
+                SettingsRow {
+                    label: root.form.trigger.label
+                    SettingsPicker {
+                        objectName: "triggerPicker"
+                        choice: root.form.trigger
+                    }
+                }
+                SettingsRow {
+                    label: root.form.shortcutLabel
+                    ShortcutRecorderField {
+                        recorder: root.form.shortcut
+                        name: root.form.shortcutLabel
+                    }
+                }
+            }
+
+            SettingsSection {
+                SettingsRow {
+                    label: root.form.language.label
+                    SettingsPicker {
+                        objectName: "languagePicker"
+                        choice: root.form.language
+                    }
+                }
+            }
+
+            SettingsSection {
+                footer: root.form.fixLevelFooter
+                SettingsBlock {
+                    CorrectionStrengthSlider { level: root.form.fixLevel }
+                }
+            }
+
+            SettingsSection {
+                header: root.form.dictionaryHeader
+                footer: root.form.dictionaryFooter
+                SettingsBlock {
+                    DictionaryEditor { editor: root.form.dictionary }
+                }
+                SettingsToggle {
+                    label: root.form.offerKeepMine.label
+                    on: root.form.offerKeepMine.on
+                    onToggled: (on) => root.form.offerKeepMine.on = on
+                }
+            }
+
+            SettingsSection {
+                SettingsToggle {
+                    label: root.form.showStatus.label
+                    on: root.form.showStatus.on
+                    onToggled: (on) => root.form.showStatus.on = on
+                }
+                SettingsToggle {
+                    label: root.form.sound.label
+                    on: root.form.sound.on
+                    onToggled: (on) => root.form.sound.on = on
+                }
+                SettingsToggle {
+                    label: root.form.launchAtLogin.label
+                    on: root.form.launchAtLogin.on
+                    note: root.form.launchAtLogin.problem
+                    onToggled: (on) => root.form.launchAtLogin.on = on
+                }
+            }
+
+            SettingsSection {
+                footer: root.form.notificationsFooter
+                SettingsToggle {
+                    label: root.form.milestones.label
+                    on: root.form.milestones.on
+                    onToggled: (on) => root.form.milestones.on = on
+                }
+            }
+        }
+    }
+}
