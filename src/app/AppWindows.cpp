@@ -64,6 +64,7 @@ std::unique_ptr<ShellWindow> AppWindows::makeSetupWindow(SetupModel& model, std:
     if (const QString errors = window->loadErrors(); !errors.isEmpty())
         log_.error(QStringLiteral("setup: the window did not load: ") + errors);
     window->onHidden = std::move(closed);
+    window->onForward = [this] { log_.info(QStringLiteral("window: setup shown")); };
     // Each step setup reaches, and the trigger key working, once.
     const auto logStep = [this, &model, shown = std::make_shared<QString>(), worked = std::make_shared<bool>()] {
         if (model.flow().keyWorked() && !*worked)

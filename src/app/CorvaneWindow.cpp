@@ -84,15 +84,19 @@ void CorvaneWindow::bringForward()
 
 void CorvaneWindow::activateWhenMapped(int tries)
 {
+    const auto done = [this] {
+        if (onForward)
+            onForward();
+    };
     if (!activator_)
-        return;
+        return done();
     // The window manager takes a request only for a window it manages: one it has put on the screen.
     if (isExposed()) {
         activator_->activate(winId());
-        return;
+        return done();
     }
     if (tries >= 40 || !QQuickView::isVisible())
-        return;
+        return done();
     QPointer<CorvaneWindow> self(this);
     QTimer::singleShot(25, this, [self, tries] {
         if (self)

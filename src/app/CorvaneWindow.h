@@ -39,6 +39,8 @@ public:
 
     // Runs when the window goes from the screen, by close() or by the user.
     std::function<void()> onHidden;
+    // Runs once a bringForward() is done: the window is shown and its activation asked for (or given up).
+    std::function<void()> onForward;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -27,9 +27,9 @@ void SettingsController::show()
         window_ = std::make_unique<SettingsWindow>(engine_, *form_, true, services_.activator);
         if (const QString errors = window_->loadErrors(); !errors.isEmpty())
             log_.error(QStringLiteral("window: settings did not load: ") + errors);
+        window_->onForward = [this] { log_.info(QStringLiteral("window: settings shown")); };
     }
     window_->bringForward();
-    log_.info(QStringLiteral("window: settings shown"));
 }
 
 bool SettingsController::frontIfVisible()
