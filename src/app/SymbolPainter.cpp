@@ -22,6 +22,15 @@ void strokePath(QPainter& p, const QPen& pen, const QPainterPath& path)
     p.drawPath(path);
 }
 
+// A filled dot in the pen's colour, sized by the stroke: the point of "!" and "?".
+void dot(QPainter& p, const QPen& pen, QPointF at, double stroke)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(pen.color());
+    const double r = stroke * 0.7;
+    p.drawEllipse(at, r, r);
+}
+
 void fillPath(QPainter& p, const QColor& colour, const QPainterPath& path)
 {
     p.setPen(Qt::NoPen);
@@ -129,10 +138,7 @@ const std::map<QString, Drawing>& drawings()
          [](QPainter& p, const QPen& pen, double stroke) {
              strokePath(p, pen, circle(0.44));
              strokePath(p, pen, polyline({u(0.5, 0.27), u(0.5, 0.55)}));
-             p.setPen(Qt::NoPen);
-             p.setBrush(pen.color());
-             const double r = stroke * 0.7;
-             p.drawEllipse(u(0.5, 0.72), r, r);
+             dot(p, pen, u(0.5, 0.72), stroke);
          }},
         {QStringLiteral("doc.on.clipboard"),
          [](QPainter& p, const QPen& pen, double) {
@@ -261,10 +267,7 @@ const std::map<QString, Drawing>& drawings()
              hook.cubicTo(u(0.36, 0.22), u(0.64, 0.22), u(0.64, 0.38));
              hook.cubicTo(u(0.64, 0.48), u(0.5, 0.5), u(0.5, 0.6));
              strokePath(p, pen, hook);
-             p.setPen(Qt::NoPen);
-             p.setBrush(pen.color());
-             const double r = stroke * 0.7;
-             p.drawEllipse(u(0.5, 0.74), r, r);
+             dot(p, pen, u(0.5, 0.74), stroke);
          }},
         {QStringLiteral("eject"),
          [](QPainter& p, const QPen& pen, double) {
