@@ -123,8 +123,8 @@ TEST(LoginItem, AnAutostartFolderThatIsAFileSnapsTheSwitchBack)
     EXPECT_FALSE(toggle.on());
     EXPECT_EQ(defaults.boolean(LaunchAtLogin::wantedKey), false);
     const QString expected = QStringLiteral("could not create %1: Not a directory").arg(folder);
-    EXPECT_EQ(toggle.problem(), QStringLiteral("Login Items did not change: ") + expected);
-    EXPECT_EQ(LaunchAtLogin::problem(defaults), QStringLiteral("Login Items did not change: ") + expected);
+    EXPECT_EQ(toggle.problem(), QStringLiteral("Autostart did not change: ") + expected);
+    EXPECT_EQ(LaunchAtLogin::problem(defaults), QStringLiteral("Autostart did not change: ") + expected);
     EXPECT_TRUE(sink.contains(QStringLiteral("launch at login: ") + expected));
     EXPECT_EQ(readFile(folder), "not a folder");
 }

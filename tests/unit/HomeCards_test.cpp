@@ -39,10 +39,14 @@ TEST(TryItCard, LineNamesTheChosenTrigger)
         KeyboardKind keyboard;
         QString ending;
     } rows[] = {
-        {"option", TapTrigger::option, KeyboardFamily::jis, recorded, rightOption, KeyboardKind::other,
+        {"option", TapTrigger::option, KeyboardFamily::jis, recorded, rightOption, KeyboardKind::apple,
          "tap Option twice."},
-        {"command", TapTrigger::command, KeyboardFamily::ansi, none, rightOption, KeyboardKind::other,
+        {"option on a PC keyboard", TapTrigger::option, KeyboardFamily::jis, recorded, rightOption,
+         KeyboardKind::other, "tap Alt twice."},
+        {"command", TapTrigger::command, KeyboardFamily::ansi, none, rightOption, KeyboardKind::apple,
          "tap Command twice."},
+        {"command on a PC keyboard", TapTrigger::command, KeyboardFamily::ansi, none, rightOption,
+         KeyboardKind::other, "tap Super twice."},
         {"section on ISO", TapTrigger::section, KeyboardFamily::iso, none, rightOption, KeyboardKind::other,
          "press \u00A7."},
         {"section on ANSI", TapTrigger::section, KeyboardFamily::ansi, none, rightOption, KeyboardKind::other,

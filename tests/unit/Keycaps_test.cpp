@@ -71,7 +71,7 @@ TEST(TriggerCaps, EachChoiceAsCapsAndWhatIsReadOut)
         {"option, Apple", TapTrigger::option, {}, rightAlt, KeyboardFamily::ansi, KeyboardKind::apple,
          {"\u2325", "\u2325"}, "Tap Option twice"},
         {"option, PC", TapTrigger::option, {}, rightAlt, KeyboardFamily::ansi, KeyboardKind::other, {"Alt", "Alt"},
-         "Tap Option twice"},
+         "Tap Alt twice"},
         {"command", TapTrigger::command, {}, rightAlt, KeyboardFamily::ansi, KeyboardKind::apple,
          {"\u2318", "\u2318"}, "Tap Command twice"},
         {"off without a shortcut", TapTrigger::off, {}, rightAlt, KeyboardFamily::ansi, KeyboardKind::other,

@@ -109,7 +109,7 @@ TEST(LaunchAtLogin, EnsureOnlyFromAnApplicationsFolder)
         MemoryPreferenceStore defaults;
         EXPECT_FALSE(LaunchAtLogin::ensure(service, defaults, InstallLocation::applications));
         EXPECT_EQ(LaunchAtLogin::problem(defaults),
-                  "Login Items did not change: could not create /home/ann/.config/autostart: Not a directory");
+                  "Autostart did not change: could not create /home/ann/.config/autostart: Not a directory");
         EXPECT_FALSE(defaults.contains(LaunchAtLogin::wantedKey));
     }
     // Anywhere else neither the service nor the preferences are touched.
@@ -128,7 +128,7 @@ TEST(LaunchAtLogin, ProblemLine)
     MemoryPreferenceStore defaults;
     EXPECT_EQ(LaunchAtLogin::problem(defaults), std::nullopt);
     defaults.setString(LaunchAtLogin::errorKey, QStringLiteral("Permission denied"));
-    EXPECT_EQ(LaunchAtLogin::problem(defaults), "Login Items did not change: Permission denied");
+    EXPECT_EQ(LaunchAtLogin::problem(defaults), "Autostart did not change: Permission denied");
     defaults.setBool(LaunchAtLogin::errorKey, true); // not a text
     EXPECT_EQ(LaunchAtLogin::problem(defaults), std::nullopt);
     EXPECT_EQ(LaunchAtLogin::toggleLabel(), "Start Corvane when you log in");
@@ -154,7 +154,7 @@ TEST(LaunchAtLoginToggle, FollowsTheStoredWishAndSnapsBackOnFailure)
     toggle.setOn(false);
     EXPECT_TRUE(toggle.on()); // back where it was
     EXPECT_EQ(changed.count(), 2); // told also when it snapped back
-    EXPECT_EQ(toggle.problem(), "Login Items did not change: Permission denied");
+    EXPECT_EQ(toggle.problem(), "Autostart did not change: Permission denied");
     EXPECT_TRUE(sink.contains("launch at login: Permission denied"));
 
     service.unregisterFailure.reset();

@@ -358,8 +358,10 @@ TEST(SettingsReaders, TriggerInstruction)
         {"key", std::nullopt, ansi, pc, QStringLiteral("tap right Alt")},
         {"section", std::nullopt, iso, apple, QStringLiteral("press \u00A7")},
         {"section", std::nullopt, ansi, apple, QStringLiteral("press `")},
-        {"option", TriggerSpec{50, TriggerMode::press}, ansi, pc, QStringLiteral("tap Option twice")},
-        {"command", std::nullopt, ansi, pc, QStringLiteral("tap Command twice")},
+        {"option", TriggerSpec{50, TriggerMode::press}, ansi, apple, QStringLiteral("tap Option twice")},
+        {"option", TriggerSpec{50, TriggerMode::press}, ansi, pc, QStringLiteral("tap Alt twice")},
+        {"command", std::nullopt, ansi, apple, QStringLiteral("tap Command twice")},
+        {"command", std::nullopt, ansi, pc, QStringLiteral("tap Super twice")},
         {"off", std::nullopt, ansi, pc, std::nullopt},
     };
     for (const InstructionRow& row : rows) {

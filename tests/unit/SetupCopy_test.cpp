@@ -135,7 +135,9 @@ TEST(SetupCopy, KeyNamesFollowTheKeyboard)
         F layout;
         std::optional<QString> words;
     } headlines[] = {
-        {TapTrigger::option, rightAlt, K::other, F::ansi, QStringLiteral("Option, twice")},
+        {TapTrigger::option, rightAlt, K::apple, F::ansi, QStringLiteral("Option, twice")},
+        {TapTrigger::option, rightAlt, K::other, F::ansi, QStringLiteral("Alt, twice")},
+        {TapTrigger::command, rightAlt, K::other, F::iso, QStringLiteral("Super, twice")},
         {TapTrigger::command, rightAlt, K::apple, F::iso, QStringLiteral("Command, twice")},
         {TapTrigger::off, rightAlt, K::apple, F::iso, std::nullopt},
         {TapTrigger::section, rightAlt, K::other, F::iso, QStringLiteral("\u00A7")},
@@ -166,8 +168,10 @@ TEST(SetupCopy, KeyNamesFollowTheKeyboard)
     EXPECT_EQ(SetupCopy::shownTrigger(std::nullopt, rightAlt, TapTrigger::key, F::ansi, K::other), tapRightAlt);
     EXPECT_EQ(SetupCopy::shownTrigger(std::nullopt, rightAlt, TapTrigger::key, F::ansi, K::apple),
               "tap right Option (\u2325)");
-    EXPECT_EQ(SetupCopy::shownTrigger(std::nullopt, std::nullopt, TapTrigger::option, F::iso, K::other),
+    EXPECT_EQ(SetupCopy::shownTrigger(std::nullopt, std::nullopt, TapTrigger::option, F::iso, K::apple),
               "tap Option twice");
+    EXPECT_EQ(SetupCopy::shownTrigger(std::nullopt, std::nullopt, TapTrigger::option, F::iso, K::other),
+              "tap Alt twice");
     EXPECT_EQ(SetupCopy::shownTrigger(std::nullopt, std::nullopt, TapTrigger::section, F::iso, K::other),
               "press \u00A7");
     EXPECT_EQ(SetupCopy::shownTrigger(std::nullopt, std::nullopt, TapTrigger::off, F::iso, K::other),

@@ -174,7 +174,7 @@ TEST_F(StatusMenuTest, RefreshShowsEachRowFromItsInputs)
         {"login wanted", [](auto& t) { t.defaults.setBool(LaunchAtLogin::wantedKey, true); }, Row::login,
          "Start Corvane when you log in", true},
         {"a failed login change", [](auto& t) { t.defaults.setString(LaunchAtLogin::errorKey, "Permission denied"); },
-         Row::loginProblem, "Login Items did not change: Permission denied"},
+         Row::loginProblem, "Autostart did not change: Permission denied"},
         {"no login problem", [](auto&) {}, Row::loginProblem, std::nullopt},
         {"key storage problem", [](auto& t) { t.keyStorageProblem = "no keyring"; }, Row::keyProblem,
          "Can't save your device key"},
@@ -314,7 +314,7 @@ TEST_F(StatusMenuTest, RowsOpenWindowsFixAndQuit)
         {QStringLiteral("Streak: 1 day"), {"showHome"}},
         {QStringLiteral("Settings..."), {"showSettings"}},
         // No pane of login items on this desktop: the switch and its problem are in Settings.
-        {QStringLiteral("Login Items did not change: Permission denied"), {"showSettings"}},
+        {QStringLiteral("Autostart did not change: Permission denied"), {"showSettings"}},
         {QStringLiteral("Accessibility Permission..."), {"showOnboarding"}},
         {QStringLiteral("Can't save your device key"), {}},
         {QStringLiteral("Language"), {}},
@@ -359,7 +359,7 @@ TEST_F(StatusMenuTest, TheLoginSwitchFollowsTheWishAndShowsAFailure)
     ASSERT_TRUE(item.choose(LaunchAtLogin::toggleLabel()));
     EXPECT_FALSE(row(Row::login).checked);
     EXPECT_TRUE(row(Row::loginProblem).visible);
-    EXPECT_EQ(row(Row::loginProblem).title, QStringLiteral("Login Items did not change: Permission denied"));
+    EXPECT_EQ(row(Row::loginProblem).title, QStringLiteral("Autostart did not change: Permission denied"));
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines.back().message, QStringLiteral("launch at login: Permission denied"));
     EXPECT_EQ(log.lines.back().level, LogLevel::error);

@@ -226,7 +226,7 @@ TEST_F(HomePageTest, TheTryItCardFollowsTheTriggerAndTheRecordedShortcut)
 
     shortcuts.shortcuts.insert(ShortcutRegistry::Name::fixSelection, std::nullopt);
     defaults.setString(MendraSettings::tapTriggerKey, QStringLiteral("unknown"));
-    EXPECT_TRUE(shownText().contains(QStringLiteral("then tap Option twice.")));
+    EXPECT_TRUE(shownText().contains(QStringLiteral("then tap Alt twice.")));
     defaults.setString(MendraSettings::tapTriggerKey, QStringLiteral("off"));
     EXPECT_TRUE(shownText().contains(QStringLiteral("then set a shortcut in Settings.")));
 }

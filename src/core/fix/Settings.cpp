@@ -61,6 +61,10 @@ std::optional<QString> TapTrigger::instruction(KeyboardFamily layout, KeyboardKi
 {
     if (value_ == key)
         return TriggerSpec::rightOption().instruction(keyboard);
+    if (keyboard == KeyboardKind::other && value_ == option)
+        return QStringLiteral("tap Alt twice");
+    if (keyboard == KeyboardKind::other && value_ == command)
+        return QStringLiteral("tap Super twice");
     return instruction(topLeftGlyph(layout));
 }
 
@@ -213,7 +217,7 @@ std::optional<QString> triggerInstruction(const PreferenceStore& defaults, Keybo
     const TapTrigger choice = tapTrigger(defaults);
     if (choice == TapTrigger::key)
         return triggerSpec(defaults).instruction(keyboard);
-    return choice.instruction(layout);
+    return choice.instruction(layout, keyboard);
 }
 
 TapTrigger defaultTapTrigger(bool /*onboarded*/, KeyboardFamily /*layout*/)

@@ -30,7 +30,8 @@ public:
 
     // What the picker shows, and the action phrase sentences are built from ("tap Option twice").
     // `keyboard` names the keys: the default key of the `key` choice is "right ⌥" on an Apple keyboard and
-    // "right Alt" elsewhere, and a PC keyboard's double taps read "Double-tap Alt" and "Double-tap Super".
+    // "right Alt" elsewhere, and a PC keyboard's double taps read "Double-tap Alt" and "Double-tap Super"
+    // ("tap Alt twice", "tap Super twice").
     QString label(KeyboardFamily layout, KeyboardKind keyboard = KeyboardKind::other) const;
     std::optional<QString> instruction(KeyboardFamily layout, KeyboardKind keyboard = KeyboardKind::other) const;
     // The same, naming the key by `keyName` in place of the layout's top-left key.

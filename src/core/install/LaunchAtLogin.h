@@ -17,7 +17,7 @@ inline constexpr QLatin1StringView errorKey{"MendraLaunchAtLoginError"};
 // The label of the switch in Settings and of the status menu's item.
 QString toggleLabel();
 // The beginning of the problem line.
-inline constexpr QLatin1StringView problemPrefix{"Login Items did not change: "};
+inline constexpr QLatin1StringView problemPrefix{"Autostart did not change: "};
 
 // The user's wish: the Boolean stored under wantedKey; true when absent or of another kind.
 bool wanted(const PreferenceStore& defaults);

@@ -125,9 +125,9 @@ std::optional<QString> headlineKey(TapTrigger tap, const TriggerSpec& spec, Keyb
 {
     switch (tap) {
     case TapTrigger::option:
-        return QStringLiteral("Option, twice");
+        return keyboard == KeyboardKind::apple ? QStringLiteral("Option, twice") : QStringLiteral("Alt, twice");
     case TapTrigger::command:
-        return QStringLiteral("Command, twice");
+        return keyboard == KeyboardKind::apple ? QStringLiteral("Command, twice") : QStringLiteral("Super, twice");
     case TapTrigger::off:
         return std::nullopt;
     case TapTrigger::section:

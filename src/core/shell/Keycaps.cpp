@@ -89,9 +89,13 @@ Caps forTrigger(TapTrigger tap, const std::optional<HotkeyCombo>& shortcut, cons
         return {{layout == KeyboardFamily::iso ? QStringLiteral("\u00A7") : QStringLiteral("`")},
                 TapTrigger(TapTrigger::section).label(layout, keyboard)};
     case TapTrigger::option:
-        return {twice(HotkeyCombo::option), QStringLiteral("Tap Option twice")};
-    case TapTrigger::command:
-        return {twice(HotkeyCombo::command), QStringLiteral("Tap Command twice")};
+    case TapTrigger::command: {
+        // "Tap Option twice" on an Apple keyboard, "Tap Alt twice" on any other.
+        QString label = tap.instruction(layout, keyboard).value_or(QString());
+        if (!label.isEmpty())
+            label[0] = label[0].toUpper();
+        return {twice(tap == TapTrigger::option ? HotkeyCombo::option : HotkeyCombo::command), label};
+    }
     case TapTrigger::off:
         return {Keycaps::caps(shortcut, keyboard),
                 shortcut ? Keycaps::shortcutText(*shortcut, keyboard) : QStringLiteral("No shortcut")};
