@@ -94,10 +94,10 @@ TEST(SetupScreen, TheTriggerChoiceGivesThePhraseCapsAndKeyLine)
     };
     const Case cases[] = {
         {"key", "tap right Alt", {"right Alt"}, "Tap right Alt", false},
-        // A stored string that names no choice is the Option double tap.
-        {"sideways", "tap Option twice", {"Alt", "Alt"}, "Tap Option twice", true},
-        {"option", "tap Option twice", {"Alt", "Alt"}, "Tap Option twice", true},
-        {"command", "tap Command twice", {"Super", "Super"}, "Tap Command twice", true},
+        // A stored string that names no choice is the Option double tap, read as Alt on a PC keyboard.
+        {"sideways", "tap Alt twice", {"Alt", "Alt"}, "Tap Alt twice", true},
+        {"option", "tap Alt twice", {"Alt", "Alt"}, "Tap Alt twice", true},
+        {"command", "tap Super twice", {"Super", "Super"}, "Tap Super twice", true},
         {"section", "press `", {"`"}, "Press `", true},
         // Off: the shortcut's caps, and the key line names no key.
         {"off", std::nullopt, {"Ctrl", "Alt", "G"}, "Press your shortcut", true},

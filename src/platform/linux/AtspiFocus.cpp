@@ -218,9 +218,18 @@ std::optional<QList<AtspiFocus::Application>> AtspiFocus::applications()
 
 AtspiElement AtspiFocus::applicationOf(qint32 pid)
 {
-    for (const Application& app : applications().value_or(QList<Application>()))
-        if (app.pid == pid)
-            return app.root;
+    if (!ready())
+        return {};
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    const AtspiElement desktop(GRef<AtspiAccessible>::adopt(atspi_get_desktop(0)));
+    const auto apps = desktop.children();
+    if (!apps)
+        return {};
+    // On the fix's road: ask each application's process only until the one sought is found.
+    for (const AtspiElement& app : *apps) {
+        if (pidOf(app) == pid)
+            return app;
+    }
     return {};
 }
 
