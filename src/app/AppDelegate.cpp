@@ -146,6 +146,18 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     trustPoller().sync();
+    // Setup stores triggers and applies them at once when it hands over to Home.
+    ShellWindows::Triggers triggers;
+    triggers.sync = [self] {
+        if (self)
+            self->trustPoller().sync();
+    };
+    triggers.applyNow = [self] {
+        if (self)
+            self->tapMonitor().apply(MendraSettings::activeTapTrigger(self->defaults_),
+                                     self->services_.trust->isTrusted(), self->services_.keyboardFamily());
+    };
+    services_.windows->setTriggers(std::move(triggers));
 
     const auto resync = [self] {
         if (self)

@@ -6,7 +6,7 @@
 #include "HomeController.h"
 #include "KeepHUDController.h"
 #include "KeepHUDPanel.h"
-#include "PendingWindows.h"
+#include "AppWindows.h"
 #include "PillController.h"
 #include "PillPanel.h"
 #include "PracticeWindow.h"
@@ -26,19 +26,25 @@
 #include "DesktopReduceMotionSetting.h"
 #include "JournaldLogSink.h"
 #include "KeyProbeTap.h"
+#include "LinuxInstallMover.h"
+#include "LinuxUnreadablePrograms.h"
 #include "LiveAccessibilityTrust.h"
 #include "LiveDesktop.h"
 #include "QuitSignals.h"
 #include "SecretServiceKeychainBackend.h"
 #include "SystemInstallPlaces.h"
+#include "SystemPermissionAPI.h"
+#include "SystemTrayPresence.h"
 #include "X11Compositing.h"
 #include "X11EscapeMonitor.h"
 #include "X11HotkeyProbe.h"
 #include "X11InputSourceWatch.h"
+#include "X11KeyProbe.h"
 #include "X11KeyCodes.h"
 #include "X11KeyboardLayout.h"
 #include "X11ShortcutRegistry.h"
 #include "X11TriggerMonitor.h"
+#include "X11WindowActivator.h"
 #include "XdgAutostartService.h"
 
 #include "capture/PasteSnapshot.h"
@@ -46,6 +52,7 @@
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
 #include "install/AppLayout.h"
+#include "install/BuildIdentity.h"
 #include "probe/ProbeFile.h"
 #include "shell/Brand.h"
 #include "support/BundleInfo.h"
@@ -55,6 +62,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QInputMethod>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QTimer>
@@ -166,20 +174,60 @@ int Application::run()
     X11HotkeyProbe hotkeyProbe([&shortcuts] { return shortcuts.shortcut(ShortcutRegistry::Name::fixSelection); },
                                Logger(*sink, LogCategory::install));
     X11EscapeMonitor escape(log);
+    SystemTrayPresence tray(display.get());
     TrayStatusItem status(BrandMark::menuBarImage(FontRegistry::resourceBundle(), Logger(*sink, LogCategory::brand)),
-                          motion);
+                          motion, [&tray] { return tray.available(); });
     // The box the status menu's "Add Selected Word" reads.
     AtspiLiveFocus liveFocus(desktop.connection, desktop.focus, desktop.front);
     const QString appPath = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     // The login item starts this copy's program; the shell makes sure of it only from an applications folder.
     XdgAutostartService loginItem(AppLayout::programIn(appPath));
-    PendingWindows windows(appPath, SystemInstallPlaces::current(), launch.noMoveCheck, trust,
-                           &KeyProbeTap::canCreateActiveTap, loginItem, defaults, log);
-    // The keyboard as the views name its keys, measured when a view asks.
-    const auto currentKeyboard = [&display] {
+    const InstallPlaces places = SystemInstallPlaces::current();
+    RunningCopy copy(appPath, places, launch.noMoveCheck, trust, &KeyProbeTap::canCreateActiveTap,
+                     [appPath] { return BuildIdentity::of(appPath); }, loginItem, defaults, log);
+
+    // First-run setup: the installer, the accessibility switch, the key probe of its shortcut step.
+    LinuxInstallMover installer({appPath, places}, defaults, Logger(*sink, LogCategory::install));
+    SystemPermissionAPI permissions(desktop.bus);
+    const qint64 ownPid = QCoreApplication::applicationPid();
+    AccessRequester accessRequester(
+        permissions, defaults, appPath,
+        [&desktop, ownPid] {
+            const auto front = desktop.front.current();
+            return front && front->pid == ownPid;
+        },
+        AccessRequester::eventLoopAfter());
+    const auto keyboard = [&display] {
         return display ? ViewContext::Keyboard{X11KeyboardLayout::family(*display), X11KeyboardLayout::kind(*display)}
                        : ViewContext::Keyboard{};
     };
+    AppWindows* shown = nullptr;
+    X11KeyProbe keyProbe([&shown]() -> QWindow* { return shown ? shown->setupWindow() : nullptr; },
+                         [keyboard] { return keyboard().family; }, log);
+    X11WindowActivator activator(display.get());
+    LinuxUnreadablePrograms programs(display.get(), desktop.focus, ownPid);
+
+    AppWindows::Services windowServices;
+    windowServices.engine = &engine;
+    windowServices.defaults = &defaults;
+    windowServices.copy = &copy;
+    windowServices.keyProbe = &keyProbe;
+    windowServices.installer = &installer;
+    windowServices.access = &accessRequester;
+    windowServices.trust = &trust;
+    windowServices.status = &status;
+    windowServices.loginItem = &loginItem;
+    windowServices.shortcuts = &shortcuts;
+    windowServices.activator = &activator;
+    windowServices.programs = &programs;
+    windowServices.system = &desktop.environment;
+    windowServices.bundleID = ownBundleID();
+    windowServices.keyboard = keyboard;
+    windowServices.preferredLanguages = QLocale::system().uiLanguages();
+    windowServices.quit = [] { QCoreApplication::quit(); };
+    windowServices.log = sink.get();
+    AppWindows windows(std::move(windowServices));
+    shown = &windows;
     SettingsForm::Services settingsServices;
     settingsServices.defaults = &defaults;
     settingsServices.shortcuts = &shortcuts;
@@ -187,13 +235,14 @@ int Application::run()
     settingsServices.notifier = &notifier;
     settingsServices.log = sink.get();
     SettingsController settings(
-        engine, {settingsServices, currentKeyboard,
+        engine, {settingsServices, keyboard,
                  [](quint32 scanCode, KeyboardFamily family) -> std::optional<quint16> {
                      if (scanCode > 0xFF)
                          return std::nullopt;
                      const auto code = X11KeyCodes::virtualKeyCode(XKeyCode(quint8(scanCode)), family);
                      return code ? std::optional<quint16>(code->value) : std::nullopt;
-                 }});
+                 },
+                 &activator});
     windows.settings = &settings;
 
     // Home: its week image goes on the clipboard as the user's own copy.
@@ -206,9 +255,10 @@ int Application::run()
     homeServices.shortcuts = &shortcuts;
     homeServices.clipboard = imageClipboard ? &*imageClipboard : nullptr;
     homeServices.motion = &motion;
-    homeServices.keyboard = currentKeyboard;
+    homeServices.keyboard = keyboard;
     homeServices.system = &desktop.environment;
     homeServices.bundleID = ownBundleID();
+    homeServices.activator = &activator;
     HomeController home(std::move(homeServices), log);
     windows.home = &home;
 
@@ -259,11 +309,11 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, &desktop, currentKeyboard] {
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, &desktop, keyboard] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
         views.setPasteboard(desktop.pasteboard.get());
-        views.setKeyboard(currentKeyboard);
+        views.setKeyboard(keyboard);
     };
     // Another layout, group or keyboard model: the section key may now be another key.
     X11InputSourceWatch inputSources;

@@ -7,9 +7,7 @@
 #include "words/DictionaryStore.h"
 #include "words/FixStats.h"
 
-#include <QGuiApplication>
 #include <QQuickItem>
-#include <QScreen>
 
 namespace mendra {
 
@@ -35,29 +33,17 @@ void HomeController::show()
     inputs.layout = keyboard.family;
     inputs.keyboard = keyboard.kind;
     inputs.reduceMotion = services_.motion && services_.motion->reduceMotion();
-    window_ = std::make_unique<HomeWindow>(*services_.engine, std::move(model), inputs);
+    window_ = std::make_unique<HomeWindow>(*services_.engine, std::move(model), inputs, services_.activator);
     if (const QString errors = window_->loadErrors(); !errors.isEmpty())
         log_.error(QStringLiteral("home: the page did not load: ") + errors);
-    bringForward();
-}
-
-void HomeController::bringForward()
-{
-    if (QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window_->setPosition(area.center() - QPoint(window_->width() / 2, window_->height() / 2));
-    }
-    window_->show();
-    window_->raise();
-    window_->requestActivate();
+    window_->bringForward();
 }
 
 bool HomeController::frontIfVisible()
 {
     if (!window_ || !window_->isVisible())
         return false;
-    window_->raise();
-    window_->requestActivate();
+    window_->bringForward();
     return true;
 }
 

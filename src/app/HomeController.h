@@ -32,6 +32,7 @@ public:
         InputEnvironment* system = nullptr;
         std::optional<QString> bundleID;
         std::function<QDateTime()> now; // none: the system clock
+        WindowActivator* activator = nullptr; // none: the window only asks to be activated
     };
 
     // End-to-end builds show Home at start when given this.
@@ -50,8 +51,6 @@ public:
     bool frontIfVisible();
 
 private:
-    void bringForward();
-
     Services services_;
     Logger log_;
     std::unique_ptr<HomeWindow> window_;

@@ -63,6 +63,9 @@ void PracticeEditorCoordinator::setLive(bool live)
         return;
     live_ = live;
     emit liveChanged();
+    // A box made live once it is complete (a loader sets it after making it) takes the focus then.
+    if (live_ && complete_ && model_ && textView_)
+        focusSoon();
 }
 
 void PracticeEditorCoordinator::componentComplete()

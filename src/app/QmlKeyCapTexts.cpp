@@ -1,5 +1,6 @@
 #include "QmlKeyCapTexts.h"
 
+#include "QmlValues.h"
 #include "ViewContext.h"
 #include "fix/Settings.h"
 #include "shell/Keycaps.h"
@@ -7,18 +8,6 @@
 #include <QQmlEngine>
 
 namespace mendra {
-
-namespace {
-
-std::optional<HotkeyCombo> shortcutOf(const QVariant& value)
-{
-    const QVariantMap map = value.toMap();
-    if (map.isEmpty() || !map.contains(QStringLiteral("key")))
-        return std::nullopt;
-    return HotkeyCombo{map.value(QStringLiteral("key")).toInt(), map.value(QStringLiteral("modifiers")).toInt()};
-}
-
-} // namespace
 
 QmlKeyCapTexts* QmlKeyCapTexts::create(QQmlEngine* qml, QJSEngine*)
 {
@@ -29,7 +18,7 @@ QStringList QmlKeyCapTexts::caps(const QVariant& shortcut) const
 {
     const ViewContext* context = ViewContext::of(engine_);
     const KeyboardKind kind = context ? context->keyboard().kind : KeyboardKind::other;
-    return Keycaps::caps(shortcutOf(shortcut), kind);
+    return Keycaps::caps(QmlValues::shortcut(shortcut), kind);
 }
 
 QVariantMap QmlKeyCapTexts::triggerCaps(const QString& tap, const QVariant& shortcut) const
@@ -38,7 +27,8 @@ QVariantMap QmlKeyCapTexts::triggerCaps(const QString& tap, const QVariant& shor
     const ViewContext::Keyboard keyboard = context ? context->keyboard() : ViewContext::Keyboard{};
     const TriggerSpec stored = context ? MendraSettings::triggerSpec(context->preferences()) : TriggerSpec{};
     const TapTrigger trigger = TapTrigger::fromRaw(tap).value_or(TapTrigger::off);
-    const auto caps = TriggerCaps::forTrigger(trigger, shortcutOf(shortcut), stored, keyboard.family, keyboard.kind);
+    const auto caps =
+        TriggerCaps::forTrigger(trigger, QmlValues::shortcut(shortcut), stored, keyboard.family, keyboard.kind);
     return {{QStringLiteral("caps"), caps.caps}, {QStringLiteral("label"), caps.label}};
 }
 

@@ -24,19 +24,19 @@ void SettingsController::show()
                 return translate(code, family);
             };
         form_ = std::make_unique<SettingsForm>(form);
-        window_ = std::make_unique<SettingsWindow>(engine_, *form_);
+        window_ = std::make_unique<SettingsWindow>(engine_, *form_, true, services_.activator);
         if (const QString errors = window_->loadErrors(); !errors.isEmpty())
             log_.error(QStringLiteral("window: settings did not load: ") + errors);
+        window_->onForward = [this] { log_.info(QStringLiteral("window: settings shown")); };
     }
-    window_->present();
-    log_.info(QStringLiteral("window: settings shown"));
+    window_->bringForward();
 }
 
 bool SettingsController::frontIfVisible()
 {
     if (!window_ || !window_->isVisible())
         return false;
-    window_->present();
+    window_->bringForward();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "ViewContext.h"
 
 #include "settings/SettingsForm.h"
+#include "shell/WindowActivator.h"
 #include "support/Logger.h"
 
 #include <functional>
@@ -23,6 +24,7 @@ public:
         std::function<ViewContext::Keyboard()> keyboard;
         // The virtual key code of a key event's native scan code on a keyboard of this family.
         std::function<std::optional<quint16>(quint32 nativeScanCode, KeyboardFamily family)> translateKey;
+        WindowActivator* activator = nullptr; // none: the window only asks to be activated
     };
 
     SettingsController(QQmlEngine& engine, Services services);

@@ -1,11 +1,7 @@
 #include "SettingsWindow.h"
 
-#include "ViewErrors.h"
-
 #include "settings/SettingsForm.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
@@ -19,11 +15,11 @@ namespace {
 constexpr int screenAllowance = 96;
 } // namespace
 
-SettingsWindow::SettingsWindow(QQmlEngine& engine, SettingsForm& form, bool fitScreen)
-    : QQuickView(&engine, nullptr), form_(form), fitScreen_(fitScreen)
+SettingsWindow::SettingsWindow(QQmlEngine& engine, SettingsForm& form, bool fitScreen, WindowActivator* activator)
+    : CorvaneWindow(engine, AppWindowKind::settings, activator), form_(form), fitScreen_(fitScreen)
 {
-    setTitle(form.title());
-    setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    // The form is as high as the screen allows and scrolls within it: the window sizes the view, not the view
+    // the window.
     setResizeMode(QQuickView::SizeRootObjectToView);
     setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&form)}});
     setSource(QUrl(QStringLiteral("qrc:/Mendra/Ui/qml/Settings/SettingsView.qml")));
@@ -37,26 +33,9 @@ SettingsWindow::SettingsWindow(QQmlEngine& engine, SettingsForm& form, bool fitS
     fit();
 }
 
-QString SettingsWindow::loadErrors() const
+void SettingsWindow::placedOn(QScreen* /*screen*/)
 {
-    return describeErrors(errors());
-}
-
-void SettingsWindow::present()
-{
-    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen)
-        setScreen(const_cast<QScreen*>(screen));
     fit();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        setPosition(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
-    show();
-    raise();
-    requestActivate();
 }
 
 void SettingsWindow::fit()

@@ -1,25 +1,24 @@
 #pragma once
-#include <QQuickView>
+#include "CorvaneWindow.h"
 
 namespace mendra {
 
 class SettingsForm;
 
-// The Settings window: the form in an ordinary window of the desktop's frame, titled "Corvane Settings", exactly
-// as wide as the form and as high as it is, or as the screen allows (the form then scrolls). It is not resizable.
-// Closing it only hides it. While the shortcut field records, the window holds the keyboard, so that a chord which
-// another program (or this one) answers still reaches the field; the recording ends when the window goes to the
-// back. GUI thread only.
-class SettingsWindow final : public QQuickView {
+// The Settings window: the form in one of the program's windows, titled "Corvane Settings", exactly as wide as the
+// form and as high as it is, or as the screen allows (the form then scrolls). While the shortcut field records, the
+// window holds the keyboard, so that a chord which another program (or this one) answers still reaches the field;
+// the recording ends when the window goes to the back. GUI thread only.
+class SettingsWindow final : public CorvaneWindow {
     Q_OBJECT
 public:
-    // `fitScreen`: no higher than the screen allows (off: the whole form, for pictures of it).
-    SettingsWindow(QQmlEngine& engine, SettingsForm& form, bool fitScreen = true);
+    // `fitScreen`: no higher than the screen allows (off: the whole form, for pictures of it). `activator` may be
+    // null.
+    SettingsWindow(QQmlEngine& engine, SettingsForm& form, bool fitScreen = true,
+                   WindowActivator* activator = nullptr);
 
-    // Sized to the form, centred on the screen under the pointer, shown, raised and activated.
-    void present();
-    // The view's errors, empty when it loaded.
-    QString loadErrors() const;
+protected:
+    void placedOn(QScreen* screen) override;
 
 private:
     void fit();

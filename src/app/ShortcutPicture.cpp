@@ -1,5 +1,7 @@
 #include "ShortcutPicture.h"
 
+#include "QmlValues.h"
+
 #include "setup/SetupCopy.h"
 
 #include <QVariantMap>
@@ -47,21 +49,12 @@ void ShortcutPicture::setStored(const QString& raw)
 
 QVariant ShortcutPicture::current() const
 {
-    if (!picture_.current)
-        return {};
-    return QVariantMap{{QStringLiteral("code"), picture_.current->code},
-                       {QStringLiteral("mode"), rawValue(picture_.current->mode)}};
+    return QmlValues::triggerSpec(picture_.current);
 }
 
 void ShortcutPicture::setCurrent(const QVariant& current)
 {
-    std::optional<TriggerSpec> spec;
-    const QVariantMap map = current.toMap();
-    bool isCode = false;
-    const int code = map.value(QStringLiteral("code")).toInt(&isCode);
-    const auto mode = triggerModeFromRaw(map.value(QStringLiteral("mode")).toString());
-    if (isCode && code >= 0 && code <= 0xFFFF && mode)
-        spec = TriggerSpec{quint16(code), *mode};
+    const std::optional<TriggerSpec> spec = QmlValues::triggerSpec(current);
     if (spec == picture_.current)
         return;
     picture_.current = spec;
@@ -70,22 +63,12 @@ void ShortcutPicture::setCurrent(const QVariant& current)
 
 QString ShortcutPicture::layout() const
 {
-    switch (picture_.layout) {
-    case KeyboardFamily::ansi:
-        return QStringLiteral("ansi");
-    case KeyboardFamily::iso:
-        return QStringLiteral("iso");
-    case KeyboardFamily::jis:
-        return QStringLiteral("jis");
-    }
-    return {};
+    return QmlValues::family(picture_.layout);
 }
 
 void ShortcutPicture::setLayout(const QString& raw)
 {
-    const KeyboardFamily layout = raw == QLatin1String("iso")   ? KeyboardFamily::iso
-                                  : raw == QLatin1String("jis") ? KeyboardFamily::jis
-                                                                : KeyboardFamily::ansi;
+    const KeyboardFamily layout = QmlValues::family(raw);
     if (layout == picture_.layout)
         return;
     picture_.layout = layout;

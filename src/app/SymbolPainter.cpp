@@ -22,6 +22,15 @@ void strokePath(QPainter& p, const QPen& pen, const QPainterPath& path)
     p.drawPath(path);
 }
 
+// A filled dot in the pen's colour, sized by the stroke: the point of "!" and "?".
+void dot(QPainter& p, const QPen& pen, QPointF at, double stroke)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(pen.color());
+    const double r = stroke * 0.7;
+    p.drawEllipse(at, r, r);
+}
+
 void fillPath(QPainter& p, const QColor& colour, const QPainterPath& path)
 {
     p.setPen(Qt::NoPen);
@@ -129,10 +138,7 @@ const std::map<QString, Drawing>& drawings()
          [](QPainter& p, const QPen& pen, double stroke) {
              strokePath(p, pen, circle(0.44));
              strokePath(p, pen, polyline({u(0.5, 0.27), u(0.5, 0.55)}));
-             p.setPen(Qt::NoPen);
-             p.setBrush(pen.color());
-             const double r = stroke * 0.7;
-             p.drawEllipse(u(0.5, 0.72), r, r);
+             dot(p, pen, u(0.5, 0.72), stroke);
          }},
         {QStringLiteral("doc.on.clipboard"),
          [](QPainter& p, const QPen& pen, double) {
@@ -247,6 +253,76 @@ const std::map<QString, Drawing>& drawings()
              plane.lineTo(u(0.46, 0.56));
              plane.closeSubpath();
              fillPath(p, pen.color(), plane);
+         }},
+        {QStringLiteral("checkmark.circle"),
+         [](QPainter& p, const QPen& pen, double) {
+             strokePath(p, pen, circle(0.44));
+             strokePath(p, pen, polyline({u(0.3, 0.52), u(0.45, 0.66), u(0.71, 0.36)}));
+         }},
+        {QStringLiteral("questionmark.circle"),
+         [](QPainter& p, const QPen& pen, double stroke) {
+             strokePath(p, pen, circle(0.44));
+             QPainterPath hook;
+             hook.moveTo(u(0.36, 0.38));
+             hook.cubicTo(u(0.36, 0.22), u(0.64, 0.22), u(0.64, 0.38));
+             hook.cubicTo(u(0.64, 0.48), u(0.5, 0.5), u(0.5, 0.6));
+             strokePath(p, pen, hook);
+             dot(p, pen, u(0.5, 0.74), stroke);
+         }},
+        {QStringLiteral("eject"),
+         [](QPainter& p, const QPen& pen, double) {
+             QPainterPath roof;
+             roof.moveTo(u(0.5, 0.14));
+             roof.lineTo(u(0.86, 0.56));
+             roof.lineTo(u(0.14, 0.56));
+             roof.closeSubpath();
+             strokePath(p, pen, roof);
+             strokePath(p, pen, polyline({u(0.14, 0.8), u(0.86, 0.8)}));
+         }},
+        {QStringLiteral("hand.tap"),
+         [](QPainter& p, const QPen& pen, double) {
+             // A finger pressing down, with the ripples of the tap above it.
+             QPainterPath finger;
+             finger.moveTo(u(0.4, 0.96));
+             finger.lineTo(u(0.4, 0.42));
+             finger.cubicTo(u(0.4, 0.32), u(0.56, 0.32), u(0.56, 0.42));
+             finger.lineTo(u(0.56, 0.62));
+             finger.lineTo(u(0.76, 0.66));
+             finger.cubicTo(u(0.84, 0.68), u(0.86, 0.74), u(0.84, 0.8));
+             finger.lineTo(u(0.78, 0.96));
+             strokePath(p, pen, finger);
+             QPainterPath ripple;
+             ripple.arcMoveTo(QRectF(0.28, 0.1, 0.4, 0.4), 20);
+             ripple.arcTo(QRectF(0.28, 0.1, 0.4, 0.4), 20, 140);
+             strokePath(p, pen, ripple);
+         }},
+        {QStringLiteral("keyboard"),
+         [](QPainter& p, const QPen& pen, double stroke) {
+             QPainterPath body;
+             body.addRoundedRect(QRectF(0.06, 0.22, 0.88, 0.56), 0.1, 0.1);
+             strokePath(p, pen, body);
+             p.setPen(Qt::NoPen);
+             p.setBrush(pen.color());
+             const double r = stroke * 0.55;
+             for (double y : {0.38, 0.5})
+                 for (double x : {0.22, 0.36, 0.5, 0.64, 0.78})
+                     p.drawEllipse(u(x, y), r, r);
+             strokePath(p, pen, polyline({u(0.32, 0.64), u(0.68, 0.64)}));
+         }},
+        {QStringLiteral("arrow.clockwise"),
+         [](QPainter& p, const QPen& pen, double) {
+             QPainterPath arc;
+             arc.arcMoveTo(QRectF(0.12, 0.12, 0.76, 0.76), 70);
+             arc.arcTo(QRectF(0.12, 0.12, 0.76, 0.76), 70, 300);
+             strokePath(p, pen, arc);
+             strokePath(p, pen, polyline({u(0.46, 0.04), u(0.64, 0.14), u(0.5, 0.3)}));
+         }},
+        {QStringLiteral("macwindow"),
+         [](QPainter& p, const QPen& pen, double) {
+             QPainterPath frame;
+             frame.addRoundedRect(QRectF(0.06, 0.16, 0.88, 0.68), 0.1, 0.1);
+             strokePath(p, pen, frame);
+             strokePath(p, pen, polyline({u(0.06, 0.36), u(0.94, 0.36)}));
          }},
         {QStringLiteral("accessibility"),
          [](QPainter& p, const QPen& pen, double stroke) {

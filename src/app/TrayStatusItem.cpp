@@ -80,7 +80,8 @@ QAction* TrayStatusItem::ShortcutMenu::shortcutIn(const QMenu& menu, const QKeyS
     return nullptr;
 }
 
-TrayStatusItem::TrayStatusItem(QIcon mark, const ReduceMotionSetting& motion) : mark_(std::move(mark)), motion_(motion)
+TrayStatusItem::TrayStatusItem(QIcon mark, const ReduceMotionSetting& motion, std::function<bool()> trayAvailable)
+    : mark_(std::move(mark)), motion_(motion), trayAvailable_(std::move(trayAvailable))
 {
     settle_.setInterval(settleFrameMs);
     QObject::connect(&settle_, &QTimer::timeout, &menu_, [this] { settleStep(); });
@@ -208,7 +209,7 @@ void TrayStatusItem::settleStep()
 
 std::optional<bool> TrayStatusItem::iconHidden()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!trayAvailable_())
         return true;
     if (!icon_)
         return std::nullopt;

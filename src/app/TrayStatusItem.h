@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,8 +21,10 @@ namespace mendra {
 // titles, marks and hidden flags. GUI thread only.
 class TrayStatusItem final : public StatusItem {
 public:
-    // `mark`: the glyph as a template image (BrandMark::menuBarImage).
-    TrayStatusItem(QIcon mark, const ReduceMotionSetting& motion);
+    // `mark`: the glyph as a template image (BrandMark::menuBarImage). `trayAvailable` tells whether the desktop
+    // has a tray; asked often, so it should be quick. Default: Qt's own test.
+    TrayStatusItem(QIcon mark, const ReduceMotionSetting& motion,
+                   std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable);
     ~TrayStatusItem() override;
 
     void build(Handlers handlers) override;
@@ -55,6 +58,7 @@ private:
 
     QIcon mark_;
     const ReduceMotionSetting& motion_;
+    std::function<bool()> trayAvailable_;
     Handlers handlers_;
     ShortcutMenu menu_;
     QList<StatusMenuEntry> rows_;

@@ -143,8 +143,8 @@ TEST_F(KeepMineAfterAFix, AClickOnKeepMinePutsTheWordBackWhileTheBoxKeepsTheFocu
     RunningProgram program;
     ASSERT_TRUE(program.start({}, {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()}}))
         << qPrintable(program.log());
-    // The setup window of a first launch is asked for: the box goes back to the front once it has.
-    ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup asked for")));
+    // The setup window of a first launch comes up: the box goes back to the front once it has.
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup shown")));
     ASSERT_TRUE(box->activate());
     ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == misspelt; }));
     const Window typing = screen.focus();

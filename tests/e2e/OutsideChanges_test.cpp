@@ -59,7 +59,7 @@ TEST_F(OutsideChanges, AScriptPausesTheRunningProgramAndTheProgramsNextWriteKeep
     ASSERT_TRUE(program.waitForLog(installed(QStringLiteral("10")))) << qPrintable(program.log());
     EXPECT_FALSE(e2e::grabIsFree(sectionKey)) << "the trigger holds its key";
 
-    ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup asked for")));
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup shown")));
     ASSERT_TRUE(box->activate());
     ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == misspelt; }));
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+alt+g")}));

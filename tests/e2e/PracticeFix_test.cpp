@@ -95,7 +95,9 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());
 
     RunningProgram program;
-    ASSERT_TRUE(program.start({QStringLiteral("--practice-window")},
+    // No setup window: it would take the keyboard from the practice box.
+    ASSERT_TRUE(program.start({QStringLiteral("--practice-window"), QStringLiteral("--no-move-check"),
+                               QStringLiteral("--no-onboarding")},
                               {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()}}))
         << qPrintable(program.log());
     const QString allMarks = QStringLiteral("0+5,12+3,32+7,50+4,55+2,58+4");

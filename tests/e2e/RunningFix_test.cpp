@@ -56,7 +56,7 @@ TEST_F(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
     ASSERT_TRUE(program.start({}, {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()}}))
         << qPrintable(program.log());
     // The setup window of a first launch comes up: the box goes back to the front once it has.
-    ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup asked for")));
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("window: setup shown")));
     rig::waitUntil([] { return false; }, 500);
     ASSERT_TRUE(box->activate());
     ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == misspelt; }));

@@ -184,7 +184,7 @@ TEST_F(StatusMenuOnTheRig, AddSelectedWordTakesTheWordSelectedAndRefusesAPasswor
     ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                               QStringLiteral("hunter2")}));
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
-    ASSERT_TRUE(choose(QStringLiteral("Add Selected Word to Dictionary")));
+    ASSERT_TRUE(choose(QStringLiteral("Add Selected Word to Dictionary"))) << qPrintable(program.log());
     ASSERT_TRUE(program.waitForLog(QStringLiteral("add word: "), 2)) << qPrintable(program.log());
     EXPECT_TRUE(program.log().contains(QStringLiteral("add word: secure"))) << qPrintable(program.log());
     EXPECT_EQ(dictionary(), QStringList{"Corvanely"});

@@ -23,6 +23,7 @@ public:
     void recordTrustedBuild(const SetupFacts&) override { calls << QStringLiteral("recordTrustedBuild"); }
     void ensureLoginItem() override { calls << QStringLiteral("ensureLoginItem"); }
     LaunchSite launchSite() override { return site; }
+    void setTriggers(Triggers given) override { triggers = std::move(given); }
     bool setupWaitsForKey() override { return waitsForKey; }
     void keyFired() override { calls << QStringLiteral("keyFired"); }
     std::optional<PracticeBox> practiceTarget() override { return practice; }
@@ -44,6 +45,7 @@ public:
     bool windowVisible = false;
     bool waitsForKey = false;
     std::optional<PracticeBox> practice;
+    Triggers triggers;
 };
 
 } // namespace mendra::fakes

@@ -92,15 +92,11 @@ bool RunningProgram::start(const QStringList& arguments, const QVariantMap& pref
         for (auto it = preferences.begin(); it != preferences.end(); ++it)
             store.setObject(it.key(), it.value());
     }
-    // On the session's X display, whatever platform the test itself draws on.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    process_.setProcessEnvironment(environment);
-    process_.setProcessChannelMode(QProcess::MergedChannels);
     // On the session's X display, as the user's desktop starts it, whatever platform the tests draw with.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(path(), arguments);
     return process_.waitForStarted(5000) && waitForLog(QStringLiteral("startup: location="), 1, 20000);
 }

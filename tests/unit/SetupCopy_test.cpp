@@ -251,3 +251,28 @@ TEST(TrySample, OfferedForThePreferredLanguages)
     for (const auto& c : cases)
         EXPECT_EQ(TrySample::offered(c.languages), c.offered) << c.languages.join(u',').toStdString();
 }
+
+TEST(SetupCopy, ProgramsToRestartAreNamedAndCounted)
+{
+    const QStringList five{"Chromium", "Code", "Slack", "Signal", "Zulip"};
+    const struct {
+        qsizetype count;
+        bool on;
+        QString line;
+    } cases[] = {
+        {1, false, "Open now: Chromium."},
+        {2, false, "Open now: Chromium and Code."},
+        {1, true, "Restart Chromium so Corvane can read it."},
+        {3, true, "Restart Chromium, Code and Slack so Corvane can read them."},
+        // A fourth is named rather than counted as "1 more".
+        {4, true, "Restart Chromium, Code, Slack and Signal so Corvane can read them."},
+        {5, false, "Open now: Chromium, Code, Slack and 2 more."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SetupCopy::restartAppsLine(five.mid(0, c.count), c.on), c.line) << c.count << c.on;
+    // A name is set as it is, also one that looks like a placeholder.
+    EXPECT_EQ(SetupCopy::restartAppsLine({"%1 %2"}, true), "Restart %1 %2 so Corvane can read it.");
+    EXPECT_EQ(SetupCopy::moveProblem("%2 full"), "Couldn't move it (%2 full). Move the Corvane folder into "
+                                                 "Applications in your home folder with your file manager, then open "
+                                                 "it from there.");
+}

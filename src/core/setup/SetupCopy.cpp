@@ -256,6 +256,39 @@ bool showsRestartAppsNote(SetupStep step)
     return step == SetupStep::permission || step == SetupStep::done;
 }
 
+QString restartAppsLine(const QStringList& programs, bool accessibilityOn)
+{
+    // Three names, or four when the fourth would otherwise be "1 more".
+    constexpr qsizetype listed = 3;
+    QStringList shown = programs.mid(0, programs.size() > listed + 1 ? listed : programs.size());
+    if (shown.size() < programs.size())
+        shown << QStringLiteral("%1 more").arg(programs.size() - shown.size());
+    QString list = shown.value(0);
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        list += (i + 1 == shown.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + shown[i];
+    if (accessibilityOn)
+        return named(QStringLiteral("Restart %2 so %1 can read %3."))
+            .arg(list, programs.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    return QStringLiteral("Open now: ") + list + u'.';
+}
+
+QString moveProblem(const QString& problem)
+{
+    return named(QStringLiteral("Couldn't move it (%2). Move the %1 folder into Applications in your home folder "
+                                "with your file manager, then open it from there."))
+        .arg(problem);
+}
+
+QString quit()
+{
+    return QStringLiteral("Quit");
+}
+
+QString checkAgain()
+{
+    return QStringLiteral("I turned it on, check again");
+}
+
 QStringList correctTexts()
 {
     return {FixDemo::after(), slackMessage(TrySample::en), slackMessage(TrySample::nl),

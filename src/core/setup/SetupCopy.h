@@ -77,6 +77,14 @@ QString ejectYourself();
 // programs, show their text only after a restart. Shown where access is asked for and where setup ends.
 QString restartAppsNote();
 bool showsRestartAppsNote(SetupStep step);
+// The programs open now that must be restarted to be read: before accessibility is on, those open now (said
+// after restartAppsNote); afterwards, those still started before it. A long list ends with how many more.
+QString restartAppsLine(const QStringList& programs, bool accessibilityOn);
+
+// The move step's line after a failed move, with the failure's own words between the brackets.
+QString moveProblem(const QString& problem);
+QString quit();
+QString checkAgain();
 
 // Texts that are already correct: the demonstration's fixed sentence, the chat messages, the fixed samples.
 QStringList correctTexts();

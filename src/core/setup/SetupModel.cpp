@@ -1,5 +1,6 @@
 #include "setup/SetupModel.h"
 
+#include "setup/SetupCopy.h"
 #include "support/PreferenceStore.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ void SetupModel::poll()
         setMenuBarIconHidden(*hidden);
     const SetupFacts facts = measure_();
     event([&](SetupFlow& flow) { return flow.update(facts, now_); });
+    if (SetupCopy::showsRestartAppsNote(flow_.current()))
+        setProgramsToRestart(measurePrograms());
 }
 
 void SetupModel::becameActive()
@@ -215,6 +218,11 @@ void SetupModel::setMenuBarIconHidden(bool hidden)
 void SetupModel::setNow(double now)
 {
     assign(now_, now, &SetupModel::nowChanged);
+}
+
+void SetupModel::setProgramsToRestart(const QStringList& programs)
+{
+    assign(programsToRestart_, programs, &SetupModel::programsToRestartChanged);
 }
 
 } // namespace mendra

@@ -35,6 +35,7 @@ class SetupModel final : public QObject {
     Q_PROPERTY(bool menuBarIconHidden READ menuBarIconHidden WRITE setMenuBarIconHidden NOTIFY
                    menuBarIconHiddenChanged)
     Q_PROPERTY(double now READ now NOTIFY nowChanged)
+    Q_PROPERTY(QStringList programsToRestart READ programsToRestart NOTIFY programsToRestartChanged)
 public:
     using Measure = std::function<SetupFacts()>;
     // Runs `action` on this thread after `seconds`.
@@ -55,6 +56,8 @@ public:
     std::function<void()> changed = [] {};
     // Whether the status icon is hidden; nothing leaves the flag as it is.
     std::function<std::optional<bool>()> measureMenuBar = [] { return std::optional<bool>(); };
+    // The programs open now that must be restarted to be read; asked by polls on the steps that name them.
+    std::function<QStringList()> measurePrograms = [] { return QStringList(); };
     Schedule schedule = preciseTimer();
     // Where the reached step is saved; without one nothing is saved.
     PreferenceStore* defaults = nullptr;
@@ -107,6 +110,8 @@ public:
     void setMenuBarIconHidden(bool hidden);
     double now() const { return now_; }
     void setNow(double now);
+    const QStringList& programsToRestart() const { return programsToRestart_; }
+    void setProgramsToRestart(const QStringList& programs);
 
 signals:
     void flowChanged();
@@ -118,6 +123,7 @@ signals:
     void restartFailedChanged();
     void menuBarIconHiddenChanged();
     void nowChanged();
+    void programsToRestartChanged();
 
 private:
     void stamp() { setNow(clock_()); }
@@ -141,6 +147,7 @@ private:
     bool restartFailed_ = false;
     bool menuBarIconHidden_ = false;
     double now_ = 0;
+    QStringList programsToRestart_;
 };
 
 } // namespace mendra

@@ -2,6 +2,7 @@
 #include "fix/InputEnvironment.h"
 #include "fix/SelectionReader.h"
 #include "setup/SetupFacts.h"
+#include "shell/RunningCopy.h"
 
 #include <QRect>
 #include <QString>
@@ -15,12 +16,7 @@ namespace mendra {
 // The application's windows and the setup wiring, as start-up and the fix entry use them.
 class ShellWindows {
 public:
-    // Where this copy runs from, for the start-up log line.
-    struct LaunchSite {
-        QString location; // the install location's case name: applications, userApplications, downloads, other, ...
-        QString path;     // the application's path with the home folder written "~"
-        bool operator==(const LaunchSite&) const = default;
-    };
+    using LaunchSite = RunningCopy::Site;
 
     // A practice box of the program's own window: the pipeline of a practice run reads and writes it.
     struct PracticeBox {
@@ -28,6 +24,12 @@ public:
         std::shared_ptr<SelectionReader> reader;
         bool isSetupBox = false; // the setup window's box, whose success moves setup on
         std::function<std::optional<QRect>()> anchor; // where the pill goes during the run
+    };
+
+    // The shell's triggers, which setup applies again.
+    struct Triggers {
+        std::function<void()> sync = [] {};     // re-syncs the trust poller
+        std::function<void()> applyNow = [] {}; // installs the active trigger at once
     };
 
     virtual ~ShellWindows() = default;
@@ -43,6 +45,8 @@ public:
     virtual void ensureLoginItem() = 0;
     virtual LaunchSite launchSite() = 0;
 
+    // Given once at launch, before any window shows.
+    virtual void setTriggers(Triggers triggers) = 0;
     // The setup window is up on its shortcut step, waiting for the trigger key.
     virtual bool setupWaitsForKey() = 0;
     // Tells setup that the trigger key worked.

@@ -283,6 +283,21 @@ AtspiFocus::Focused AtspiFocus::search(qint32 pid, const QList<AtspiElement>& re
     return found;
 }
 
+std::optional<QList<AtspiFocus::Application>> AtspiFocus::applications()
+{
+    if (!ready())
+        return std::nullopt;
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    const AtspiElement desktop(GRef<AtspiAccessible>::adopt(atspi_get_desktop(0)));
+    const auto apps = desktop.children();
+    if (!apps)
+        return std::nullopt;
+    QList<Application> found;
+    for (const AtspiElement& app : *apps)
+        found.append({app, pidOf(app)});
+    return found;
+}
+
 AtspiElement AtspiFocus::applicationOf(qint32 pid)
 {
     if (!ready())
@@ -292,11 +307,24 @@ AtspiElement AtspiFocus::applicationOf(qint32 pid)
     const auto apps = desktop.children();
     if (!apps)
         return {};
+    // On the fix's road: ask each application's process only until the one sought is found.
     for (const AtspiElement& app : *apps) {
         if (pidOf(app) == pid)
             return app;
     }
     return {};
+}
+
+std::optional<QSet<qint32>> AtspiFocus::applicationPids()
+{
+    const auto apps = applications();
+    if (!apps)
+        return std::nullopt;
+    QSet<qint32> pids;
+    for (const Application& app : *apps)
+        if (app.pid)
+            pids.insert(*app.pid);
+    return pids;
 }
 
 } // namespace mendra

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -45,6 +46,8 @@ public:
     std::optional<qint32> pidOf(const AtspiElement& element);
     // The root accessible of process `pid`'s application; a null element when it has none on the bus.
     AtspiElement applicationOf(qint32 pid);
+    // The processes whose applications are on the bus; nothing when the bus cannot be read.
+    std::optional<QSet<qint32>> applicationPids();
 
     // Connects and starts listening for focus events, if not yet done; every read does it too. Called as early as
     // possible, since a focus event sent before it is never seen. False while the bus cannot be reached.
@@ -57,6 +60,12 @@ public:
     static constexpr int recentLimit = 8;
 
 private:
+    struct Application {
+        AtspiElement root;
+        std::optional<qint32> pid;
+    };
+    // The applications on the bus; nothing when it cannot be read.
+    std::optional<QList<Application>> applications();
     bool ready();
     // The focused element of process `pid` among the recent sources, whose first was asked already (`firstLook`).
     Focused find(qint32 pid, const QList<AtspiElement>& recent, const AtspiElement::Look& firstLook);

@@ -192,7 +192,9 @@ std::optional<QString> LinuxInstallMover::moveAndRelaunch()
             return std::nullopt;
         failures.append(QFileInfo(destination).path() + QStringLiteral(": ") + *failure);
     }
-    return failures.join(QStringLiteral("; "));
+    const QString problem = failures.join(QStringLiteral("; "));
+    log_.error(QStringLiteral("move: not moved: ") + problem);
+    return problem;
 }
 
 } // namespace mendra

@@ -1,6 +1,7 @@
 #include "SystemInstallPlaces.h"
 
 #include "install/DiskImages.h"
+#include "support/BuildConfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,11 @@ InstallPlaces current()
     InstallPlaces places = InstallPlaces::standard(
         QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), temporary);
     places.mediaMounts = mediaMounts().value_or(QStringList());
+    if (buildconfig::e2e) {
+        const QString system = qEnvironmentVariable(systemApplicationsVariable);
+        if (QDir::isAbsolutePath(system))
+            places.systemApplications = QDir::cleanPath(system);
+    }
     return places;
 }
 

@@ -14,6 +14,9 @@ void SystemPermissionAPI::prompt()
 
 void SystemPermissionAPI::openPane()
 {
+    // The switch itself is the place to go: turned on here when the desktop takes it, its settings otherwise.
+    if (bus_.setEnabled(true) && bus_.isEnabled() == true)
+        return;
     struct Pane {
         const char* program;
         const char* argument;

@@ -18,12 +18,6 @@ namespace mendra {
 
 namespace {
 
-// Wheel steps come as buttons 4 to 7; they are no clicks.
-bool isClick(int button)
-{
-    return button < 4 || button > 7;
-}
-
 // The monitors a modifier trigger counts: one for the keys typed into other applications, one for those typed
 // into our own windows. The raw listener is both at once, since raw events come whichever window has the focus.
 int monitorCount(bool listening)
@@ -38,16 +32,35 @@ TapMonitor::TapMonitor(std::function<void()> onFire, PreferenceStore& defaults, 
     : onFire_(std::move(onFire)),
       defaults_(defaults),
       log_(log),
-      ledger_(ledger),
       dispatcher_([this] { onFire_(); }),
-      keyTap_([this] { onFire_(); })
+      keyTap_([this] { onFire_(); }),
+      watch_(ledger)
 {
+    // The tap needs every release, even of a key that was down before listening began, and the grabbed events of
+    // its press trigger.
+    watch_.onInput = [this](const X11InputEvent& input) {
+        if (input.kind != X11InputEvent::Kind::keyPress && input.kind != X11InputEvent::Kind::buttonPress)
+            keyTap_.handle(input);
+    };
+    watch_.onChange = [this](const X11KeyWatch::Change& change) {
+        Observed event;
+        event.t = change.t;
+        event.code = change.code;
+        event.flags = change.flags;
+        switch (change.type) {
+        case X11KeyWatch::Change::Type::flags: event.type = Observed::Type::flags; break;
+        case X11KeyWatch::Change::Type::keyDown: event.type = Observed::Type::keyDown; break;
+        case X11KeyWatch::Change::Type::keyUp: event.type = Observed::Type::keyUp; break;
+        case X11KeyWatch::Change::Type::mouseDown: event.type = Observed::Type::mouseDown; break;
+        }
+        feed(event);
+    };
     keyTap_.setGateObserver([this](const KeyTap::GateInput& input) {
         if (!observer_)
             return;
         Observed event;
         event.type = input.down ? Observed::Type::keyDown : Observed::Type::keyUp;
-        event.t = clock_.seconds(input.time, std::chrono::steady_clock::now());
+        event.t = watch_.clock().seconds(input.time, std::chrono::steady_clock::now());
         event.code = input.code;
         event.flags = input.flags;
         event.isRepeat = input.isRepeat;
@@ -59,7 +72,7 @@ TapMonitor::TapMonitor(std::function<void()> onFire, PreferenceStore& defaults, 
 TapMonitor::~TapMonitor()
 {
     keyTap_.stop();
-    connection_.reset();
+    watch_.close();
 }
 
 bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
@@ -67,13 +80,15 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
     const QSet<quint16> aliases = MendraSettings::keyTriggerAliases(defaults_);
     const bool aliasesChanged = trigger == TapTrigger::section && keyTap_.aliases() != aliases;
     const TriggerSpec spec = MendraSettings::triggerSpec(defaults_);
-    const bool keyUnchanged = trigger != TapTrigger::key || installedSpec_ == spec;
+    const bool keyUnchanged = trigger != TapTrigger::key || appliedSpec_ == spec;
     if (!aliasesChanged && keyUnchanged && !cache_.needsInstall(trigger, trusted, layout))
         return true;
 
     stop();
     keyTriggerProblem_.reset();
-    layout_ = layout;
+    watch_.setLayout(layout);
+    // Also while waiting for trust: the same key applied again is no change (and is not logged again).
+    appliedSpec_ = spec;
 
     if (!trusted) {
         cache_.record(trigger, false, layout, true, true);
@@ -87,7 +102,7 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
     case TapTrigger::key:
         installedSpec_ = spec;
         if (spec.mode == TriggerMode::press) {
-            if (listen() && keyTap_.start(*connection_, spec.code, layout, {})) {
+            if (listen() && keyTap_.start(*watch_.connection(), spec.code, layout, {})) {
                 cache_.record(trigger, true, layout, true, true);
                 return true;
             }
@@ -110,7 +125,7 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
         const quint16 code = KeyTrigger::keyCode(layout);
         // The listener is the source the tap's events come from; without it the key is not even grabbed.
         const bool source = listen();
-        const bool installed = source && keyTap_.start(*connection_, code, layout, aliases);
+        const bool installed = source && keyTap_.start(*watch_.connection(), code, layout, aliases);
         if (!installed)
             log_.error(QStringLiteral("key trigger: tap not running (source=%1); not installed, retrying")
                            .arg(logBool(source)));
@@ -147,12 +162,13 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
 
 void TapMonitor::stop()
 {
+    appliedSpec_.reset();
     keyTap_.stop();
     matcher_.reset();
     installedSpec_.reset();
     dispatcher_.stop();
     cache_.reset();
-    closeConnection(std::move(connection_));
+    watch_.close();
 }
 
 void TapMonitor::noteSessionProblem()
@@ -169,81 +185,11 @@ void TapMonitor::noteSessionProblem()
 
 bool TapMonitor::listen()
 {
-    if (connection_)
-        return true;
     QString whyNot;
-    auto connection = X11Connection::open(&whyNot);
-    const std::optional<int> opcode = connection ? X11RawInput::select(*connection, &whyNot) : std::nullopt;
-    if (!opcode) {
-        log_.error(QStringLiteral("trigger: cannot listen to the keyboard: %1").arg(whyNot));
-        closeConnection(std::move(connection));
-        return false;
-    }
-    opcode_ = *opcode;
-    // A key already down when listening starts still counts, for the flags and for its release.
-    held_.reset(connection->keymap(), connection->capsLocked());
-    connection->setEventHandler([this](XEvent& event) { receive(event); });
-    connection_ = std::move(connection);
-    return true;
-}
-
-void TapMonitor::receive(XEvent& xevent)
-{
-    if (!connection_)
-        return;
-    const auto input = X11RawInput::decode(*connection_, opcode_, xevent);
-    if (!input)
-        return;
-    const double at = clock_.seconds(input->time, std::chrono::steady_clock::now());
-    switch (input->kind) {
-    case X11InputEvent::Kind::keyPress:
-        keyChanged(input->key, true, at);
-        return;
-    case X11InputEvent::Kind::keyRelease:
-        // The tap needs every release, even of a key that was down before listening began.
-        keyTap_.handle(*input);
-        keyChanged(input->key, false, at);
-        return;
-    case X11InputEvent::Kind::buttonPress:
-        if (!isClick(input->button))
-            return;
-        feed({Observed::Type::mouseDown, at});
-        return;
-    case X11InputEvent::Kind::grabbedKeyPress:
-    case X11InputEvent::Kind::grabbedKeyRelease:
-        keyTap_.handle(*input);
-        // The server sends no raw events to the client that holds the keyboard; its grabbed events stand in.
-        keyChanged(input->key, input->kind == X11InputEvent::Kind::grabbedKeyPress, at);
-        return;
-    }
-}
-
-void TapMonitor::keyChanged(XKeyCode key, bool pressed, double at)
-{
-    // Raw events carry no repeats, and a key seen both raw and grabbed changes once.
-    if (!connection_ || !(pressed ? held_.press(key) : held_.release(key)))
-        return;
-    // Our own stroke, claimed here once however many ways it arrived. The key is held or released all the same.
-    if (ledger_ && ledger_->claim(key.value, pressed))
-        return;
-    const auto code = X11KeyCodes::virtualKeyCode(key, layout_);
-    const bool capsLock = code && code->value == TriggerKeys::capsLock;
-    // Caps Lock changes the flags when it locks or unlocks, on its press.
-    if (capsLock && !pressed)
-        return;
-    if (capsLock)
-        held_.setCapsLocked(!held_.capsLocked());
-    const bool modifier = code && TriggerKeys::modifierBits(code->value);
-
-    Observed event;
-    event.t = at;
-    event.code = code ? code->value : 0;
-    event.flags = held_.flags();
-    if (modifier || capsLock)
-        event.type = Observed::Type::flags;
-    else
-        event.type = pressed ? Observed::Type::keyDown : Observed::Type::keyUp;
-    feed(event);
+    if (watch_.listen(&whyNot))
+        return true;
+    log_.error(QStringLiteral("trigger: cannot listen to the keyboard: %1").arg(whyNot));
+    return false;
 }
 
 void TapMonitor::feed(const Observed& event)
@@ -300,7 +246,7 @@ void TapMonitor::tick()
 {
     if (!matcher_)
         return;
-    const double now = clock_.now();
+    const double now = watch_.clock().now();
     if (matcher_->tick(now)) {
         onFire_();
         return;

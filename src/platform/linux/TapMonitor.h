@@ -1,7 +1,6 @@
 #pragma once
-#include "HeldKeys.h"
 #include "KeyTap.h"
-#include "X11EventClock.h"
+#include "X11KeyWatch.h"
 
 #include "fix/Settings.h"
 #include "support/Logger.h"
@@ -16,8 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-typedef union _XEvent XEvent;
 
 namespace mendra {
 
@@ -64,13 +61,11 @@ public:
     const TapInstallCache& cache() const { return cache_; }
     const std::optional<TriggerSpec>& installedSpec() const { return installedSpec_; }
     bool hasMatcher() const { return matcher_.has_value(); }
-    bool isListening() const { return connection_ != nullptr; }
+    bool isListening() const { return watch_.isListening(); }
     const KeyTap& keyTap() const { return keyTap_; }
 
 private:
     bool listen();
-    void receive(XEvent& event);
-    void keyChanged(XKeyCode key, bool pressed, double at);
     void feed(const Observed& event);
     void receiveKeyTrigger(const Observed& event);
     void scheduleTick(double delay);
@@ -80,20 +75,16 @@ private:
     std::function<void()> onFire_;
     PreferenceStore& defaults_;
     Logger log_;
-    SyntheticKeyLedger* ledger_;
     QObject context_; // scheduled ticks die with the monitor
     TapDispatcher dispatcher_;
     KeyTap keyTap_;
-    std::unique_ptr<X11Connection> connection_;
-    int opcode_ = 0;
+    X11KeyWatch watch_;
     TapInstallCache cache_;
     std::optional<QString> keyTriggerProblem_;
     std::optional<QString> sessionProblem_;
     std::optional<ModifierTriggerMatcher> matcher_;
     std::optional<TriggerSpec> installedSpec_;
-    KeyboardFamily layout_ = KeyboardFamily::ansi;
-    HeldKeys held_;
-    X11EventClock clock_;
+    std::optional<TriggerSpec> appliedSpec_; // the key trigger of the last apply, installed or not
     std::function<void(const Observed&)> observer_;
 };
 

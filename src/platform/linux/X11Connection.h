@@ -27,6 +27,7 @@ public:
     ~X11Connection() override;
 
     Display* display() const;
+    const X11Display& x11Display() const { return *x11Display_; }
     unsigned long root() const { return root_; }
 
     // Every event read from the server, in the server's order. The handler may be replaced or cleared from inside.

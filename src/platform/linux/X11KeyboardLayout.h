@@ -3,6 +3,10 @@
 
 #include <QString>
 
+#include <optional>
+
+typedef struct _XDisplay Display;
+
 namespace mendra {
 
 class X11Display;
@@ -14,11 +18,21 @@ namespace X11KeyboardLayout {
 // pc102, pc105 and Apple's ISO model are ISO; jp106 and Apple's JIS model are JIS; every other model is ANSI.
 KeyboardFamily familyOfModel(const QString& model);
 KeyboardFamily family(const X11Display& display);
-// Apple's models (macintosh, applealu_*, macbook*, ...) are Apple keyboards; every other model is a PC keyboard.
-KeyboardKind kindOfModel(const QString& model);
-KeyboardKind kind(const X11Display& display);
 // Opens a connection of its own; ANSI without a display.
 KeyboardFamily currentFamily();
+
+// Apple's keyboards: the session's keyboard model is one of Apple's ("macintosh", "applealu_ansi", ...), or the
+// keyboard a key came from is named for Apple. Every other keyboard is a PC keyboard.
+KeyboardKind kindOfModel(const QString& model);
+KeyboardKind kindOfDeviceName(const QString& name);
+// The keyboard of the session's model.
+KeyboardKind modelKind(const X11Display& display);
+// The session's keyboard: Apple's when its model is, or when an Apple keyboard is plugged in.
+KeyboardKind kind(const X11Display& display);
+// The keyboard of XInput device `device`; nothing when it cannot be asked.
+std::optional<KeyboardKind> deviceKind(Display* display, int device);
+// The keyboard type a key event reports for a keyboard of this kind: a generic PC type, or an Apple one.
+qint16 keyboardType(KeyboardKind kind);
 
 } // namespace X11KeyboardLayout
 } // namespace mendra

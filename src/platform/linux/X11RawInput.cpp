@@ -74,12 +74,14 @@ std::optional<X11InputEvent> decode(X11Connection& connection, int opcode, XEven
                                                        : X11InputEvent::Kind::keyRelease;
         input->key = XKeyCode(static_cast<quint8>(raw->detail));
         input->time = static_cast<quint32>(raw->time);
+        input->source = raw->sourceid;
         break;
     case XI_RawButtonPress:
         input = X11InputEvent{};
         input->kind = X11InputEvent::Kind::buttonPress;
         input->button = raw->detail;
         input->time = static_cast<quint32>(raw->time);
+        input->source = raw->sourceid;
         break;
     default:
         break;

@@ -21,6 +21,7 @@ struct X11InputEvent {
     int button = 0;
     unsigned int state = 0; // grabbed events: the core modifier state
     quint32 time = 0;       // server milliseconds
+    int source = 0;         // raw events: the device it came from
     bool operator==(const X11InputEvent&) const = default;
 };
 

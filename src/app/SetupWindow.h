@@ -1,0 +1,39 @@
+#pragma once
+#include "CorvaneWindow.h"
+
+#include "setup/SetupModel.h"
+#include "triggers/HotkeyCombo.h"
+#include "triggers/Trigger.h"
+
+#include <functional>
+#include <optional>
+
+namespace mendra {
+
+// The first-run setup window: the setup view over one setup model, live (it polls the model every second and
+// tells it when the program becomes active). GUI thread only.
+class SetupWindow final : public CorvaneWindow {
+    Q_OBJECT
+public:
+    struct Inputs {
+        KeyboardFamily layout = KeyboardFamily::ansi;
+        std::optional<HotkeyCombo> shortcut; // the fix shortcut, drawn when the trigger is off
+        QObject* login = nullptr;            // the launch-at-login switch's model
+        std::function<void()> quit;          // the move step's Quit
+        bool animate = true;                 // false: a still of the view, for pictures of it
+    };
+
+    // The model and everything in `inputs` must outlive the window.
+    SetupWindow(QQmlEngine& engine, SetupModel& model, Inputs inputs, WindowActivator* activator);
+
+    SetupModel& model() { return model_; }
+
+private slots:
+    void quitRequested();
+
+private:
+    SetupModel& model_;
+    Inputs inputs_;
+};
+
+} // namespace mendra

@@ -1,0 +1,56 @@
+#pragma once
+#include "install/InstallPlaces.h"
+#include "install/LoginItemService.h"
+#include "setup/SetupFacts.h"
+#include "support/Logger.h"
+#include "support/PreferenceStore.h"
+#include "triggers/AccessibilityTrust.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace mendra {
+
+// This copy of the program as start-up and setup measure it: where it runs from, whether it counts as installed,
+// whether it is trusted and its key tap works, which build it is, and its login item. GUI thread only.
+class RunningCopy {
+public:
+    // Where the copy runs from, for the start-up log line.
+    struct Site {
+        QString location; // the install location's case name: applications, userApplications, downloads, other, ...
+        QString path;     // the application's path with the home folder written "~"
+        bool operator==(const Site&) const = default;
+    };
+
+    // `appPath`: the application directory, placed among `places`; "--no-move-check" counts it installed.
+    // `canCreateActiveTap` is asked only while trusted. `buildIdentity` is read once, when first needed.
+    RunningCopy(QString appPath, InstallPlaces places, bool noMoveCheck, AccessibilityTrust& trust,
+                std::function<bool()> canCreateActiveTap, std::function<std::optional<QString>()> buildIdentity,
+                LoginItemService& loginItem, PreferenceStore& defaults, Logger log);
+
+    const QString& appPath() const { return appPath_; }
+    SetupFacts setupFacts();
+    // Stores the running build's identity for an installed, trusted copy.
+    void recordTrustedBuild(const SetupFacts& facts);
+    // Brings the login item of an installed copy to the user's wish, and logs where it stands.
+    void ensureLoginItem();
+    Site site() const;
+    // The running build's identity; nothing when it cannot be read.
+    const std::optional<QString>& buildIdentity();
+
+private:
+    QString appPath_;
+    InstallPlaces places_;
+    bool noMoveCheck_;
+    AccessibilityTrust& trust_;
+    std::function<bool()> canCreateActiveTap_;
+    std::function<std::optional<QString>()> readBuildIdentity_;
+    std::optional<std::optional<QString>> buildIdentity_; // read once: hashing the program takes a moment
+    LoginItemService& loginItem_;
+    PreferenceStore& defaults_;
+    Logger log_;
+};
+
+} // namespace mendra

@@ -1,0 +1,92 @@
+#include "shell/RunningCopy.h"
+
+#include "fakes/FakeAccessibilityTrust.h"
+#include "fakes/FakeLoginItemService.h"
+#include "fakes/RecordingLogSink.h"
+#include "fix/Settings.h"
+#include "install/LaunchAtLogin.h"
+#include "support/MemoryPreferenceStore.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace mendra;
+
+namespace {
+
+struct Rig {
+    fakes::FakeAccessibilityTrust trust;
+    fakes::FakeLoginItemService loginItem;
+    MemoryPreferenceStore defaults;
+    fakes::RecordingLogSink sink;
+    int tapChecks = 0;
+    int identityReads = 0;
+    std::optional<QString> identity = QStringLiteral("abc123");
+
+    RunningCopy copy(const QString& path, bool noMoveCheck = false)
+    {
+        return RunningCopy(
+            path, InstallPlaces::standard("/home/ann", "/home/ann/Downloads", {"/tmp"}), noMoveCheck, trust,
+            [this] {
+                ++tapChecks;
+                return true;
+            },
+            [this] {
+                ++identityReads;
+                return identity;
+            },
+            loginItem, defaults, Logger(sink, LogCategory::app));
+    }
+};
+
+} // namespace
+
+TEST(RunningCopy, FactsAreMeasuredAndTheTapIsNeverTriedWhileUntrusted)
+{
+    Rig rig;
+    EXPECT_EQ(rig.copy("/home/ann/Downloads/Corvane").setupFacts(), (SetupFacts{false, false, false}));
+    EXPECT_EQ(rig.tapChecks, 0);
+    // "--no-move-check" counts a copy anywhere as installed.
+    EXPECT_EQ(rig.copy("/home/ann/Downloads/Corvane", true).setupFacts(), (SetupFacts{true, false, false}));
+    rig.trust.trusted = true;
+    EXPECT_EQ(rig.copy("/opt/Corvane").setupFacts(), (SetupFacts{true, true, true}));
+    EXPECT_EQ(rig.copy("/home/ann/Applications/Corvane").setupFacts(), (SetupFacts{true, true, true}));
+    EXPECT_EQ(rig.tapChecks, 2);
+}
+
+TEST(RunningCopy, SiteAndLoginItem)
+{
+    Rig rig;
+    EXPECT_EQ(rig.copy("/home/ann/src/build/Corvane").site(), (RunningCopy::Site{"other", "~/src/build/Corvane"}));
+    EXPECT_EQ(rig.copy("/tmp/.mount_Corvane/Corvane").site(), (RunningCopy::Site{"translocated", "<temporary>/Corvane"}));
+
+    // Only an installed copy registers its login item; where it stands is logged either way.
+    rig.copy("/home/ann/Downloads/Corvane").ensureLoginItem();
+    EXPECT_EQ(rig.loginItem.registers, 0);
+    EXPECT_TRUE(rig.sink.contains("launch at login: wanted=true status=notRegistered"));
+    rig.copy("/opt/Corvane").ensureLoginItem();
+    EXPECT_EQ(rig.loginItem.registers, 1);
+    EXPECT_TRUE(rig.sink.contains("launch at login: registered (switch on, item was missing)"));
+    EXPECT_TRUE(rig.sink.contains("launch at login: wanted=true status=enabled"));
+    EXPECT_EQ(rig.defaults.boolean(LaunchAtLogin::wantedKey), true);
+}
+
+TEST(RunningCopy, OnlyAnInstalledTrustedBuildIsRecordedAndItsIdentityIsReadOnce)
+{
+    Rig rig;
+    RunningCopy copy = rig.copy("/opt/Corvane");
+    copy.recordTrustedBuild({true, false, false});
+    copy.recordTrustedBuild({false, true, true});
+    EXPECT_FALSE(rig.defaults.contains(MendraSettings::trustedBuildKey));
+    EXPECT_EQ(rig.identityReads, 0);
+    copy.recordTrustedBuild({true, true, false});
+    copy.recordTrustedBuild({true, true, true});
+    EXPECT_EQ(rig.defaults.string(MendraSettings::trustedBuildKey), QStringLiteral("abc123"));
+    EXPECT_EQ(rig.identityReads, 1);
+
+    // A build whose identity cannot be read records nothing.
+    Rig unknown;
+    unknown.identity.reset();
+    unknown.copy("/opt/Corvane").recordTrustedBuild({true, true, true});
+    EXPECT_FALSE(unknown.defaults.contains(MendraSettings::trustedBuildKey));
+}
