@@ -3,14 +3,13 @@
 #include "PracticeTextView.h"
 
 #include "setup/SetupModel.h"
-#include "words/TypoMarks.h"
 
 #include <QKeyEvent>
 #include <QTimer>
 
 namespace mendra {
 
-PracticeEditorCoordinator::PracticeEditorCoordinator(QObject* parent) : QObject(parent) {}
+PracticeEditorCoordinator::PracticeEditorCoordinator(QObject* parent) : TypoTextCoordinator(parent) {}
 
 QObject* PracticeEditorCoordinator::model() const
 {
@@ -31,30 +30,13 @@ void PracticeEditorCoordinator::setModel(QObject* model)
     emit modelChanged();
 }
 
-void PracticeEditorCoordinator::setTextView(QQuickItem* textView)
+void PracticeEditorCoordinator::textViewReplaced(QQuickItem* previous)
 {
-    if (textView_ == textView)
-        return;
-    if (textView_) {
-        textView_->removeEventFilter(this);
-        disconnect(textView_, nullptr, this, nullptr);
-    }
-    textView_ = textView;
-    if (textView_) {
+    if (previous)
+        previous->removeEventFilter(this);
+    if (textView_)
         textView_->installEventFilter(this);
-        connect(textView_, SIGNAL(textChanged()), this, SLOT(remark()));
-    }
     update();
-    emit textViewChanged();
-}
-
-void PracticeEditorCoordinator::setSquiggles(SquiggleLayoutManager* squiggles)
-{
-    if (squiggles_ == squiggles)
-        return;
-    squiggles_ = squiggles;
-    remark();
-    emit squigglesChanged();
 }
 
 void PracticeEditorCoordinator::setLive(bool live)
@@ -110,13 +92,9 @@ void PracticeEditorCoordinator::load(TrySample sample)
     view.selectAll();
 }
 
-void PracticeEditorCoordinator::remark()
+QStringList PracticeEditorCoordinator::typos() const
 {
-    if (squiggles_) {
-        const QStringList typos = sample_ ? sample_->typos() : QStringList();
-        squiggles_->setTypoRanges(TypoMarks::ranges(typos, PracticeTextView(textView_).value().value_or(QString())));
-        squiggles_->update();
-    }
+    return sample_ ? sample_->typos() : QStringList();
 }
 
 void PracticeEditorCoordinator::insertNewline()

@@ -1,13 +1,7 @@
 #pragma once
-#include "SquiggleLayoutManager.h"
+#include "TypoTextCoordinator.h"
 
 #include "setup/TrySample.h"
-
-#include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
-#include <QQuickItem>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -20,14 +14,11 @@ class SetupModel;
 // so the shell can run a practice fix over it; underlines the sample's misspelt words after every change of
 // the text; and turns Return into the setup's primary action, so it never makes a new line. A live editor takes
 // the keyboard focus by itself. GUI thread only.
-class PracticeEditorCoordinator : public QObject, public QQmlParserStatus {
+class PracticeEditorCoordinator : public TypoTextCoordinator {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     // The setup model (a SetupModel); held weakly.
     Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
-    Q_PROPERTY(QQuickItem* textView READ textView WRITE setTextView NOTIFY textViewChanged)
-    Q_PROPERTY(mendra::SquiggleLayoutManager* squiggles READ squiggles WRITE setSquiggles NOTIFY squigglesChanged)
     Q_PROPERTY(bool live READ live WRITE setLive NOTIFY liveChanged)
 public:
     static constexpr qreal lineSpacing = 4;
@@ -36,10 +27,6 @@ public:
 
     QObject* model() const;
     void setModel(QObject* model);
-    QQuickItem* textView() const { return textView_.data(); }
-    void setTextView(QQuickItem* textView);
-    SquiggleLayoutManager* squiggles() const { return squiggles_.data(); }
-    void setSquiggles(SquiggleLayoutManager* squiggles);
     bool live() const { return live_; }
     void setLive(bool live);
 
@@ -51,21 +38,16 @@ public:
     // Return: the setup's primary action while the model exists; never a new line.
     void insertNewline();
 
-    void classBegin() override {}
     void componentComplete() override;
-
-public slots:
-    // Underlines every whole-word, case-sensitive occurrence of the sample's misspelt words.
-    void remark();
 
 signals:
     void modelChanged();
-    void textViewChanged();
-    void squigglesChanged();
     void liveChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QStringList typos() const override;
+    void textViewReplaced(QQuickItem* previous) override;
 
 private:
     // After any change of the model or the view: the view registered again, the sample reloaded when it changed.
@@ -74,8 +56,6 @@ private:
     void focusSoon();
 
     QPointer<SetupModel> model_;
-    QPointer<QQuickItem> textView_;
-    QPointer<SquiggleLayoutManager> squiggles_;
     bool live_ = false;
     bool complete_ = false;
     std::optional<TrySample> sample_;

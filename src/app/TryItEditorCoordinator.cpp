@@ -4,11 +4,10 @@
 
 #include "home/HomeModel.h"
 #include "home/TryItCard.h"
-#include "words/TypoMarks.h"
 
 namespace mendra {
 
-TryItEditorCoordinator::TryItEditorCoordinator(QObject* parent) : QObject(parent) {}
+TryItEditorCoordinator::TryItEditorCoordinator(QObject* parent) : TypoTextCoordinator(parent) {}
 
 QObject* TryItEditorCoordinator::model() const
 {
@@ -25,28 +24,6 @@ void TryItEditorCoordinator::setModel(QObject* model)
     emit modelChanged();
 }
 
-void TryItEditorCoordinator::setTextView(QQuickItem* textView)
-{
-    if (textView_ == textView)
-        return;
-    if (textView_)
-        disconnect(textView_, nullptr, this, nullptr);
-    textView_ = textView;
-    if (textView_)
-        connect(textView_, SIGNAL(textChanged()), this, SLOT(remark()));
-    registerView();
-    emit textViewChanged();
-}
-
-void TryItEditorCoordinator::setSquiggles(SquiggleLayoutManager* squiggles)
-{
-    if (squiggles_ == squiggles)
-        return;
-    squiggles_ = squiggles;
-    remark();
-    emit squigglesChanged();
-}
-
 void TryItEditorCoordinator::componentComplete()
 {
     complete_ = true;
@@ -56,13 +33,14 @@ void TryItEditorCoordinator::componentComplete()
     registerView();
 }
 
-void TryItEditorCoordinator::remark()
+QStringList TryItEditorCoordinator::typos() const
 {
-    if (!squiggles_)
-        return;
-    squiggles_->setTypoRanges(
-        TypoMarks::ranges(TryItCard::typos(), PracticeTextView(textView_).value().value_or(QString())));
-    squiggles_->update();
+    return TryItCard::typos();
+}
+
+void TryItEditorCoordinator::textViewReplaced(QQuickItem*)
+{
+    registerView();
 }
 
 void TryItEditorCoordinator::registerView()
