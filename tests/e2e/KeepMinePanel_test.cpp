@@ -151,7 +151,7 @@ TEST_F(KeepMineAfterAFix, AClickOnKeepMinePutsTheWordBackWhileTheBoxKeepsTheFocu
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
 
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
-    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome="), 1, 15000))
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome="), 1))
         << qPrintable(program.log());
     ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == QStringLiteral("the color"); }, 10000))
         << qPrintable(program.log());

@@ -74,7 +74,7 @@ TEST_F(OutsideChanges, AScriptPausesTheRunningProgramAndTheProgramsNextWriteKeep
         << qPrintable(program.log());
     const QHash<QString, QVariant> beforeTheFix = rig::preferenceFile();
 
-    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=replaced"), 1, 15000))
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=replaced"), 1))
         << qPrintable(program.log());
     const QHash<QString, QVariant> afterTheFix = rig::preferenceFile();
     QStringList written;

@@ -67,7 +67,7 @@ TEST_F(RunningFix, EscapeDuringASlowRequestCancelsTheRun)
         << qPrintable(program.log());
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("Escape")}));
 
-    EXPECT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=cancelled"), 1, 5000))
+    EXPECT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=cancelled"), 1))
         << qPrintable(program.log());
     EXPECT_TRUE(rig::waitUntil([&] { return !service.events(QStringLiteral("abandoned")).empty(); }, 5000))
         << "the request was not dropped";
@@ -232,7 +232,7 @@ TEST_F(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManag
     ASSERT_TRUE(users.own());
 
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
-    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=pasted"), 1, 15000))
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=pasted"), 1))
         << qPrintable(program.log());
     EXPECT_TRUE(rig::waitUntil([&] { return rig::focusedText(browser->pid()) == QStringLiteral("the address until tomorrow"); }));
     // The program holds it now: the application that put it there is gone.

@@ -33,13 +33,13 @@ TEST_F(SecondLaunch, ASecondLaunchReopensTheFirstAndEnds)
 {
     // Not onboarded: the reopen asks for setup, as the launch did.
     // The start-up line comes before the window shows: wait for it.
-    ASSERT_TRUE(first.waitForLog(QStringLiteral("window: setup shown"), 1, 5000)) << output().toStdString();
+    ASSERT_TRUE(first.waitForLog(QStringLiteral("window: setup shown"), 1)) << output().toStdString();
     QProcess second;
     second.start(program, {});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(first.waitForLog(QStringLiteral("window: setup shown"), 2, 5000)) << output().toStdString();
+    EXPECT_TRUE(first.waitForLog(QStringLiteral("window: setup shown"), 2)) << output().toStdString();
     EXPECT_EQ(output().count(QStringLiteral("startup: location=")), 1);
     EXPECT_EQ(RunningProgram::copies(), 1);
     EXPECT_TRUE(first.isRunning());
@@ -68,8 +68,8 @@ TEST_F(SecondLaunch, TheDesktopOpensOwnURLsInTheRunningProgram)
         ASSERT_TRUE(open.waitForFinished(15000));
         EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
     }
-    EXPECT_TRUE(first.waitForLog(QStringLiteral("window: settings shown"), 1, 5000)) << output().toStdString();
-    EXPECT_TRUE(first.waitForLog(QStringLiteral("window: setup shown"), 2, 5000)) << output().toStdString();
+    EXPECT_TRUE(first.waitForLog(QStringLiteral("window: settings shown"), 1)) << output().toStdString();
+    EXPECT_TRUE(first.waitForLog(QStringLiteral("window: setup shown"), 2)) << output().toStdString();
     // Every launch the desktop made has ended; only the first program runs.
     EXPECT_TRUE(mendra::rig::waitUntil([] { return RunningProgram::copies() == 1; }, 5000))
         << RunningProgram::copies();

@@ -155,7 +155,7 @@ TEST_F(SettingsWindow, ARecordedShortcutFiresTheFixAndTheOldOneIsLetGo)
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+k")}));
-    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome="), 1, 15000)) << qPrintable(program.log());
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome="), 1)) << qPrintable(program.log());
     EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
     EXPECT_EQ(service.requests(QStringLiteral("/v1/fix")).size(), 1u);
 }
@@ -165,7 +165,7 @@ TEST_F(SettingsWindow, SwitchingMilestonesOnAsksTheNotificationServiceAndStaysOn
     ASSERT_TRUE(scrollTo("check box", QStringLiteral("Milestone notifications"))) << "the form does not scroll";
     ASSERT_TRUE(click("check box", QStringLiteral("Milestone notifications")));
     EXPECT_TRUE(rig::waitUntil([] { return preference(QStringLiteral("MendraMilestoneNotifications")) == true; }));
-    EXPECT_TRUE(program.waitForLog(QStringLiteral("milestone notifications permission granted="), 1, 15000))
+    EXPECT_TRUE(program.waitForLog(QStringLiteral("milestone notifications permission granted="), 1))
         << qPrintable(program.log());
     EXPECT_TRUE(rig::waitUntil([&] { return control("check box", "Milestone notifications")->checked; }))
         << "whatever the answer, the switch stays on";

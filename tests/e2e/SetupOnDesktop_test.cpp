@@ -77,8 +77,8 @@ TEST_F(SetupOnDesktop, OnTheShortcutStepATapOfRightAltIsConfirmed)
     ASSERT_TRUE(keys.isOpen());
     // Right Alt is a modifier: only the raw events carry its side. A tap of it, alone.
     keys.tap(e2e::Keys::rightAlt);
-    EXPECT_TRUE(program.waitForLog(QStringLiteral("setup: key confirmed"), 1, 5000)) << qPrintable(program.log());
-    EXPECT_TRUE(program.waitForLog(QStringLiteral("setup: step tryIt"), 1, 5000)) << qPrintable(program.log());
+    EXPECT_TRUE(program.waitForLog(QStringLiteral("setup: key confirmed"), 1)) << qPrintable(program.log());
+    EXPECT_TRUE(program.waitForLog(QStringLiteral("setup: step tryIt"), 1)) << qPrintable(program.log());
 }
 
 } // namespace

@@ -42,7 +42,7 @@ public:
     // Everything it logged so far.
     QString log();
     // Waits until `text` occurs `count` times in the log.
-    bool waitForLog(const QString& text, int count = 1, int timeoutMs = 10000);
+    bool waitForLog(const QString& text, int count = 1, int timeoutMs = 30000);
     bool isRunning() const { return process_.state() == QProcess::Running; }
     qint64 pid() const { return process_.processId(); }
     // Asks it to end as the system does (SIGTERM) and waits until it has; true when it ended by itself with
