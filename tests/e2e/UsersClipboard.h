@@ -34,10 +34,10 @@ public:
             {QStringLiteral("text/plain"), file(QStringLiteral("user.txt"), "the user's own text \xc3\xa9")},
             {QStringLiteral("text/html"), file(QStringLiteral("user.html"), "<p>the user's <b>own</b> text</p>")},
             {QStringLiteral("image/png"), file(QStringLiteral("user.png"), image())},
-            {QStringLiteral("text/uri-list"), file(QStringLiteral("user.uris"), "file:///home/user/notes.txt\r\n")},
+            {QStringLiteral("text/uri-list"), file(QStringLiteral("user.uris"), "file:///home/USER/notes.txt\r\n")},
             {QStringLiteral("application/x-user-cells"), file(QStringLiteral("user.cells"), QByteArray("\0\1\2\xff", 4))},
             {QStringLiteral("x-special/gnome-copied-files"),
-             file(QStringLiteral("user.files"), "copy\nfile:///home/user/notes.txt")},
+             file(QStringLiteral("user.files"), "copy\nfile:///home/USER/notes.txt")},
         });
         if (!owner_ || !rig::waitUntil([] { return rig::xclipRead(QStringLiteral("image/png")) == image(); }))
             return false;

@@ -144,7 +144,7 @@ TEST(LoginItem, OnlyAnEntryStartingThisCopyCountsAsRegistered)
         LoginItemStatus expected;
     } cases[] = {
         {"this copy", DesktopEntry::autostartEntry(program), LoginItemStatus::enabled},
-        {"another copy", DesktopEntry::autostartEntry(QStringLiteral("/home/ann/Downloads/Corvane/bin/mendra")),
+        {"another copy", DesktopEntry::autostartEntry(QStringLiteral("/home/USER/Downloads/Corvane/bin/mendra")),
          LoginItemStatus::notRegistered},
         {"hidden", DesktopEntry::autostartEntry(program) + QStringLiteral("Hidden=true\n"),
          LoginItemStatus::notRegistered},
@@ -161,7 +161,7 @@ TEST(LoginItem, OnlyAnEntryStartingThisCopyCountsAsRegistered)
 
     // At launch an installed copy points an entry for another copy at itself.
     ASSERT_TRUE(putFile(service.entryPath(),
-                        DesktopEntry::autostartEntry(QStringLiteral("/home/ann/Downloads/Corvane/bin/mendra")).toUtf8()));
+                        DesktopEntry::autostartEntry(QStringLiteral("/home/USER/Downloads/Corvane/bin/mendra")).toUtf8()));
     MemoryPreferenceStore defaults;
     EXPECT_TRUE(LaunchAtLogin::ensure(service, defaults, InstallLocation::applications));
     EXPECT_EQ(service.status(), LoginItemStatus::enabled);

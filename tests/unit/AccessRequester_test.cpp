@@ -41,11 +41,11 @@ TEST_F(AccessRequesterTest, FirstRequestPromptsOnceThenOpensThePaneWhileStillInF
     EXPECT_EQ(api.calls, (QStringList{"prompt", "openPane"}));
 
     // Every later request goes straight to the pane, and the path is written again.
-    auto moved = make(QStringLiteral("/home/u/Corvane"));
+    auto moved = make(QStringLiteral("/home/USER/Corvane"));
     moved->request();
     moved->request();
     EXPECT_EQ(api.calls, (QStringList{"prompt", "openPane", "openPane", "openPane"}));
-    EXPECT_EQ(defaults.string(MendraSettings::promptedPathKey), "/home/u/Corvane");
+    EXPECT_EQ(defaults.string(MendraSettings::promptedPathKey), "/home/USER/Corvane");
     EXPECT_TRUE(after.pending.isEmpty());
 }
 

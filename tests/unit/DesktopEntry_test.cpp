@@ -15,14 +15,14 @@ TEST(DesktopEntry, ExecArgumentsAreQuotedAndEscaped)
         {"/opt/Corvane/bin/mendra", "/opt/Corvane/bin/mendra"},
         {"/opt/Corvane-1.2/bin/mendra=x", "/opt/Corvane-1.2/bin/mendra=x"},
         {"/opt/100%/mendra", "/opt/100%%/mendra"},
-        {"/home/ann/My Apps/Corvane/bin/mendra", R"("/home/ann/My Apps/Corvane/bin/mendra")"},
-        {"/home/ann/$HOME/bin/mendra", R"("/home/ann/\\$HOME/bin/mendra")"},
-        {"/home/ann/`id`/mendra", R"("/home/ann/\\`id\\`/mendra")"},
-        {"/home/ann/\"q\"/mendra", R"("/home/ann/\\"q\\"/mendra")"},
-        {"/home/ann/a\\b/mendra", R"("/home/ann/a\\\\b/mendra")"},
-        {"/home/ann/100%/mendra %u", R"("/home/ann/100%%/mendra %%u")"},
-        {"/home/ann/it's; rm -rf ~ | x/mendra", R"("/home/ann/it's; rm -rf ~ | x/mendra")"},
-        {"/home/ann/two\nlines/mendra", R"("/home/ann/two\nlines/mendra")"},
+        {"/home/USER/My Apps/Corvane/bin/mendra", R"("/home/USER/My Apps/Corvane/bin/mendra")"},
+        {"/home/USER/$HOME/bin/mendra", R"("/home/USER/\\$HOME/bin/mendra")"},
+        {"/home/USER/`id`/mendra", R"("/home/USER/\\`id\\`/mendra")"},
+        {"/home/USER/\"q\"/mendra", R"("/home/USER/\\"q\\"/mendra")"},
+        {"/home/USER/a\\b/mendra", R"("/home/USER/a\\\\b/mendra")"},
+        {"/home/USER/100%/mendra %u", R"("/home/USER/100%%/mendra %%u")"},
+        {"/home/USER/it's; rm -rf ~ | x/mendra", R"("/home/USER/it's; rm -rf ~ | x/mendra")"},
+        {"/home/USER/two\nlines/mendra", R"("/home/USER/two\nlines/mendra")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -12,7 +12,7 @@ namespace {
 
 InstallPlaces ann()
 {
-    InstallPlaces places = InstallPlaces::standard(QStringLiteral("/home/ann"), QStringLiteral("/home/ann/Downloads"),
+    InstallPlaces places = InstallPlaces::standard(QStringLiteral("/home/USER"), QStringLiteral("/home/USER/Downloads"),
                                                    {QStringLiteral("/tmp"), QStringLiteral("/run/user/1000")});
     places.mediaMounts = {QStringLiteral("/mnt/cdrom"), QStringLiteral("/opt/readonly")};
     return places;
@@ -31,13 +31,13 @@ TEST(InstallLocation, WhereACopyRunsFrom)
         {"/opt/./Corvane", InstallLocation::applications},
         {"/opt", InstallLocation::other}, // the folder itself holds no copy
         {"/opt-extra/Corvane", InstallLocation::other}, // the prefix test ends at a slash
-        {"/home/ann/Applications/Corvane", InstallLocation::userApplications},
+        {"/home/USER/Applications/Corvane", InstallLocation::userApplications},
         {"~/Applications/Corvane", InstallLocation::userApplications},
-        {"/home/ann/Applications Extra/Corvane", InstallLocation::other},
-        {"/home/ann/Applications/../src/Corvane", InstallLocation::other},
-        {"/home/anna/Applications/Corvane", InstallLocation::other},
-        {"/home/ann/Downloads/Corvane", InstallLocation::downloads},
-        {"/home/ann/Downloads/corvane-0.2/Corvane", InstallLocation::downloads},
+        {"/home/USER/Applications Extra/Corvane", InstallLocation::other},
+        {"/home/USER/Applications/../src/Corvane", InstallLocation::other},
+        {"/home/USER2/Applications/Corvane", InstallLocation::other},
+        {"/home/USER/Downloads/Corvane", InstallLocation::downloads},
+        {"/home/USER/Downloads/corvane-0.2/Corvane", InstallLocation::downloads},
         {"/media/ann/STICK/Corvane", InstallLocation::diskImage},
         {"/run/media/ann/STICK/Corvane", InstallLocation::diskImage},
         {"/mnt/cdrom/Corvane", InstallLocation::diskImage}, // a read-only mount
@@ -47,7 +47,7 @@ TEST(InstallLocation, WhereACopyRunsFrom)
         {"/tmp/.mount_CorvanXyZ12/Corvane", InstallLocation::translocated},
         {"/run/user/1000/Corvane", InstallLocation::translocated},
         {"/tmpfiles/Corvane", InstallLocation::other},
-        {"/home/ann/src/mendra/build/Corvane", InstallLocation::other},
+        {"/home/USER/src/mendra/build/Corvane", InstallLocation::other},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -57,10 +57,10 @@ TEST(InstallLocation, WhereACopyRunsFrom)
 
     // A home given with a trailing slash is standardised first.
     InstallPlaces slash = ann();
-    slash.home = QStringLiteral("/home/ann/");
-    slash.userApplications = QStringLiteral("/home/ann//Applications/");
-    EXPECT_EQ(InstallLocation::classify("/home/ann/Applications/Corvane", slash), InstallLocation::userApplications);
-    EXPECT_EQ(InstallLocation::classify("/home/ab/Applications/Corvane", slash), InstallLocation::other);
+    slash.home = QStringLiteral("/home/USER/");
+    slash.userApplications = QStringLiteral("/home/USER//Applications/");
+    EXPECT_EQ(InstallLocation::classify("/home/USER/Applications/Corvane", slash), InstallLocation::userApplications);
+    EXPECT_EQ(InstallLocation::classify("/home/US/Applications/Corvane", slash), InstallLocation::other);
 }
 
 TEST(InstallLocation, CasesAndTheirRules)
@@ -93,9 +93,9 @@ TEST(InstallLocation, LogFormHidesTheHomeAndTemporaryFolders)
         const char* path;
         const char* expected;
     } cases[] = {
-        {"/home/ann/src/build/Corvane", "~/src/build/Corvane"},
-        {"/home/ann/Applications/Corvane", "~/Applications/Corvane"},
-        {"/home/anna/Corvane", "/home/anna/Corvane"},
+        {"/home/USER/src/build/Corvane", "~/src/build/Corvane"},
+        {"/home/USER/Applications/Corvane", "~/Applications/Corvane"},
+        {"/home/USER2/Corvane", "/home/USER2/Corvane"},
         {"/opt/Corvane", "/opt/Corvane"},
         {"/tmp/.mount_CorvanXyZ12/Corvane", "<temporary>/Corvane"},
         {"/tmp/.mount_CorvanXyZ12/Corvane/", "<temporary>/Corvane"},

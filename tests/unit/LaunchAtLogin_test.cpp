@@ -105,11 +105,11 @@ TEST(LaunchAtLogin, EnsureOnlyFromAnApplicationsFolder)
     // A failure is kept for the status menu and never passed on.
     {
         FakeLoginItemService service;
-        service.registerFailure = QStringLiteral("could not create /home/ann/.config/autostart: Not a directory");
+        service.registerFailure = QStringLiteral("could not create /home/USER/.config/autostart: Not a directory");
         MemoryPreferenceStore defaults;
         EXPECT_FALSE(LaunchAtLogin::ensure(service, defaults, InstallLocation::applications));
         EXPECT_EQ(LaunchAtLogin::problem(defaults),
-                  "Autostart did not change: could not create /home/ann/.config/autostart: Not a directory");
+                  "Autostart did not change: could not create /home/USER/.config/autostart: Not a directory");
         EXPECT_FALSE(defaults.contains(LaunchAtLogin::wantedKey));
     }
     // Anywhere else neither the service nor the preferences are touched.

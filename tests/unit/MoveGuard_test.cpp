@@ -8,15 +8,15 @@ using namespace mendra;
 
 TEST(MoveGuard, DestinationsSystemFolderFirst)
 {
-    const InstallPlaces places = InstallPlaces::standard("/home/ann/", "/home/ann/Downloads", {});
+    const InstallPlaces places = InstallPlaces::standard("/home/USER/", "/home/USER/Downloads", {});
     EXPECT_EQ(MoveGuard::destinations(places, "Corvane"),
-              (QStringList{"/opt/Corvane", "/home/ann/Applications/Corvane"}));
+              (QStringList{"/opt/Corvane", "/home/USER/Applications/Corvane"}));
 
     InstallPlaces elsewhere = places;
     elsewhere.systemApplications = "/scratch/root/opt/";
     elsewhere.userApplications = "~/Apps";
     EXPECT_EQ(MoveGuard::destinations(elsewhere, "Corvane"),
-              (QStringList{"/scratch/root/opt/Corvane", "/home/ann/Apps/Corvane"}));
+              (QStringList{"/scratch/root/opt/Corvane", "/home/USER/Apps/Corvane"}));
 }
 
 TEST(MoveGuard, VersionComparison)
@@ -127,7 +127,7 @@ TEST(DiskImages, MountsOfRemovableAndReadOnlyMedia)
         "41 22 7:0 / /run/media/ann/CORVANE ro,nosuid shared:31 - iso9660 /dev/loop0 ro\n"
         "42 22 7:1 / /mnt/image rw,relatime - squashfs /dev/loop1 ro\n"
         "43 22 7:2 / /snap/core/1 ro,nodev,relatime shared:40 master:2 - squashfs /dev/loop2 ro\n"
-        "44 22 0:40 / /home/ann/data rw,relatime - ext4 /dev/sdc1 rw\n"
+        "44 22 0:40 / /home/USER/data rw,relatime - ext4 /dev/sdc1 rw\n"
         "45 22 0:41 / /mediastore/x rw - ext4 /dev/sdd1 rw\n";
     EXPECT_EQ(DiskImages::mountPoints(table),
               (QStringList{"/media/ann/MY STICK", "/run/media/ann/CORVANE", "/mnt/image", "/snap/core/1"}));
@@ -141,7 +141,7 @@ TEST(DiskImages, MountsOfRemovableAndReadOnlyMedia)
 
 TEST(RelaunchScript, ValuesTravelAsArgumentsOnly)
 {
-    const QString app = "/home/ann/My \"$(rm -rf ~)\" `x` 100% \\ Apps/Corvane";
+    const QString app = "/home/USER/My \"$(rm -rf ~)\" `x` 100% \\ Apps/Corvane";
     const QStringList plain = RelaunchScript::arguments(4242, app, EjectPlan::none());
     ASSERT_EQ(plain.size(), 5);
     EXPECT_EQ(plain[0], "-c");

@@ -78,8 +78,8 @@ TEST(ProbeFile, NamesAReportByItsUtcMillisecondWhateverTheLocaleAndZone)
 TEST(ProbeFile, TheDefaultFolderIsUnderTheDataFolder)
 {
     const QByteArray old = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", "/home/someone/.local/share");
-    EXPECT_EQ(ProbeFile::defaultDirectory(), QStringLiteral("/home/someone/.local/share/mendra/probe"));
+    qputenv("XDG_DATA_HOME", "/home/USER/.local/share");
+    EXPECT_EQ(ProbeFile::defaultDirectory(), QStringLiteral("/home/USER/.local/share/mendra/probe"));
     qputenv("XDG_DATA_HOME", old);
 }
 

@@ -26,7 +26,7 @@ struct Rig {
     RunningCopy copy(const QString& path, bool noMoveCheck = false)
     {
         return RunningCopy(
-            path, InstallPlaces::standard("/home/ann", "/home/ann/Downloads", {"/tmp"}), noMoveCheck, trust,
+            path, InstallPlaces::standard("/home/USER", "/home/USER/Downloads", {"/tmp"}), noMoveCheck, trust,
             [this] {
                 ++tapChecks;
                 return true;
@@ -44,24 +44,24 @@ struct Rig {
 TEST(RunningCopy, FactsAreMeasuredAndTheTapIsNeverTriedWhileUntrusted)
 {
     Rig rig;
-    EXPECT_EQ(rig.copy("/home/ann/Downloads/Corvane").setupFacts(), (SetupFacts{false, false, false}));
+    EXPECT_EQ(rig.copy("/home/USER/Downloads/Corvane").setupFacts(), (SetupFacts{false, false, false}));
     EXPECT_EQ(rig.tapChecks, 0);
     // "--no-move-check" counts a copy anywhere as installed.
-    EXPECT_EQ(rig.copy("/home/ann/Downloads/Corvane", true).setupFacts(), (SetupFacts{true, false, false}));
+    EXPECT_EQ(rig.copy("/home/USER/Downloads/Corvane", true).setupFacts(), (SetupFacts{true, false, false}));
     rig.trust.trusted = true;
     EXPECT_EQ(rig.copy("/opt/Corvane").setupFacts(), (SetupFacts{true, true, true}));
-    EXPECT_EQ(rig.copy("/home/ann/Applications/Corvane").setupFacts(), (SetupFacts{true, true, true}));
+    EXPECT_EQ(rig.copy("/home/USER/Applications/Corvane").setupFacts(), (SetupFacts{true, true, true}));
     EXPECT_EQ(rig.tapChecks, 2);
 }
 
 TEST(RunningCopy, SiteAndLoginItem)
 {
     Rig rig;
-    EXPECT_EQ(rig.copy("/home/ann/src/build/Corvane").site(), (RunningCopy::Site{"other", "~/src/build/Corvane"}));
+    EXPECT_EQ(rig.copy("/home/USER/src/build/Corvane").site(), (RunningCopy::Site{"other", "~/src/build/Corvane"}));
     EXPECT_EQ(rig.copy("/tmp/.mount_Corvane/Corvane").site(), (RunningCopy::Site{"translocated", "<temporary>/Corvane"}));
 
     // Only an installed copy registers its login item; where it stands is logged either way.
-    rig.copy("/home/ann/Downloads/Corvane").ensureLoginItem();
+    rig.copy("/home/USER/Downloads/Corvane").ensureLoginItem();
     EXPECT_EQ(rig.loginItem.registers, 0);
     EXPECT_TRUE(rig.sink.contains("launch at login: wanted=true status=notRegistered"));
     rig.copy("/opt/Corvane").ensureLoginItem();

@@ -47,7 +47,7 @@ struct SetupWiringTest : ::testing::Test {
         // As start-up leaves it: a solo tap of right Alt.
         MendraSettings::setTrigger(TriggerSpec::rightOption(), defaults);
         copy = std::make_unique<RunningCopy>(
-            appPath, InstallPlaces::standard("/home/ann", "/home/ann/Downloads", {"/tmp"}), false, trust,
+            appPath, InstallPlaces::standard("/home/USER", "/home/USER/Downloads", {"/tmp"}), false, trust,
             [] { return true; }, [] { return std::optional<QString>(QStringLiteral("build-2")); }, loginItem,
             defaults, Logger(sink, LogCategory::app));
         SetupWiring::Services s;
@@ -155,7 +155,7 @@ TEST_F(SetupWiringTest, TheEffectsTable)
 
 TEST_F(SetupWiringTest, TheMoveShowsMovingFirstAndItsFailure)
 {
-    make(QStringLiteral("/home/ann/Downloads/Corvane"));
+    make(QStringLiteral("/home/USER/Downloads/Corvane"));
     wiring->showOnboarding();
     ASSERT_EQ(step(), SetupStep::move);
     log.clear();
@@ -223,7 +223,7 @@ TEST_F(SetupWiringTest, AGrantForAnotherBuildOrCopyShowsTheHelpCardAtOnce)
     EXPECT_EQ(helpCard(), FixKind::staleGrant);
 
     defaults.remove(MendraSettings::trustedBuildKey);
-    defaults.setString(MendraSettings::promptedPathKey, QStringLiteral("/home/ann/Downloads/Corvane"));
+    defaults.setString(MendraSettings::promptedPathKey, QStringLiteral("/home/USER/Downloads/Corvane"));
     EXPECT_EQ(helpCard(), FixKind::staleGrant);
 
     // The same build, or this path written otherwise: no help card yet.
