@@ -49,11 +49,8 @@ QString TapTrigger::label(KeyboardFamily layout, KeyboardKind keyboard) const
     if (value_ == key)
         return QStringLiteral("Your key (") + TriggerSpec::rightOption().keyName(keyboard)
             + QStringLiteral(" by default)");
-    // A PC keyboard's caps read Alt and Super where Apple's read Option and Command.
-    if (keyboard == KeyboardKind::other && value_ == option)
-        return QStringLiteral("Double-tap Alt");
-    if (keyboard == KeyboardKind::other && value_ == command)
-        return QStringLiteral("Double-tap Super");
+    if (const auto name = modifierName(keyboard))
+        return QStringLiteral("Double-tap ") + *name;
     return label(topLeftGlyph(layout));
 }
 
@@ -61,10 +58,8 @@ std::optional<QString> TapTrigger::instruction(KeyboardFamily layout, KeyboardKi
 {
     if (value_ == key)
         return TriggerSpec::rightOption().instruction(keyboard);
-    if (keyboard == KeyboardKind::other && value_ == option)
-        return QStringLiteral("tap Alt twice");
-    if (keyboard == KeyboardKind::other && value_ == command)
-        return QStringLiteral("tap Super twice");
+    if (const auto name = modifierName(keyboard))
+        return QStringLiteral("tap ") + *name + QStringLiteral(" twice");
     return instruction(topLeftGlyph(layout));
 }
 
@@ -96,6 +91,17 @@ std::optional<quint16> TapTrigger::keyCode(KeyboardFamily layout) const
 {
     if (value_ == section)
         return sectionKeyCode(layout);
+    return std::nullopt;
+}
+
+std::optional<QString> TapTrigger::modifierName(KeyboardKind keyboard) const
+{
+    // A PC keyboard's caps read Alt and Super where Apple's read Option and Command.
+    const bool apple = keyboard == KeyboardKind::apple;
+    if (value_ == option)
+        return apple ? QStringLiteral("Option") : QStringLiteral("Alt");
+    if (value_ == command)
+        return apple ? QStringLiteral("Command") : QStringLiteral("Super");
     return std::nullopt;
 }
 

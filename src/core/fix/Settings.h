@@ -41,6 +41,9 @@ public:
     std::optional<quint16> keyCode(KeyboardFamily layout) const;
     // The modifier a double-tap choice watches.
     std::optional<TapModifier> modifier() const;
+    // The double-tapped modifier as `keyboard` prints it ("Option" or "Alt", "Command" or "Super"); nothing for
+    // the other choices.
+    std::optional<QString> modifierName(KeyboardKind keyboard) const;
     bool isOn() const { return value_ != off; }
 
     // The key left of 1: "§" on ISO boards, the grave accent elsewhere.

@@ -125,9 +125,8 @@ std::optional<QString> headlineKey(TapTrigger tap, const TriggerSpec& spec, Keyb
 {
     switch (tap) {
     case TapTrigger::option:
-        return keyboard == KeyboardKind::apple ? QStringLiteral("Option, twice") : QStringLiteral("Alt, twice");
     case TapTrigger::command:
-        return keyboard == KeyboardKind::apple ? QStringLiteral("Command, twice") : QStringLiteral("Super, twice");
+        return *tap.modifierName(keyboard) + QStringLiteral(", twice");
     case TapTrigger::off:
         return std::nullopt;
     case TapTrigger::section:
