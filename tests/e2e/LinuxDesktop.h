@@ -118,7 +118,8 @@ public:
         return nullptr;
     }
 
-    // Brings the app to the front and waits until its focused box is seen over the bus.
+    // Brings the app to the front and waits until its focused box is seen over the bus. A page's document is
+    // focused, with text, before its script puts the focus in the box: only an editable node will do.
     std::shared_ptr<AtspiCaretField> frontAndFocused(rig::App& app)
     {
         if (!app.activate())
@@ -126,7 +127,8 @@ public:
         std::shared_ptr<AtspiCaretField> field;
         rig::waitUntil([&] {
             field = desktop_.focusedField();
-            return field && field->pid() == app.pid() && field->currentValue().has_value();
+            return field && field->pid() == app.pid() && field->currentValue().has_value()
+                && field->valueSettable() == true;
         });
         return field;
     }
