@@ -28,6 +28,9 @@ void SettingsController::show()
         if (const QString errors = window_->loadErrors(); !errors.isEmpty())
             log_.error(QStringLiteral("window: settings did not load: ") + errors);
         window_->onForward = [this] { log_.info(QStringLiteral("window: settings shown")); };
+    } else {
+        // The desktop's startup settings may have switched the login item since the window was last shown.
+        form_->launchAtLogin()->refresh();
     }
     window_->bringForward();
 }

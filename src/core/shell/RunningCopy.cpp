@@ -50,10 +50,8 @@ void RunningCopy::ensureLoginItem()
 {
     if (LaunchAtLogin::ensure(loginItem_, defaults_, InstallLocation::classify(appPath_, places_)))
         log_.log(QStringLiteral("launch at login: registered (switch on, item was missing)"));
-    const bool enabled = loginItem_.status() == LoginItemStatus::enabled;
     log_.log(QStringLiteral("launch at login: wanted=%1 status=%2")
-                 .arg(logBool(LaunchAtLogin::wanted(defaults_)),
-                      enabled ? QStringLiteral("enabled") : QStringLiteral("notRegistered")));
+                 .arg(logBool(LaunchAtLogin::wanted(defaults_)), loginItemStatusName(loginItem_.status())));
 }
 
 RunningCopy::Site RunningCopy::site() const

@@ -167,9 +167,9 @@ QList<StatusMenuEntry> StatusMenu::rows() const
         if (choice.kind == StatusMenuEntry::Kind::item)
             choice.checked = choice.represented == chosen.rawValue();
 
-    // 2. Launch at login, and the line of a change that failed.
-    rows[login].checked = LaunchAtLogin::wanted(defaults);
-    showLine(rows[loginProblem], LaunchAtLogin::problem(defaults));
+    // 2. Launch at login, and the line of a change that failed or of the desktop that switched it off.
+    rows[login].checked = LaunchAtLogin::isOn(*services_.loginItem, defaults);
+    showLine(rows[loginProblem], LaunchAtLogin::problem(*services_.loginItem, defaults));
 
     // 3. Pause or resume.
     if (MendraSettings::isPaused(defaults))
@@ -280,7 +280,8 @@ void StatusMenu::pickLanguage(const QString& code)
 void StatusMenu::toggleLogin()
 {
     PreferenceStore& defaults = *services_.defaults;
-    if (const auto failure = LaunchAtLogin::set(!LaunchAtLogin::wanted(defaults), *services_.loginItem, defaults))
+    LoginItemService& loginItem = *services_.loginItem;
+    if (const auto failure = LaunchAtLogin::set(!LaunchAtLogin::isOn(loginItem, defaults), loginItem, defaults))
         log_.error(QStringLiteral("launch at login: ") + *failure);
     refresh();
 }
