@@ -402,10 +402,10 @@ void SetupSim::showSetup(const QString& event)
         return;
     }
     const SetupFacts facts = facts_;
-    const bool stale = SetupFlow::staleGrantLikelyFor(defaults_.string(MendraSettings::trustedBuildKey),
-                                                      options_.build, facts.trusted)
-        || SetupFlow::grantForOtherCopyLikely(defaults_.string(MendraSettings::promptedPathKey), options_.appPath,
-                                              facts.trusted, [](const QString& path) { return QDir::cleanPath(path); });
+    // As the shell: the accessibility switch is the session's, so only another copy that asked counts.
+    const bool stale =
+        SetupFlow::grantForOtherCopyLikely(defaults_.string(MendraSettings::promptedPathKey), options_.appPath,
+                                           facts.trusted, [](const QString& path) { return QDir::cleanPath(path); });
     const std::optional<SetupStep> resume = defaults_.boolValue(MendraSettings::onboardedKey)
         ? std::optional(SetupStep::done)
         : SetupFlow::savedStep(defaults_);
