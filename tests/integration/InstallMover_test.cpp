@@ -21,8 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -460,4 +466,103 @@ TEST(InstallMover, TheHelperOpensExactlyTheGivenDirectory)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/pwned")));
+}
+
+// xdg-user-dirs switches the download folder off by pointing it at the home folder: a copy started from the
+// home folder is then no download, and the folder it ran from stays where it is after the move.
+TEST(InstallMover, WithTheDownloadFolderSwitchedOffNothingInTheHomeFolderGoesToTheTrash)
+{
+    Tree tree(true);
+    tree.places.downloads = tree.home; // what the desktop answers for a switched-off download folder
+    const QString source = tree.home + QStringLiteral("/Corvane");
+    ASSERT_TRUE(makeAppDirectory(source, QStringLiteral("1.2")));
+    const QStringList before = contents(source);
+
+    RecordedMover recorded(source, tree.places);
+    EXPECT_EQ(recorded.mover->moveAndRelaunch(), std::nullopt);
+    EXPECT_EQ(recorded.opened(), tree.systemCopy());
+    EXPECT_EQ(contents(source), before);
+    EXPECT_FALSE(QFileInfo::exists(tree.home + QStringLiteral("/.local/share/Trash/files/Corvane")));
+    EXPECT_FALSE(recorded.sink.contains("could not trash"));
+}
+
+namespace {
+
+// Makes the file at `path` impossible to remove, for root too: immutable, or, without the right to set that,
+// in a folder that cannot be written. Nothing when it cannot be done on this file system.
+std::optional<QString> makeUnremovable(const QString& path)
+{
+    if (::geteuid() != 0) {
+        const QString folder = QFileInfo(path).path();
+        if (::chmod(QFile::encodeName(folder).constData(), 0555) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    int flags = 0;
+    const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const int error = errno;
+    ::close(fd);
+    if (!set)
+        return QString::fromLocal8Bit(std::strerror(error));
+    return std::nullopt;
+}
+
+// Undoes makeUnremovable() for everything below `root`, so that the temporary folder can go.
+void makeRemovable(const QString& root)
+{
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray native = QFile::encodeName(path);
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+            ::chmod(native.constData(), 0755);
+            continue;
+        }
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+// The replace has worked once the new copy is in place: an old copy (now at the staging name) that cannot be
+// removed is left behind and logged, and the move goes on to open the new copy.
+TEST(InstallMover, AReplacedCopyThatWillNotGoIsLeftBehindAndTheMoveIsDone)
+{
+    Tree tree(true);
+    ASSERT_TRUE(makeAppDirectory(tree.downloaded(), QStringLiteral("1.10"), "#!/bin/sh\necho running\n"));
+    ASSERT_TRUE(makeAppDirectory(tree.systemCopy(), QStringLiteral("1.9"), "#!/bin/sh\necho there\n"));
+    const QString stuck = tree.systemCopy() + QStringLiteral("/Resources/Fonts/Geist-Regular.ttf");
+    if (const auto why = makeUnremovable(stuck))
+        GTEST_SKIP() << "a file cannot be made unremovable here: " << why->toStdString();
+
+    RecordedMover recorded(tree.downloaded(), tree.places);
+    const std::optional<QString> problem = recorded.mover->moveAndRelaunch();
+    const QStringList leftBehind = hiddenEntries(tree.places.systemApplications);
+    makeRemovable(tree.places.systemApplications);
+
+    EXPECT_EQ(problem, std::nullopt);
+    EXPECT_EQ(recorded.opened(), tree.systemCopy());
+    EXPECT_EQ(recorded.terminations, 1);
+    EXPECT_EQ(readFile(AppLayout::programIn(tree.systemCopy())), "#!/bin/sh\necho running\n");
+    EXPECT_TRUE(AppManifest::check(tree.systemCopy(), QStringLiteral("app.mendra.mac")).ok());
+    // The old copy, at the staging name, is what was left behind; the log says so.
+    ASSERT_EQ(leftBehind.size(), 1);
+    const QString old = tree.places.systemApplications + u'/' + leftBehind[0];
+    EXPECT_EQ(readFile(AppLayout::programIn(old)), "#!/bin/sh\necho there\n");
+    EXPECT_TRUE(recorded.sink.contains(
+        QStringLiteral("move: the copy is in place, but the one it replaced was left behind: cannot remove ") + old));
+    EXPECT_FALSE(QFileInfo::exists(tree.userCopy())); // the second destination was never tried
 }

@@ -197,35 +197,36 @@ std::optional<QString> makeFolder(const QString& folder)
     return std::nullopt;
 }
 
-std::optional<QString> putInPlace(const QString& staging, const QString& destination)
+Placement putInPlace(const QString& staging, const QString& destination)
 {
     const QByteArray from = native(staging);
     const QByteArray to = native(destination);
+    const auto failed = [](int error) { return Placement{errorText(error), {}}; };
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return std::nullopt;
+        return {};
     if (errno == EINVAL) {
         // A file system without these flags.
         struct stat st {};
         if (::lstat(to.constData(), &st) != 0 && errno == ENOENT)
-            return ::rename(from.constData(), to.constData()) == 0 ? std::nullopt : std::optional(errorText(errno));
+            return ::rename(from.constData(), to.constData()) == 0 ? Placement{} : failed(errno);
     } else if (errno != EEXIST && errno != ENOTEMPTY) {
-        return errorText(errno);
+        return failed(errno);
     }
-    // Something is there: swap it with the staging copy in one step, then remove it.
+    // Something is there: swap it with the staging copy in one step.
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
-        return removeTree(staging);
+        return {std::nullopt, staging};
     if (errno != EINVAL)
-        return errorText(errno);
+        return failed(errno);
     // A file system without the exchange: the old copy goes aside first and comes back when the new one fails.
     const QString aside = destination + QStringLiteral(".old-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (::rename(to.constData(), native(aside).constData()) != 0)
-        return errorText(errno);
+        return failed(errno);
     if (::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
         ::rename(native(aside).constData(), to.constData());
-        return errorText(error);
+        return failed(error);
     }
-    return removeTree(aside);
+    return {std::nullopt, aside};
 }
 
 } // namespace mendra::InstallFiles

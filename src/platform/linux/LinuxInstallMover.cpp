@@ -103,8 +103,13 @@ std::optional<QString> LinuxInstallMover::copyVerified(const QString& destinatio
         return failed(*error);
     if (const auto error = InstallFiles::clearDownloadOrigin(staging))
         return failed(QStringLiteral("could not clear the download origin (%1)").arg(*error));
-    if (const auto error = InstallFiles::putInPlace(staging, destination))
-        return failed(QStringLiteral("cannot put the copy in place: ") + *error);
+    const InstallFiles::Placement placed = InstallFiles::putInPlace(staging, destination);
+    if (placed.failure)
+        return failed(QStringLiteral("cannot put the copy in place: ") + *placed.failure);
+    // The new copy is in place: an old one that will not go is only left behind.
+    if (!placed.replaced.isEmpty())
+        if (const auto error = InstallFiles::removeTree(placed.replaced))
+            log_.error(QStringLiteral("move: the copy is in place, but the one it replaced was left behind: ") + *error);
     return std::nullopt;
 }
 

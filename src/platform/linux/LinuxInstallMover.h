@@ -56,7 +56,8 @@ private:
     // Why the copy at `appDir` is not this program's code; nothing when it is.
     std::optional<QString> verifySameCode(const QString& appDir) const;
     // Copies the running program to `destination` through a verified staging copy; leaves nothing behind but
-    // the destination's folder when it fails.
+    // the destination's folder when it fails. Once the copy is in place it has worked: a copy it replaced that
+    // cannot be removed is logged and left behind.
     std::optional<QString> copyVerified(const QString& destination) const;
     void pointDesktopEntryAt(const QString& app) const;
 
