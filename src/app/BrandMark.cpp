@@ -1,5 +1,6 @@
 #include "BrandMark.h"
 
+#include "Palette.h"
 #include "SymbolPainter.h"
 
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace mendra::BrandMark {
 
@@ -88,6 +91,19 @@ void paintMark(QPainter& painter, const QRectF& box, const QColor& color)
     check.lineTo(0.88, 0.22);
     painter.drawPath(check);
     painter.restore();
+}
+
+void paintTile(QPainter& painter, const QRectF& box)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Palette::accent());
+    const qreal side = std::min(box.width(), box.height());
+    painter.drawRoundedRect(box, 0.24 * side, 0.24 * side);
+    painter.restore();
+    const qreal glyph = 0.8 * side;
+    paintMark(painter, QRectF(box.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)), Palette::paper());
 }
 
 } // namespace mendra::BrandMark

@@ -15,8 +15,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSize>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -565,4 +568,112 @@ TEST(InstallMover, AReplacedCopyThatWillNotGoIsLeftBehindAndTheMoveIsDone)
     EXPECT_TRUE(recorded.sink.contains(
         QStringLiteral("move: the copy is in place, but the one it replaced was left behind: cannot remove ") + old));
     EXPECT_FALSE(QFileInfo::exists(tree.userCopy())); // the second destination was never tried
+}
+
+namespace {
+
+// The freedesktop icon theme lookup of an application icon `name` of `size` pixels in the hicolor theme: the
+// theme's index (in a system data folder) lists its folders with their sizes, and each base folder
+// ($XDG_DATA_HOME/icons, then each of $XDG_DATA_DIRS) is searched in that order. The file found; nothing when
+// none is.
+std::optional<QString> lookUpIcon(const QString& name, int size)
+{
+    QStringList dataDirs = qEnvironmentVariable("XDG_DATA_DIRS").split(u':', Qt::SkipEmptyParts);
+    if (dataDirs.isEmpty())
+        dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    QStringList bases{QDir::homePath() + QStringLiteral("/.icons"),
+                      qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/icons")};
+    for (const QString& dir : dataDirs)
+        bases << dir + QStringLiteral("/icons");
+
+    QString index;
+    for (const QString& base : bases)
+        if (index.isEmpty() && QFileInfo::exists(base + QStringLiteral("/hicolor/index.theme")))
+            index = base + QStringLiteral("/hicolor/index.theme");
+    if (index.isEmpty()) {
+        ADD_FAILURE() << "no hicolor theme index (scripts/bootstrap installs hicolor-icon-theme)";
+        return std::nullopt;
+    }
+    // Sections [<folder>] with Size= and Context=; Directories= lists the folders that count.
+    QStringList folders;
+    QMap<QString, QMap<QString, QString>> sections;
+    QString section;
+    for (const QByteArray& raw : readFile(index).split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        sections[section][line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
+    }
+    folders = sections.value(QStringLiteral("Icon Theme")).value(QStringLiteral("Directories")).split(u',',
+                                                                                                    Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        const auto& keys = sections.value(folder);
+        if (keys.value(QStringLiteral("Size")).toInt() != size
+            || keys.value(QStringLiteral("Context")) != QStringLiteral("Applications")
+            || keys.value(QStringLiteral("Scale"), QStringLiteral("1")) != QStringLiteral("1"))
+            continue;
+        for (const QString& base : bases) {
+            const QString file = base + QStringLiteral("/hicolor/") + folder + u'/' + name + QStringLiteral(".png");
+            if (QFileInfo(file).isFile())
+                return file;
+        }
+    }
+    return std::nullopt;
+}
+
+// The width and height a PNG file declares.
+QSize pngSize(const QString& path)
+{
+    const QByteArray bytes = readFile(path);
+    if (bytes.size() < 24 || !bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return {};
+    const auto number = [&bytes](int at) {
+        return int((uchar(bytes[at]) << 24) | (uchar(bytes[at + 1]) << 16) | (uchar(bytes[at + 2]) << 8)
+                   | uchar(bytes[at + 3]));
+    };
+    return {number(16), number(20)};
+}
+
+} // namespace
+
+// The applications menu and the mendra:// handler read the installed copy's entry: it names the brand mark,
+// which the desktop's icon theme lookup finds in the user's hicolor theme at every size an application icon is
+// asked for.
+TEST(InstallMover, TheMovedCopysEntryShowsTheBrandMark)
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is missing (scripts/bootstrap installs it)";
+    Tree tree(true);
+    ASSERT_TRUE(makeAppDirectory(tree.downloaded(), QStringLiteral("1.2")));
+    ASSERT_TRUE(testsupport::addThemeIcons(tree.downloaded()));
+
+    RecordedMover recorded(tree.downloaded(), tree.places);
+    EXPECT_EQ(recorded.mover->moveAndRelaunch(), std::nullopt);
+    EXPECT_FALSE(recorded.sink.contains("could not install the icon"));
+
+    const QString entry = tree.home + QStringLiteral("/.local/share/applications/mendra.desktop");
+    EXPECT_EQ(DesktopEntry::mainGroup(QString::fromUtf8(readFile(entry))).value(QStringLiteral("Icon")),
+              QStringLiteral("mendra"));
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(validator, {entry});
+    ASSERT_TRUE(validate.waitForFinished(30000));
+    EXPECT_EQ(validate.exitCode(), 0);
+    EXPECT_EQ(validate.readAll().trimmed(), QByteArray()) << readFile(entry).toStdString();
+
+    const QString userIcons = tree.home + QStringLiteral("/.local/share/icons/hicolor/");
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        SCOPED_TRACE(size);
+        const std::optional<QString> found = lookUpIcon(QStringLiteral("mendra"), size);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_TRUE(found->startsWith(userIcons)) << found->toStdString();
+        EXPECT_EQ(pngSize(*found), QSize(size, size));
+        EXPECT_EQ(readFile(*found), readFile(AppLayout::themeIconsIn(tree.systemCopy())
+                                             + QStringLiteral("/%1x%1/apps/mendra.png").arg(size)));
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QUuid>
 
 #include <cerrno>
@@ -194,6 +196,20 @@ std::optional<QString> makeFolder(const QString& folder)
     std::filesystem::create_directories(native(folder).toStdString(), ec);
     if (ec)
         return QString::fromStdString(ec.message());
+    return std::nullopt;
+}
+
+std::optional<QString> writeShared(const QString& path, const QByteArray& bytes)
+{
+    const QString folder = QFileInfo(path).path();
+    if (const auto error = makeFolder(folder))
+        return QStringLiteral("could not create %1: %2").arg(folder, *error);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                | QFileDevice::ReadOther)
+        || !file.commit())
+        return QStringLiteral("could not write %1: %2").arg(path, file.errorString());
     return std::nullopt;
 }
 

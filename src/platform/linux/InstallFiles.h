@@ -40,6 +40,9 @@ std::optional<QString> removeTree(const QString& path);
 // Creates `folder` and its missing parents.
 std::optional<QString> makeFolder(const QString& folder);
 
+// Writes `bytes` to the file `path` in one step (readable by all, writable by the user), creating its folder.
+std::optional<QString> writeShared(const QString& path, const QByteArray& bytes);
+
 // The text of errno `error`.
 QString errorText(int error);
 

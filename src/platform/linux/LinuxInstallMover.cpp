@@ -1,6 +1,7 @@
 #include "LinuxInstallMover.h"
 
 #include "DesktopEntryFile.h"
+#include "DesktopIcon.h"
 #include "InstallFiles.h"
 #include "SystemInstallPlaces.h"
 
@@ -39,6 +40,8 @@ LinuxInstallMover::LinuxInstallMover(Setup setup, PreferenceStore& defaults, Log
         setup_.pid = QCoreApplication::applicationPid();
     if (setup_.applicationsEntries.isEmpty())
         setup_.applicationsEntries = DesktopEntryFile::applicationsFolder();
+    if (setup_.icons.isEmpty())
+        setup_.icons = DesktopIcon::iconsFolder();
     if (!setup_.start) {
         const QString home = setup_.places.home;
         setup_.start = [home](const QString& program, const QStringList& arguments) -> std::optional<QString> {
@@ -128,6 +131,8 @@ void LinuxInstallMover::pointDesktopEntryAt(const QString& app) const
     const QString entry = setup_.applicationsEntries + QStringLiteral("/mendra.desktop");
     if (const auto error = DesktopEntryFile::write(entry, DesktopEntry::handlerEntry(AppLayout::programIn(app))))
         log_.error(QStringLiteral("move: could not point the desktop entry at the copy: ") + *error);
+    if (const auto error = DesktopIcon::install(app, setup_.icons))
+        log_.error(QStringLiteral("move: could not install the icon: ") + *error);
 }
 
 bool LinuxInstallMover::relaunch(const QString& app, const EjectPlan& eject)
