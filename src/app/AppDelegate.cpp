@@ -180,8 +180,8 @@ void AppDelegate::applicationDidFinishLaunching()
                  .arg(site.location, site.path, logBool(facts.installed), logBool(facts.trusted),
                       logBool(facts.tapWorks)));
 
-    const LaunchPlan plan =
-        LaunchPlan::after(facts, defaults_.boolValue(MendraSettings::onboardedKey), launch_.noOnboarding);
+    const LaunchPlan plan = LaunchPlan::after(facts, defaults_.boolValue(MendraSettings::onboardedKey),
+                                              launch_.noOnboarding, services_.windows->ejectHintDue());
     if (plan.ensureLoginItem)
         services_.windows->ensureLoginItem();
     if (plan.openSetup)

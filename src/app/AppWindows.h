@@ -67,6 +67,7 @@ public:
     void recordTrustedBuild(const SetupFacts& facts) override { services_.copy->recordTrustedBuild(facts); }
     void ensureLoginItem() override { services_.copy->ensureLoginItem(); }
     LaunchSite launchSite() override { return services_.copy->site(); }
+    bool ejectHintDue() override { return services_.copy->ejectHintDue(); }
 
     void setTriggers(Triggers triggers) override { wiring_.setTriggers(std::move(triggers)); }
     bool setupWaitsForKey() override { return wiring_.waitsForKey(); }

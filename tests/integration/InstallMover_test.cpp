@@ -420,6 +420,9 @@ TEST(InstallMover, MediaAreEjectedOrTheUserIsTold)
             EXPECT_EQ(arguments[5], tree.root + QStringLiteral("/media/STICK"));
         }
         EXPECT_EQ(recorded.defaults.boolean(MendraSettings::ejectHintKey), c.hint);
+        // The moved copy looks whether the planned eject happened.
+        EXPECT_EQ(recorded.defaults.string(MendraSettings::ejectVolumeKey),
+                  c.ejected ? std::optional(tree.root + QStringLiteral("/media/STICK")) : std::nullopt);
         EXPECT_TRUE(QFileInfo::exists(source)); // never trashed
     }
 }

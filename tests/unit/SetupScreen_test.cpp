@@ -184,6 +184,24 @@ TEST(SetupScreen, ThePermissionStepShowsItsNotesTheHelpCardOrTheGaps)
     EXPECT_TRUE(keys.granted);
 }
 
+// After the relaunch, setup may open on any step: the eject hint leads the lines of whichever it is. The copy
+// on the medium itself (the move step) never shows it.
+TEST(SetupScreen, TheEjectHintLeadsTheLinesOfAnyStepButMove)
+{
+    const Extra eject = note("eject", SetupCopy::ejectYourself());
+    EXPECT_EQ(eject.text, "You can eject the Corvane disk now.");
+    for (const SetupStep step : {SetupStep::permission, SetupStep::shortcut, SetupStep::tryIt, SetupStep::done}) {
+        SCOPED_TRACE(rawValue(step).toStdString());
+        SetupScreen::Inputs in = on(flowAt(step, step == SetupStep::permission ? untrusted : granted));
+        const QList<Extra> without = SetupScreen::of(in).extras;
+        in.ejectHint = true;
+        EXPECT_EQ(SetupScreen::of(in).extras, QList<Extra>{eject} + without);
+    }
+    SetupScreen::Inputs move = on(flowAt(SetupStep::move, notInstalled));
+    move.ejectHint = true;
+    EXPECT_EQ(SetupScreen::of(move).extras, QList<Extra>());
+}
+
 TEST(SetupScreen, TheShortcutStepTellsWhatTheKeyDid)
 {
     const TriggerSpec current = TriggerSpec::rightOption();

@@ -240,8 +240,12 @@ TEST_F(AppDelegateTest, LaunchOpensSetupUnlessInstalledAndSettled)
         bool onboarded;
         QStringList arguments;
         QStringList expected;
+        bool ejectHint = false;
     } cases[] = {
         {"installed, onboarded, trusted, tap works", {true, true, true}, true, {}, {"ensureLoginItem"}},
+        // The copy just moved has the eject hint to show: a set-up user is told too.
+        {"installed and settled, an eject hint", {true, true, true}, true, {}, {"ensureLoginItem", "showOnboarding"},
+         true},
         {"installed, not onboarded", {true, true, true}, false, {}, {"ensureLoginItem", "showOnboarding"}},
         {"installed, onboarded, not trusted", {true, false, false}, true, {}, {"ensureLoginItem", "showOnboarding"}},
         {"installed, onboarded, tap fails", {true, true, false}, true, {}, {"ensureLoginItem", "showOnboarding"}},
@@ -253,6 +257,7 @@ TEST_F(AppDelegateTest, LaunchOpensSetupUnlessInstalledAndSettled)
         SCOPED_TRACE(c.name);
         windows.calls.clear();
         windows.facts = c.facts;
+        windows.ejectHint = c.ejectHint;
         defaults.setBool(MendraSettings::onboardedKey, c.onboarded);
         arguments = c.arguments;
         launch();

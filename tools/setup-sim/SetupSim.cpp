@@ -383,7 +383,8 @@ void SetupSim::launch()
     // Start-up makes sure a trigger is stored before anything reads it, and records a trusted build.
     MendraSettings::ensureTapTrigger(defaults_, KeyboardFamily::ansi);
     recordTrustedBuild();
-    const LaunchPlan plan = LaunchPlan::after(facts_, defaults_.boolValue(MendraSettings::onboardedKey), false);
+    const LaunchPlan plan = LaunchPlan::after(facts_, defaults_.boolValue(MendraSettings::onboardedKey), false,
+                                              defaults_.boolValue(MendraSettings::ejectHintKey));
     if (plan.openSetup)
         showSetup(QStringLiteral("setup opens"));
     else

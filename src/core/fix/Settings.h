@@ -79,6 +79,9 @@ inline constexpr QLatin1StringView triggerKeyCodeKey{"MendraTriggerKeyCode"};
 inline constexpr QLatin1StringView triggerModeKey{"MendraTriggerMode"};
 inline constexpr QLatin1StringView promptedPathKey{"MendraAccessPromptedPath"};
 inline constexpr QLatin1StringView ejectHintKey{"MendraEjectDiskHint"};
+// The medium the installer's helper is to eject before the moved copy opens; that copy tells the user when the
+// medium is still there.
+inline constexpr QLatin1StringView ejectVolumeKey{"MendraEjectVolume"};
 inline constexpr QLatin1StringView trustedBuildKey{"MendraTrustedBuild"};
 inline constexpr QLatin1StringView firstPassKey{"MendraFirstPass"};
 inline constexpr QLatin1StringView deeperHintShownKey{"MendraDeeperHintShown"};

@@ -102,6 +102,7 @@ public:
     void setMoveProblem(const std::optional<QString>& problem);
     bool showFixed() const { return showFixed_; }
     void setShowFixed(bool showFixed);
+    // Tell the user to eject the medium the program was installed from; goes once the step changes.
     bool ejectHint() const { return ejectHint_; }
     void setEjectHint(bool ejectHint);
     bool restartFailed() const { return restartFailed_; }

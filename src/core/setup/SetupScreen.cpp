@@ -23,8 +23,6 @@ QList<Extra> permissionExtras(const SetupScreen::Inputs& in)
 {
     const SetupFlow& flow = in.flow;
     QList<Extra> extras;
-    if (in.ejectHint)
-        extras << note(QStringLiteral("eject"), SetupCopy::ejectYourself());
     if (in.restartFailed)
         extras << note(warningSymbol, SetupCopy::restartFailed());
     if (const std::optional<FixKind> kind = flow.fixKind(in.now)) {
@@ -135,6 +133,9 @@ SetupScreen SetupScreen::of(const Inputs& in)
         s.secondaryTitle = LaunchAtLogin::toggleLabel();
         break;
     }
+    // Whichever step the moved copy's setup opens on; the copy on the medium itself (the move step) has none.
+    if (in.ejectHint && s.step != SetupStep::move)
+        s.extras.prepend(note(QStringLiteral("eject"), SetupCopy::ejectYourself()));
     return s;
 }
 

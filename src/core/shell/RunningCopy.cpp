@@ -4,6 +4,8 @@
 #include "install/InstallLocation.h"
 #include "install/LaunchAtLogin.h"
 
+#include <QDir>
+
 namespace mendra {
 
 RunningCopy::RunningCopy(QString appPath, InstallPlaces places, bool noMoveCheck, AccessibilityTrust& trust,
@@ -52,6 +54,35 @@ void RunningCopy::ensureLoginItem()
         log_.log(QStringLiteral("launch at login: registered (switch on, item was missing)"));
     log_.log(QStringLiteral("launch at login: wanted=%1 status=%2")
                  .arg(logBool(LaunchAtLogin::wanted(defaults_)), loginItemStatusName(loginItem_.status())));
+}
+
+bool RunningCopy::ejectHintDue()
+{
+    if (ejectHint_)
+        return *ejectHint_;
+    bool due = defaults_.boolValue(MendraSettings::ejectHintKey);
+    if (const auto volume = defaults_.string(MendraSettings::ejectVolumeKey)) {
+        const QString planned = QDir::cleanPath(*volume);
+        for (const QString& mount : places_.mediaMounts) {
+            if (QDir::cleanPath(mount) != planned)
+                continue;
+            log_.error(QStringLiteral("move: %1 was to be ejected but is still there; the user is told")
+                           .arg(InstallLocation::loggable(planned, places_)));
+            due = true;
+            break;
+        }
+    }
+    defaults_.remove(MendraSettings::ejectHintKey);
+    defaults_.remove(MendraSettings::ejectVolumeKey);
+    ejectHint_ = due;
+    return due;
+}
+
+bool RunningCopy::takeEjectHint()
+{
+    const bool due = ejectHintDue();
+    ejectHint_ = false;
+    return due;
 }
 
 RunningCopy::Site RunningCopy::site() const

@@ -46,9 +46,8 @@ void SetupWiring::build()
     if (services_.schedule)
         model->schedule = services_.schedule;
     model->defaults = &defaults;
-    // Shown once: the installer sets it before it hands over to the moved copy.
-    model->setEjectHint(defaults.boolValue(MendraSettings::ejectHintKey));
-    defaults.remove(MendraSettings::ejectHintKey);
+    // Shown once, on the first step this copy's first setup shows.
+    model->setEjectHint(copy.takeEjectHint());
     model->flow().save(defaults);
 
     SetupModel* raw = model.get();

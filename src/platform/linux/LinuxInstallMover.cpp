@@ -190,6 +190,11 @@ std::optional<QString> LinuxInstallMover::moveAndRelaunch()
                     log_.error(QStringLiteral("move: could not trash the original: ") + original.errorString());
             }
             defaults_.setBool(MendraSettings::ejectHintKey, MoveGuard::tellUserToEject(location, plan));
+            // The moved copy looks whether the medium went: gio may be missing, or the medium busy.
+            if (plan.volume)
+                defaults_.setString(MendraSettings::ejectVolumeKey, *plan.volume);
+            else
+                defaults_.remove(MendraSettings::ejectVolumeKey);
             pointDesktopEntryAt(destination);
             if (relaunch(destination, plan))
                 return std::nullopt;
