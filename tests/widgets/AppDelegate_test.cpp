@@ -5,6 +5,7 @@
 #include "fakes/FakeFixClient.h"
 #include "fakes/FakeHotkeyProbe.h"
 #include "fakes/FakeInputEnvironment.h"
+#include "fakes/FakeLoginItemService.h"
 #include "fakes/FakeSelectionReader.h"
 #include "fakes/FakeShellWindows.h"
 #include "fakes/FakeShortcutRegistry.h"
@@ -73,6 +74,7 @@ protected:
         s.escape = &escape;
         s.windows = &windows;
         s.statusItem = &status;
+        s.loginItem = &loginItem;
         s.keepMine = &keepMine;
         s.notifier = &notifier;
         s.sound = &sound;
@@ -169,6 +171,7 @@ protected:
     FakeShortcutRegistry shortcuts;
     FakeEscapeMonitor escape;
     FakeShellWindows windows;
+    FakeLoginItemService loginItem;
     FakeStatusItem status;
     RecordingKeepMinePanel keepMine;
     RecordingMilestoneNotifier notifier;
