@@ -8,6 +8,7 @@
 #include "XdgAutostartService.h"
 
 #include "fix/Settings.h"
+#include "install/DesktopEntry.h"
 #include "install/LaunchAtLogin.h"
 #include "settings/SettingsForm.h"
 #include "support/MemoryPreferenceStore.h"
@@ -15,8 +16,10 @@
 #include "words/MilestoneNotifier.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTemporaryDir>
 
 namespace mendra::screens {
 
@@ -35,6 +38,7 @@ struct State {
     QVariantMap preferences;
     std::function<void(SettingsForm&)> prepare; // typed words, a recording, ...
     QString openPicker;                         // the objectName of a picker to show open
+    QByteArray autostartEntry;                  // the autostart entry there is, when there is one
 };
 
 QStringList words(int count)
@@ -53,7 +57,14 @@ ViewSnapshot::Snapshot settingsWindow(QQmlEngine& engine, const State& state)
         defaults.setObject(it.key(), it.value());
     LogSink& sink = ViewContext::of(&engine)->sink();
     X11ShortcutRegistry shortcuts(defaults, Logger(sink, LogCategory::app));
-    XdgAutostartService loginItem(QStringLiteral("/opt/Corvane/bin/mendra"), QDir::tempPath() + "/no-autostart");
+    QTemporaryDir autostart;
+    if (!state.autostartEntry.isEmpty()) {
+        QFile entry(autostart.filePath(QStringLiteral("mendra.desktop")));
+        if (entry.open(QIODevice::WriteOnly))
+            entry.write(state.autostartEntry);
+    }
+    XdgAutostartService loginItem(QStringLiteral("/opt/Corvane/bin/mendra"),
+                                  state.autostartEntry.isEmpty() ? QDir::tempPath() + "/no-autostart" : autostart.path());
     SilentNotifier notifier;
     SettingsForm::Services services;
     services.defaults = &defaults;
@@ -148,6 +159,13 @@ void addSettings(Catalog& c)
     login.preferences = {{LaunchAtLogin::wantedKey, false},
                          {LaunchAtLogin::errorKey, QStringLiteral("cannot write the autostart entry: Permission denied")}};
     c.add(g, "login-item-problem", [login](QQmlEngine& engine) { return settingsWindow(engine, login); });
+
+    // The desktop's startup settings switched the entry off: the switch shows it off, and says where.
+    State switchedOff;
+    switchedOff.autostartEntry = DesktopEntry::autostartEntry(QStringLiteral("/opt/Corvane/bin/mendra")).toUtf8()
+        + "Hidden=true\n";
+    c.add(g, "login-item-switched-off-by-the-desktop",
+          [switchedOff](QQmlEngine& engine) { return settingsWindow(engine, switchedOff); });
 
     // The dictionary editor with no words, a few, and a full list.
     State empty;
