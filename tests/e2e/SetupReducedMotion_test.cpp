@@ -92,17 +92,19 @@ protected:
         QFile::remove(kdeGlobals());
     }
 
-    // The program on its permission step with the help card shown; where its window is.
-    std::optional<QRect> settledPermissionStep(RunningProgram& program)
+    // The program on its permission step, with the help card shown when `settled`; where its window is.
+    std::optional<QRect> permissionStep(RunningProgram& program, bool settled)
     {
         if (!program.start() || !program.waitForLog(QStringLiteral("setup: step permission")))
             return std::nullopt;
         const QString card = SetupCopy::fixTitle(FixKind::checkSwitch);
-        if (!rig::waitUntil([&] { return holds(rig::accessibleTree(program.pid()), card); }, 60000))
+        if (settled && !rig::waitUntil([&] { return holds(rig::accessibleTree(program.pid()), card); }, 60000))
             return std::nullopt;
         // The pointer away from the window: nothing is hovered.
         rig::xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
-        return setupWindow();
+        std::optional<QRect> area;
+        rig::waitUntil([&] { return (area = setupWindow()).has_value(); });
+        return area;
     }
 
     const QString appDir = QFileInfo(RunningProgram::path()).absoluteDir().absoluteFilePath(QStringLiteral(".."));
@@ -121,7 +123,7 @@ TEST_F(SetupReducedMotion, ThePermissionStepStandsStillOnceSettled)
     kde.close();
 
     RunningProgram program;
-    const auto area = settledPermissionStep(program);
+    const auto area = permissionStep(program, true);
     ASSERT_TRUE(area) << qPrintable(program.log());
     // Settled: two screenshots in a row alike (the card's step needs no more than that).
     QImage last = e2e::screenshot(*area);
@@ -145,7 +147,7 @@ TEST_F(SetupReducedMotion, WithoutReducedMotionThePermissionStepKeepsMoving)
 {
     QFile::remove(kdeGlobals());
     RunningProgram program;
-    const auto area = settledPermissionStep(program);
+    const auto area = permissionStep(program, false);
     ASSERT_TRUE(area) << qPrintable(program.log());
     // A round of the demonstration is 6 s: typing, the key, the fixes, the badge.
     EXPECT_GE(changes(shots(*area, 24)), 5);
