@@ -59,6 +59,7 @@ std::unique_ptr<ShellWindow> AppWindows::makeSetupWindow(SetupModel& model, std:
     inputs.shortcut = services_.shortcuts->shortcut(ShortcutRegistry::Name::fixSelection);
     inputs.login = login;
     inputs.quit = services_.quit;
+    inputs.motion = services_.motion;
     auto window = std::make_unique<SetupWindow>(*services_.engine, model, inputs, services_.activator);
     login->setParent(window.get());
     if (const QString errors = window->loadErrors(); !errors.isEmpty())

@@ -45,6 +45,7 @@ public:
         ShortcutRegistry* shortcuts = nullptr;
         WindowActivator* activator = nullptr;   // none: windows only ask to be activated
         UnreadablePrograms* programs = nullptr; // none: no program is named
+        const ReduceMotionSetting* motion = nullptr; // none: full motion
         // The live desktop a practice run's environment asks about keys; this program's identifier.
         InputEnvironment* system = nullptr;
         std::optional<QString> bundleID;

@@ -220,6 +220,7 @@ int Application::run()
     windowServices.shortcuts = &shortcuts;
     windowServices.activator = &activator;
     windowServices.programs = &programs;
+    windowServices.motion = &motion;
     windowServices.system = &desktop.environment;
     windowServices.bundleID = ownBundleID();
     windowServices.keyboard = keyboard;

@@ -2,6 +2,7 @@
 #include "CorvaneWindow.h"
 
 #include "setup/SetupModel.h"
+#include "shell/ReduceMotionSetting.h"
 #include "triggers/HotkeyCombo.h"
 #include "triggers/Trigger.h"
 
@@ -21,6 +22,7 @@ public:
         QObject* login = nullptr;            // the launch-at-login switch's model
         std::function<void()> quit;          // the move step's Quit
         bool animate = true;                 // false: a still of the view, for pictures of it
+        const ReduceMotionSetting* motion = nullptr; // none: full motion
     };
 
     // The model and everything in `inputs` must outlive the window.
@@ -30,6 +32,7 @@ public:
 
 private slots:
     void quitRequested();
+    void followMotion();
 
 private:
     SetupModel& model_;

@@ -110,6 +110,12 @@ QVariantList ShortcutPicture::goodKeys() const
     return keys;
 }
 
+QString ShortcutPicture::accessibilityLabel() const
+{
+    const SetupFlow* f = flow();
+    return f ? picture_.accessibilityLabel(*f) : line() + QStringLiteral(".");
+}
+
 void ShortcutPicture::setNow(double now)
 {
     if (now == now_)

@@ -36,6 +36,8 @@ class ShortcutPicture : public QObject {
     // [{cap, label, mode, marked}]
     Q_PROPERTY(QVariantList goodKeys READ goodKeys NOTIFY changed)
     Q_PROPERTY(QString cardTitle READ cardTitle CONSTANT)
+    // The whole picture as one sentence, for screen readers.
+    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY changed)
     Q_PROPERTY(qreal tick READ tick CONSTANT)
     Q_PROPERTY(qreal capHeight READ capHeight CONSTANT)
 public:
@@ -57,6 +59,7 @@ public:
     QString instruction() const;
     QString line() const;
     QVariantList goodKeys() const;
+    QString accessibilityLabel() const;
     static QString cardTitle() { return ShortcutIllustration::cardTitle(); }
     static qreal tick() { return ShortcutIllustration::tick; }
     static qreal capHeight() { return ShortcutIllustration::capHeight; }

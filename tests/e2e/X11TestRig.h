@@ -1,11 +1,14 @@
 #pragma once
 // What the end-to-end tests of key triggers drive on the test's X display: keys and clicks sent through XTest,
 // a window that holds the focus and records what reaches it, and another client that holds grabs.
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QtTest/QTest>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
@@ -42,6 +45,25 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
         QTest::qWait(10);
     }
     return true;
+}
+
+// The screen's pixels in `area`, as the X server holds them; null when the display cannot be read.
+inline QImage screenshot(const QRect& area)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    QImage out;
+    if (XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
+                                  unsigned(area.height()), AllPlanes, ZPixmap)) {
+        out = QImage(area.size(), QImage::Format_RGB32);
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                out.setPixel(x, y, QRgb(XGetPixel(image, x, y) | 0xFF000000));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return out;
 }
 
 namespace detail {

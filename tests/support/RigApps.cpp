@@ -98,6 +98,11 @@ QJsonArray accessibleTexts(qint64 pid, bool buttons)
     return dumped(pid, buttons ? QStringList{QStringLiteral("--buttons")} : QStringList{});
 }
 
+QJsonArray accessibleTree(qint64 pid)
+{
+    return dumped(pid, {QStringLiteral("--tree")});
+}
+
 QList<Control> accessibleControls(qint64 pid)
 {
     QList<Control> controls;

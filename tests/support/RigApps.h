@@ -37,6 +37,9 @@ std::optional<QRect> windowGeometry(const QString& window);
 
 // Every node with text of process `pid`, as the independent client sees it; with `buttons`, its push buttons too.
 QJsonArray accessibleTexts(qint64 pid, bool buttons = false);
+// The windows of process `pid` as a screen reader walks them: each node's role, name, description, value (for
+// sliders and the like), focus, whether it shows, and children.
+QJsonArray accessibleTree(qint64 pid);
 // The text of the box with the keyboard focus in process `pid`, as that client reads it.
 std::optional<QString> focusedText(qint64 pid);
 

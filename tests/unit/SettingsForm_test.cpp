@@ -222,6 +222,33 @@ TEST(SettingsForm, TheFixLevelReadsTheStoredPassAndStoresTheChosenStop)
     EXPECT_EQ(rig.defaults.integer(MendraSettings::firstPassKey), 1);
 }
 
+TEST(SettingsForm, EveryFixLevelIsReachedFromTheKeyboard)
+{
+    Rig rig;
+    auto form = rig.form();
+    FixLevelChoice& level = *form->fixLevel();
+    struct Row {
+        int from;
+        int key;
+        int to;
+    };
+    const Row rows[] = {
+        {1, Qt::Key_Left, 0},     {1, Qt::Key_Right, 2},  {0, Qt::Key_Left, 0},      {2, Qt::Key_Right, 2},
+        {1, Qt::Key_Down, 0},     {1, Qt::Key_Up, 2},     {1, Qt::Key_PageDown, 0},  {1, Qt::Key_PageUp, 2},
+        {2, Qt::Key_Home, 0},     {0, Qt::Key_End, 2},
+    };
+    for (const Row& r : rows) {
+        level.choose(r.from);
+        EXPECT_TRUE(level.key(r.key)) << r.key;
+        EXPECT_EQ(level.position(), r.to) << r.from << " " << r.key;
+        EXPECT_EQ(rig.defaults.integer(MendraSettings::firstPassKey), r.to + 1) << r.key;
+    }
+    level.choose(1);
+    EXPECT_FALSE(level.key(Qt::Key_A));
+    EXPECT_FALSE(level.key(Qt::Key_Tab)) << "Tab moves the focus on";
+    EXPECT_EQ(level.position(), 1);
+}
+
 TEST(SettingsForm, MilestoneNotificationsAskTheNotificationServiceOnEverySwitchOn)
 {
     Rig rig;

@@ -2,6 +2,8 @@
 
 #include "setup/SetupCopy.h"
 
+#include <QStringList>
+
 namespace mendra {
 
 std::optional<TriggerSpec> ShortcutIllustration::marked(const SetupFlow& flow) const
@@ -41,6 +43,18 @@ QList<ShortcutIllustration::GoodKey> ShortcutIllustration::goodKeys(const SetupF
 QString ShortcutIllustration::cardTitle()
 {
     return QStringLiteral("Good keys on this keyboard");
+}
+
+QString ShortcutIllustration::accessibilityLabel(const SetupFlow& flow) const
+{
+    QStringList keys;
+    for (const GoodKey& key : goodKeys(flow))
+        keys.append(key.label);
+    QString label = SetupCopy::capitalised(shownLine(flow)) + QStringLiteral(".");
+    if (!keys.isEmpty())
+        label += QStringLiteral(" ") + cardTitle() + QStringLiteral(": ") + keys.join(QStringLiteral(", "))
+            + QStringLiteral(".");
+    return label;
 }
 
 } // namespace mendra

@@ -48,6 +48,8 @@ struct ShortcutIllustration {
     QList<GoodKey> goodKeys(const SetupFlow& flow) const;
 
     static QString cardTitle();
+    // What a screen reader reads for the whole picture: the instruction, then the good keys.
+    QString accessibilityLabel(const SetupFlow& flow) const;
 };
 
 } // namespace mendra

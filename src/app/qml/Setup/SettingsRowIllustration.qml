@@ -118,6 +118,7 @@ SheetSurface {
                     anchors.verticalCenter: parent.verticalCenter
                     on: root.switchPosition >= 0.5
                     position: root.switchPosition
+                    Accessible.ignored: true
                 }
             }
         }

@@ -5,13 +5,16 @@ import Mendra.Ui
 // extra lines, its primary button, one secondary control and the help link; on the right a picture of the step
 // on a rounded panel. Every decision and text comes from the setup model through SetupScreenModel; the view
 // only places them and sends the model its events. With `animate` false it is a still: no polling, no reaction
-// to activation, no step animation, every picture at its end.
+// to activation, no step animation, every picture at its end. Under the desktop's reduced motion the pictures
+// stand at their end and a step's text fades in without sliding.
 Rectangle {
     id: root
 
     // The setup model.
     required property QtObject model
     property bool animate: true
+    // The desktop asks for reduced motion.
+    property bool reduceMotion: false
     // "" for the stored trigger choice, else a choice in its place; likewise a key trigger ({code, mode}).
     property string tapOverride: ""
     property var specOverride: null
@@ -51,7 +54,7 @@ Rectangle {
                 return
             leavingBlock.opacity = 1
             currentBlock.opacity = 0
-            currentBlock.x = 8
+            currentBlock.x = root.reduceMotion ? 0 : 8
             leaveAnimation.restart()
             enterAnimation.restart()
             pictureAnimation.restart()
@@ -93,6 +96,7 @@ Rectangle {
             y: 32
             current: screen.step
             animate: root.animate
+            reduceMotion: root.reduceMotion
         }
 
         // The text block sits midway between the breadcrumb and the buttons, at least 16 from each.
@@ -302,12 +306,14 @@ Rectangle {
                     caps: screen.demoCaps
                     keyLine: screen.demoKeyLine
                     animate: root.animate
+                    reduceMotion: root.reduceMotion
                 }
                 SettingsRowIllustration {
                     anchors.horizontalCenter: parent.horizontalCenter
                     granted: screen.granted
                     highlightFix: screen.highlightFix
                     animate: root.animate
+                    reduceMotion: root.reduceMotion
                 }
             }
         }
@@ -353,6 +359,7 @@ Rectangle {
                     caps: screen.demoCaps
                     keyLine: screen.demoKeyLine
                     progress: root.animate ? undefined : 1
+                    reduceMotion: root.reduceMotion
                 }
                 MenuIllustration { anchors.horizontalCenter: parent.horizontalCenter }
             }

@@ -4,7 +4,7 @@ import Mendra.Ui
 // The shortcut step's picture: one large key cap of the trigger being chosen, lit for 0.6 s after each press, the
 // instruction for it, and a card of the keys that suit this keyboard, the chosen one emphasised. It follows the
 // setup model as the user presses keys; with `animate` a 0.1 s tick puts the cap out by itself, without it the
-// cap changes only with the model.
+// cap changes only with the model. Read out as one sentence: the instruction and the good keys.
 Item {
     id: root
 
@@ -24,6 +24,9 @@ Item {
 
     implicitWidth: column.implicitWidth + 2 * root.gap
     implicitHeight: column.implicitHeight + 2 * root.gap
+
+    Accessible.role: Accessible.Graphic
+    Accessible.name: picture.accessibilityLabel
 
     ShortcutPicture {
         id: picture
@@ -69,6 +72,7 @@ Item {
                 size: "large"
                 face: BrandPalette.sheet
                 pressed: picture.down ? 0 : -1
+                Accessible.ignored: true
             }
             TriggerCaps {
                 visible: picture.bigCap === ""
@@ -76,6 +80,7 @@ Item {
                 tap: root.stored
                 shortcut: root.shortcut
                 size: "large"
+                Accessible.ignored: true
             }
         }
 
@@ -109,6 +114,7 @@ Item {
                 Eyebrow {
                     text: picture.cardTitle
                     color: BrandPalette.inkSoft
+                    Accessible.ignored: true
                 }
                 Row {
                     spacing: 12
@@ -129,6 +135,7 @@ Item {
                                 label: entry.modelData.label
                                 size: "small"
                                 face: BrandPalette.paperDeep
+                                Accessible.ignored: true
                             }
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
