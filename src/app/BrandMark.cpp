@@ -23,6 +23,16 @@ public:
     {
         SymbolPainter::paint(*painter, name_, rect, Qt::black, rect.height() / 1.05 * 0.8, QFont::Medium);
     }
+    // QIconEngine's own pixmap() paints over a pixmap it never clears: whatever the memory held would show
+    // around the symbol, and two pixmaps of one size would differ.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
     QIconEngine* clone() const override { return new SymbolIconEngine(name_); }
     QString key() const override { return QStringLiteral("mendra.symbol"); }
 
