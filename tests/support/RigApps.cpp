@@ -98,6 +98,14 @@ QJsonArray accessibleTexts(qint64 pid, bool buttons)
     return dumped(pid, buttons ? QStringList{QStringLiteral("--buttons")} : QStringList{});
 }
 
+QList<qint64> webDocumentSizes(qint64 pid)
+{
+    QList<qint64> sizes;
+    for (const QJsonValue& document : dumped(pid, {QStringLiteral("--documents")}))
+        sizes.append(document[QStringLiteral("children")].toInteger());
+    return sizes;
+}
+
 QList<Control> accessibleControls(qint64 pid)
 {
     QList<Control> controls;
@@ -209,6 +217,8 @@ QString ChromiumPage::url() const
         query.append("slack=1");
     if (!classes.isEmpty())
         query.append(pair("classes", classes.join(QLatin1Char(' '))));
+    if (filler > 0)
+        query.append(pair("filler", QString::number(filler)));
     return QUrl::fromLocalFile(fixture(QStringLiteral("chromium_page.html"))).toString(QUrl::FullyEncoded)
         + QLatin1Char('?') + QString::fromLatin1(query.join('&'));
 }

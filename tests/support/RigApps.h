@@ -39,6 +39,9 @@ std::optional<QRect> windowGeometry(const QString& window);
 QJsonArray accessibleTexts(qint64 pid, bool buttons = false);
 // The text of the box with the keyboard focus in process `pid`, as that client reads it.
 std::optional<QString> focusedText(qint64 pid);
+// How many children each web document of process `pid` has (a page's nodes at its top level), as that client
+// counts them, without looking further into the page.
+QList<qint64> webDocumentSizes(qint64 pid);
 
 // A control of a program on screen, as the independent client sees it.
 struct Control {
@@ -63,6 +66,7 @@ struct ChromiumPage {
     std::optional<qsizetype> caret;          // in the message box, in UTF-16 units; its end when not given
     bool slack = false;                      // copies out of the message box carry a "slack/texty" delta
     QStringList classes;                     // the class names of the focused box
+    int filler = 0;                          // paragraphs of the page's own after its boxes
 
     // The page's file URL with these settings in its query.
     QString url() const;

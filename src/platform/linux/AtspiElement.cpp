@@ -451,6 +451,31 @@ std::optional<QList<AtspiElement>> AtspiElement::children() const
     return result;
 }
 
+std::optional<qint64> AtspiElement::childCount() const
+{
+    if (!accessible_)
+        return std::nullopt;
+    forget(accessible_.get(), ATSPI_CACHE_CHILDREN);
+    GErrorSlot error;
+    const gint count = atspi_accessible_get_child_count(accessible_.get(), error.out());
+    if (error.isSet() || count < 0)
+        return std::nullopt;
+    return count;
+}
+
+AtspiElement AtspiElement::child(qint64 index) const
+{
+    if (!accessible_ || index < 0 || index > G_MAXINT)
+        return {};
+    forget(accessible_.get(), ATSPI_CACHE_CHILDREN);
+    GErrorSlot error;
+    auto child = GRef<AtspiAccessible>::adopt(atspi_accessible_get_child_at_index(accessible_.get(), gint(index),
+                                                                                  error.out()));
+    if (error.isSet())
+        return {};
+    return AtspiElement(std::move(child));
+}
+
 std::optional<QList<AtspiElement>> AtspiElement::focusedDescendants() const
 {
     if (!accessible_)

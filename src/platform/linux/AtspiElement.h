@@ -76,6 +76,10 @@ public:
     // The object attributes ("placeholder-text", "id", "class", "xml-roles", ...).
     std::optional<QVariantMap> attributes() const;
     std::optional<QList<AtspiElement>> children() const;
+    // The number of children, and one child by its index: a call each, for a node whose children are too many to
+    // read all of them.
+    std::optional<qint64> childCount() const;
+    AtspiElement child(qint64 index) const;
     // The nodes under this one that carry FOCUSED, in the tree's order, asked in one call of the Collection
     // interface; nothing when the toolkit does not offer that interface (Qt, GTK 4) or the call fails.
     std::optional<QList<AtspiElement>> focusedDescendants() const;
