@@ -134,6 +134,24 @@ bool clickAt(QPoint at)
         .has_value();
 }
 
+bool scrollIntoView(qint64 pid, const QString& window, const QString& role, const QString& name)
+{
+    const auto frame = findControl(pid, QStringLiteral("frame"), window);
+    // Over the page's own margin, where no box of the page takes the wheel for itself.
+    if (!frame || !xdotool({QStringLiteral("mousemove"), QString::number(frame->rect.left() + 8),
+                            QString::number(frame->rect.center().y())}))
+        return false;
+    return waitUntil(
+        [&] {
+            const auto found = findControl(pid, role, name);
+            if (found && frame->rect.contains(found->rect))
+                return true;
+            xdotool({QStringLiteral("click"), QStringLiteral("5")});
+            return false;
+        },
+        20000);
+}
+
 std::optional<QString> focusedText(qint64 pid)
 {
     for (const QJsonValue& node : accessibleTexts(pid))

@@ -58,6 +58,9 @@ QList<Control> accessibleControls(qint64 pid);
 std::optional<Control> findControl(qint64 pid, const QString& role, const QString& name);
 // Moves the pointer to `at` and clicks the first button there.
 bool clickAt(QPoint at);
+// Turns the mouse wheel over the window of process `pid` titled `window` until its control with this role and
+// name lies wholly inside the window; false when it does not come into view.
+bool scrollIntoView(qint64 pid, const QString& window, const QString& role, const QString& name);
 
 // What a browser opens in the page of tests/e2e/fixtures/chromium_page.html (Chromium, or Firefox).
 struct ChromiumPage {
