@@ -433,20 +433,16 @@ std::optional<QVariantMap> AtspiElement::attributes() const
 
 std::optional<QList<AtspiElement>> AtspiElement::children() const
 {
-    if (!accessible_)
-        return std::nullopt;
-    forget(accessible_.get(), ATSPI_CACHE_CHILDREN);
-    GErrorSlot error;
-    const gint count = atspi_accessible_get_child_count(accessible_.get(), error.out());
-    if (error.isSet() || count < 0)
+    const std::optional<qint64> count = childCount();
+    if (!count)
         return std::nullopt;
     QList<AtspiElement> result;
-    for (gint i = 0; i < count; ++i) {
-        auto child = GRef<AtspiAccessible>::adopt(atspi_accessible_get_child_at_index(accessible_.get(), i, error.out()));
-        if (error.isSet())
+    for (qint64 i = 0; i < *count; ++i) {
+        std::optional<AtspiElement> child = childAt(i);
+        if (!child)
             return std::nullopt;
-        if (child)
-            result.append(AtspiElement(std::move(child)));
+        if (*child)
+            result.append(std::move(*child));
     }
     return result;
 }
@@ -465,14 +461,19 @@ std::optional<qint64> AtspiElement::childCount() const
 
 AtspiElement AtspiElement::child(qint64 index) const
 {
+    return childAt(index).value_or(AtspiElement());
+}
+
+std::optional<AtspiElement> AtspiElement::childAt(qint64 index) const
+{
     if (!accessible_ || index < 0 || index > G_MAXINT)
-        return {};
+        return std::nullopt;
     forget(accessible_.get(), ATSPI_CACHE_CHILDREN);
     GErrorSlot error;
     auto child = GRef<AtspiAccessible>::adopt(atspi_accessible_get_child_at_index(accessible_.get(), gint(index),
                                                                                   error.out()));
     if (error.isSet())
-        return {};
+        return std::nullopt;
     return AtspiElement(std::move(child));
 }
 

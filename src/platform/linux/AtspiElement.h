@@ -154,6 +154,8 @@ public:
     bool replace(TextOffsets::UnitRange range, const QString& text) const;
 
 private:
+    // The child at `index`: an empty element where there is none, nothing when the call failed.
+    std::optional<AtspiElement> childAt(qint64 index) const;
     std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
     TextState askTextState(std::optional<Lead> lead, bool withRole) const;
 
