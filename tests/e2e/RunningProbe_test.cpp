@@ -175,9 +175,10 @@ TEST_F(RunningProbe, APageOfTenThousandNodesIsReportedWithinTwoSecondsOfThePress
         },
         60000));
 
-    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+shift+p")}));
+    // From the moment the press is sent: the probe starts at the key-down, before the keys are let go.
     QElapsedTimer sincePress;
     sincePress.start();
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+shift+p")}));
     const bool saved = rig::waitUntil([&] { return program.log().contains(reportLine); }, 30000);
     const qint64 ms = sincePress.elapsed();
     ASSERT_TRUE(saved) << qPrintable(program.log());
