@@ -33,7 +33,7 @@ void HomeController::show()
     inputs.layout = keyboard.family;
     inputs.keyboard = keyboard.kind;
     inputs.reduceMotion = services_.motion && services_.motion->reduceMotion();
-    window_ = std::make_unique<HomeWindow>(*services_.engine, std::move(model), inputs, services_.activator);
+    window_ = std::make_unique<HomeWindow>(*services_.engine, std::move(model), inputs, true, services_.activator);
     if (const QString errors = window_->loadErrors(); !errors.isEmpty())
         log_.error(QStringLiteral("home: the page did not load: ") + errors);
     window_->bringForward();

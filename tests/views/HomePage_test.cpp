@@ -16,6 +16,7 @@
 #include "support/QtPrinters.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QKeySequence>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -25,6 +26,8 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace mendra;
 using fakes::FakePasteboardWriter;
@@ -58,9 +61,23 @@ void typeText(QWindow& window, const QString& text)
         pressKey(window, QKeySequence(QString(c.toUpper()))[0].key(), {}, QString(c));
 }
 
+// Turns the page, as the wheel would, until `item` lies inside the window.
+void turnTo(QQuickWindow& window, QQuickItem* item)
+{
+    auto* page = window.contentItem()->findChild<QQuickItem*>(QStringLiteral("homeScroller"));
+    ASSERT_TRUE(page);
+    auto* content = page->property("contentItem").value<QQuickItem*>();
+    const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+    const qreal most = page->property("contentHeight").toReal() - page->height();
+    const qreal y = page->property("contentY").toReal();
+    if (top < y || top + item->height() > y + page->height())
+        page->setProperty("contentY", std::clamp(top + item->height() - page->height(), 0.0, std::max(most, 0.0)));
+}
+
 void click(QQuickWindow& window, QQuickItem* item)
 {
     ASSERT_TRUE(item);
+    turnTo(window, item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
 }
@@ -111,6 +128,13 @@ TEST_F(HomePageTest, AFixedSizeWindowOfThePageWidth)
     EXPECT_EQ(window().width(), 720);
     EXPECT_EQ(window().minimumSize(), window().maximumSize());
     EXPECT_EQ(window().size(), window().minimumSize());
+    // No higher than the screen's work area allows, with room for the frame: the page scrolls within it.
+    const QRect area = window().screen()->availableGeometry();
+    EXPECT_LE(window().height(), area.height() - 2 * CorvaneWindow::screenMargin);
+    auto* page = root()->findChild<QQuickItem*>(QStringLiteral("homeScroller"));
+    ASSERT_TRUE(page);
+    EXPECT_GE(qCeil(page->property("contentHeight").toReal()), window().height());
+    EXPECT_EQ(page->height(), window().height());
     EXPECT_EQ(window().title(), QStringLiteral("Corvane"));
     EXPECT_FALSE(window().flags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(window().flags() & Qt::WindowCloseButtonHint);

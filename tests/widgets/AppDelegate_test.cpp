@@ -668,9 +668,11 @@ TEST_F(AppDelegateTest, AProbeOfTheAppInFrontIsSavedAndSaidSoWhileTriggersWait)
     ASSERT_TRUE(spinUntil([&] { return reports().size() == 1; }));
     const PillState saved = PillState::error(QStringLiteral("Diagnostics saved"));
     EXPECT_EQ(pill.current(), saved);
+    // The log names the file, not the folder that holds the user's home.
     const QString path = QDir(*probeFolder).filePath(reports()[0]);
     EXPECT_EQ(appLines().filter(QStringLiteral("probe ")),
-              (QStringList{QStringLiteral("probe saved status=completed"), QStringLiteral("probe report: ") + path}));
+              (QStringList{QStringLiteral("probe saved status=completed"),
+                           QStringLiteral("probe report: ") + reports()[0]}));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(mendra::testing::probeReportProblems(file.readAll()), QStringList());
