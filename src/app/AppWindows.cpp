@@ -31,6 +31,7 @@ AppWindows::AppWindows(Services services)
           s.trusted = [this] { return services_.trust->isTrusted(); };
           s.keyboard = [this] { return services_.keyboard().kind; };
           s.preferredLanguages = services_.preferredLanguages;
+          s.currentDesktop = services_.currentDesktop;
           s.menuBarIconHidden = [this] { return menuBarIconHidden(); };
           s.programsToRestart = [this] { return services_.programs ? services_.programs->names() : QStringList(); };
           s.showHome = [this] { showHome(); };

@@ -226,6 +226,7 @@ int Application::run()
     windowServices.preferredLanguages = QLocale::system().uiLanguages();
     windowServices.quit = [] { QCoreApplication::quit(); };
     windowServices.log = sink.get();
+    windowServices.currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     AppWindows windows(std::move(windowServices));
     shown = &windows;
     SettingsForm::Services settingsServices;

@@ -1,5 +1,6 @@
 #include "SetupScreenModel.h"
 
+#include "QmlSetupIllustrations.h"
 #include "QmlValues.h"
 #include "ViewContext.h"
 
@@ -125,6 +126,7 @@ SetupScreen::Inputs SetupScreenModel::inputs() const
         in.programsToRestart = setup_->programsToRestart();
     }
     if (const PreferenceStore* store = preferences()) {
+        in.accessibilitySwitch = setup_->accessibilitySwitch;
         in.tapRaw = store->string(MendraSettings::tapTriggerKey).value_or(QStringLiteral("option"));
         in.keySpec = MendraSettings::triggerSpec(*store);
     } else {
@@ -198,6 +200,11 @@ QVariant SetupScreenModel::currentSpec() const
 
 QString SetupScreenModel::restartTitle()
 {
+QVariantMap SetupScreenModel::switchRow() const
+{
+    return QmlSetupIllustrations::settingsRow(screen_.switchRow);
+}
+
     return SetupCopy::restartButton();
 }
 

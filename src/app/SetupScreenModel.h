@@ -52,6 +52,10 @@ class SetupScreenModel : public QObject {
     // The shortcut picture's key trigger: the key trigger when the choice is "key", else null.
     Q_PROPERTY(QVariant currentSpec READ currentSpec NOTIFY changed)
     // The texts of the step before the last step change, as they were: {plain, italic, line, extras}.
+    // The permission picture's switch: {path, title, label}.
+    Q_PROPERTY(QVariantMap switchRow READ switchRow NOTIFY changed)
+    // The done picture shows the tray menu; else the applications menu.
+    Q_PROPERTY(bool trayShown READ trayShown NOTIFY changed)
     Q_PROPERTY(QVariantMap leaving READ leaving NOTIFY stepChanged)
     Q_PROPERTY(QString restartTitle READ restartTitle CONSTANT)
     Q_PROPERTY(QString helpTitle READ helpTitle CONSTANT)
@@ -93,6 +97,8 @@ public:
     QVariant currentSpec() const;
     QVariantMap leaving() const { return leaving_; }
     static QString restartTitle();
+    QVariantMap switchRow() const;
+    bool trayShown() const { return screen_.trayShown; }
     static QString helpTitle();
     static QString helpUrl();
 

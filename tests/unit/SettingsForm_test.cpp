@@ -268,3 +268,6 @@ TEST(SettingsForm, TheLoginSwitchTheShortcutAndTheTexts)
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(form->shortcut()->text(), QStringLiteral("Ctrl+Alt+K"));
 }
+    // The streak's other place on this desktop is the tray icon's menu; there is no menu bar.
+    EXPECT_TRUE(form->notificationsFooter().contains("always in the tray menu and in Home"));
+    EXPECT_FALSE(form->notificationsFooter().contains("menu bar"));

@@ -33,7 +33,7 @@ QString dictionaryFooter()
 
 QString notificationsFooter()
 {
-    return QStringLiteral("Off by default. Your streak is always in the menu bar menu and in Home; this adds a "
+    return QStringLiteral("Off by default. Your streak is always in the tray menu and in Home; this adds a "
                           "notification on days you reach a milestone.");
 }
 

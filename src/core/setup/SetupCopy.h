@@ -1,5 +1,6 @@
 #pragma once
 #include "fix/Settings.h"
+#include "setup/DesktopAccessibility.h"
 #include "setup/SetupFlow.h"
 #include "setup/SetupStep.h"
 #include "setup/TrySample.h"
@@ -52,15 +53,18 @@ std::optional<QString> headlineKey(TapTrigger tap, const TriggerSpec& spec, Keyb
 QString shownTrigger(const std::optional<TriggerSpec>& candidate, const std::optional<TriggerSpec>& current,
                      TapTrigger stored, KeyboardFamily layout, KeyboardKind keyboard);
 
-// The help card of the permission step.
-QString fixTitle(FixKind kind);
-QString fixLine(FixKind kind);
+// The permission step's button, which switches accessibility on for the session on every desktop.
+QString accessibilityButton();
+// The help card of the permission step: the button again, and the desktop's own switch where it has one.
+QString fixTitle(FixKind kind, const std::optional<DesktopAccessibility::Place>& place = std::nullopt);
+QString fixLine(FixKind kind, const std::optional<DesktopAccessibility::Place>& place = std::nullopt);
 
 // The text with its first letter upper-cased, as a gesture phrase starts a line.
 QString capitalised(QString text);
 
 QString demoEyebrow();
 QString demoFixed();
+// The stale-grant card where the desktop has no switch of its own.
 QString staleFixTitle();
 QString staleFixLine();
 QString restartButton();
@@ -74,8 +78,10 @@ QString tapAgain();
 QString pressAgain();
 QString ejectYourself();
 // Reading other programs on Linux: those started before accessibility came on, and Chromium and Electron
-// programs, show their text only after a restart. Shown where access is asked for and where setup ends.
+// programs, show their text only after a restart. Said where access is asked for; where setup ends, the programs
+// still to restart are named, when there are any.
 QString restartAppsNote();
+// The steps that measure the programs to restart.
 bool showsRestartAppsNote(SetupStep step);
 // The programs open now that must be restarted to be read: before accessibility is on, those open now (said
 // after restartAppsNote); afterwards, those still started before it. A long list ends with how many more.

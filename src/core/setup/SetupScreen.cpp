@@ -28,7 +28,8 @@ QList<Extra> permissionExtras(const SetupScreen::Inputs& in)
     if (in.restartFailed)
         extras << note(warningSymbol, SetupCopy::restartFailed());
     if (const std::optional<FixKind> kind = flow.fixKind(in.now)) {
-        extras << Extra{Extra::Kind::card, {}, SetupCopy::fixTitle(*kind), SetupCopy::fixLine(*kind)};
+        extras << Extra{Extra::Kind::card, {}, SetupCopy::fixTitle(*kind, in.accessibilitySwitch),
+                        SetupCopy::fixLine(*kind, in.accessibilitySwitch)};
     } else {
         for (const PermissionGap gap : flow.missing())
             extras << note(warningSymbol, PermissionGaps::line(gap));
@@ -38,11 +39,13 @@ QList<Extra> permissionExtras(const SetupScreen::Inputs& in)
     return extras;
 }
 
-// Programs started before accessibility came on: said where access is asked for and where setup ends. Once it
-// is on, the programs still to restart are named alone.
+// Programs started before accessibility came on: said where access is asked for, and where setup ends only while
+// a program still needs its restart. Once it is on, the programs still to restart are named alone.
 QList<Extra> restartApps(const SetupScreen::Inputs& in)
 {
     if (!SetupCopy::showsRestartAppsNote(in.flow.current()))
+        return {};
+    if (in.flow.current() == SetupStep::done && in.programsToRestart.isEmpty())
         return {};
     const bool on = in.flow.facts().trusted;
     const QString symbol = QStringLiteral("arrow.clockwise");
@@ -101,6 +104,8 @@ SetupScreen SetupScreen::of(const Inputs& in)
         || in.keySpec != TriggerSpec::rightOption();
     s.granted = flow.facts().trusted;
     s.highlightFix = flow.showsFix(in.now);
+    s.switchRow = SettingsRowIllustration::texts(in.accessibilitySwitch);
+    s.trayShown = !in.menuBarIconHidden;
 
     switch (s.step) {
     case SetupStep::move:

@@ -308,6 +308,7 @@ Rectangle {
                     granted: screen.granted
                     highlightFix: screen.highlightFix
                     animate: root.animate
+                    texts: screen.switchRow
                 }
             }
         }
@@ -354,7 +355,16 @@ Rectangle {
                     keyLine: screen.demoKeyLine
                     progress: root.animate ? undefined : 1
                 }
-                MenuIllustration { anchors.horizontalCenter: parent.horizontalCenter }
+                MenuIllustration {
+                    objectName: "trayMenu"
+                    visible: screen.trayShown
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
+                AppsMenuIllustration {
+                    objectName: "appsMenu"
+                    visible: !screen.trayShown
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
             }
         }
     }
