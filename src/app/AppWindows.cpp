@@ -52,12 +52,9 @@ AppWindows::~AppWindows() = default;
 
 std::unique_ptr<ShellWindow> AppWindows::makeSetupWindow(SetupModel& model, std::function<void()> closed)
 {
-    const ViewContext::Keyboard keyboard = services_.keyboard();
     auto* login = new LaunchAtLoginToggle(*services_.loginItem, *services_.defaults,
                                           Logger(*services_.log, LogCategory::install), LaunchAtLogin::toggleLabel());
     SetupWindow::Inputs inputs;
-    inputs.layout = keyboard.family;
-    inputs.shortcut = services_.shortcuts->shortcut(ShortcutRegistry::Name::fixSelection);
     inputs.login = login;
     inputs.quit = services_.quit;
     auto window = std::make_unique<SetupWindow>(*services_.engine, model, inputs, services_.activator);

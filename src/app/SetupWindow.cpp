@@ -1,7 +1,5 @@
 #include "SetupWindow.h"
 
-#include "QmlValues.h"
-
 #include <QQuickItem>
 
 namespace mendra {
@@ -11,8 +9,6 @@ SetupWindow::SetupWindow(QQmlEngine& engine, SetupModel& model, Inputs inputs, W
 {
     setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject*>(&model_))},
                           {QStringLiteral("animate"), inputs_.animate},
-                          {QStringLiteral("layout"), QmlValues::family(inputs_.layout)},
-                          {QStringLiteral("shortcut"), QmlValues::shortcut(inputs_.shortcut)},
                           {QStringLiteral("login"), QVariant::fromValue(inputs_.login)}});
     setSource(QUrl(QStringLiteral("qrc:/Mendra/Ui/qml/Setup/SetupView.qml")));
     if (QQuickItem* root = rootObject()) {

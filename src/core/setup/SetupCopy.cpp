@@ -26,7 +26,7 @@ QString howToFix(const QString& gesture)
         + u'.';
 }
 
-QString keyText(KeyboardFamily layout)
+QString keyText(const KeyboardLayout& layout)
 {
     return TapTrigger::topLeftGlyph(layout);
 }
@@ -74,7 +74,7 @@ SetupScreenCopy forStep(SetupStep step, TapTrigger tap, const QString& key)
     return forStep(step, tap.instruction(key), std::nullopt, false);
 }
 
-SetupScreenCopy forStep(SetupStep step, TapTrigger tap, KeyboardFamily layout)
+SetupScreenCopy forStep(SetupStep step, TapTrigger tap, const KeyboardLayout& layout)
 {
     return forStep(step, tap, keyText(layout));
 }
@@ -89,7 +89,7 @@ QString celebrateLine(TapTrigger tap, const QString& key)
     return celebrateLine(tap.instruction(key));
 }
 
-QString celebrateLine(TapTrigger tap, KeyboardFamily layout)
+QString celebrateLine(TapTrigger tap, const KeyboardLayout& layout)
 {
     return celebrateLine(tap, keyText(layout));
 }
@@ -104,7 +104,7 @@ QString celebrate(TapTrigger tap, const QString& key)
     return celebrate(tap.instruction(key));
 }
 
-QString celebrate(TapTrigger tap, KeyboardFamily layout)
+QString celebrate(TapTrigger tap, const KeyboardLayout& layout)
 {
     return celebrate(tap, keyText(layout));
 }
@@ -121,7 +121,7 @@ QString reset(KeyboardKind keyboard)
 }
 
 std::optional<QString> headlineKey(TapTrigger tap, const TriggerSpec& spec, KeyboardKind keyboard,
-                                   KeyboardFamily layout)
+                                   const KeyboardLayout& layout)
 {
     switch (tap) {
     case TapTrigger::option:
@@ -133,18 +133,18 @@ std::optional<QString> headlineKey(TapTrigger tap, const TriggerSpec& spec, Keyb
         return keyText(layout);
     case TapTrigger::key:
         // Apple modifier keys spelled out ("right Command"); any other key by its name on this keyboard.
-        return spec.keyWords(keyboard);
+        return spec.keyWords(keyboard, layout);
     }
     return std::nullopt;
 }
 
 QString shownTrigger(const std::optional<TriggerSpec>& candidate, const std::optional<TriggerSpec>& current,
-                     TapTrigger stored, KeyboardFamily layout, KeyboardKind keyboard)
+                     TapTrigger stored, const KeyboardLayout& layout, KeyboardKind keyboard)
 {
     if (candidate)
-        return candidate->instruction(keyboard);
+        return candidate->instruction(keyboard, layout);
     if (current)
-        return current->instruction(keyboard);
+        return current->instruction(keyboard, layout);
     return gestureOrDefault(stored.instruction(layout, keyboard));
 }
 

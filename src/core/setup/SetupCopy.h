@@ -29,18 +29,18 @@ namespace SetupCopy {
 
 SetupScreenCopy forStep(SetupStep step, const std::optional<QString>& gesture, const std::optional<QString>& keyWords,
                         bool menuBarIconHidden);
-// The same, with the phrase of a trigger choice; `key` names the key, or `layout` chooses "§" or the grave accent.
+// The same, with the phrase of a trigger choice; `key` names the key, or `layout` names the section key.
 SetupScreenCopy forStep(SetupStep step, TapTrigger tap, const QString& key);
-SetupScreenCopy forStep(SetupStep step, TapTrigger tap, KeyboardFamily layout);
+SetupScreenCopy forStep(SetupStep step, TapTrigger tap, const KeyboardLayout& layout);
 
 // The try-it step's sentence while it celebrates: the gesture phrase never breaks across lines.
 QString celebrateLine(const std::optional<QString>& gesture);
 QString celebrateLine(TapTrigger tap, const QString& key);
-QString celebrateLine(TapTrigger tap, KeyboardFamily layout);
+QString celebrateLine(TapTrigger tap, const KeyboardLayout& layout);
 // "That's it. " and the same sentence, as plain text.
 QString celebrate(const std::optional<QString>& gesture);
 QString celebrate(TapTrigger tap, const QString& key);
-QString celebrate(TapTrigger tap, KeyboardFamily layout);
+QString celebrate(TapTrigger tap, const KeyboardLayout& layout);
 // Shown once a key is confirmed.
 QString gotIt(const QString& gesture);
 // The button that goes back to a tap of right Option, named for the keyboard.
@@ -48,10 +48,10 @@ QString reset(KeyboardKind keyboard);
 
 // The key's words for the shortcut step's headline; nothing while the trigger is off.
 std::optional<QString> headlineKey(TapTrigger tap, const TriggerSpec& spec, KeyboardKind keyboard,
-                                   KeyboardFamily layout);
+                                   const KeyboardLayout& layout);
 // The gesture phrase shown while recording: the candidate's, else the current key's, else the stored choice's.
 QString shownTrigger(const std::optional<TriggerSpec>& candidate, const std::optional<TriggerSpec>& current,
-                     TapTrigger stored, KeyboardFamily layout, KeyboardKind keyboard);
+                     TapTrigger stored, const KeyboardLayout& layout, KeyboardKind keyboard);
 
 // The permission step's button, which switches accessibility on for the session on every desktop.
 QString accessibilityButton();

@@ -82,7 +82,7 @@ SetupScreen SetupScreen::of(const Inputs& in)
     SetupScreen s;
     s.step = flow.current();
     s.choice = in.tapOverride.value_or(TapTrigger::fromRaw(in.tapRaw).value_or(TapTrigger::option));
-    s.gesture = s.choice == TapTrigger::key ? std::optional<QString>(in.keySpec.instruction(keyboard))
+    s.gesture = s.choice == TapTrigger::key ? std::optional<QString>(in.keySpec.instruction(keyboard, in.layout))
                                             : s.choice.instruction(in.layout, keyboard);
     s.copy = SetupCopy::forStep(s.step, s.gesture,
                                 SetupCopy::headlineKey(s.choice, in.keySpec, keyboard, in.layout),

@@ -32,7 +32,7 @@ struct SetupScreen {
         QString tapRaw;                    // the stored trigger choice; one that names no choice counts as option
         std::optional<TapTrigger> tapOverride;
         TriggerSpec keySpec = TriggerSpec::rightOption(); // the stored key trigger, or its override
-        KeyboardFamily layout = KeyboardFamily::ansi;
+        KeyboardLayout layout;
         std::optional<HotkeyCombo> fixShortcut; // the caps of the trigger "off"
         // Programs open now that cannot be read until they are restarted.
         QStringList programsToRestart;
