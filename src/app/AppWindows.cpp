@@ -31,6 +31,7 @@ AppWindows::AppWindows(Services services)
           s.trusted = [this] { return services_.trust->isTrusted(); };
           s.keyboard = [this] { return services_.keyboard().kind; };
           s.preferredLanguages = services_.preferredLanguages;
+          s.currentDesktop = services_.currentDesktop;
           s.menuBarIconHidden = [this] { return menuBarIconHidden(); };
           s.programsToRestart = [this] { return services_.programs ? services_.programs->names() : QStringList(); };
           s.showHome = [this] { showHome(); };
@@ -51,12 +52,9 @@ AppWindows::~AppWindows() = default;
 
 std::unique_ptr<ShellWindow> AppWindows::makeSetupWindow(SetupModel& model, std::function<void()> closed)
 {
-    const ViewContext::Keyboard keyboard = services_.keyboard();
     auto* login = new LaunchAtLoginToggle(*services_.loginItem, *services_.defaults,
                                           Logger(*services_.log, LogCategory::install), LaunchAtLogin::toggleLabel());
     SetupWindow::Inputs inputs;
-    inputs.layout = keyboard.family;
-    inputs.shortcut = services_.shortcuts->shortcut(ShortcutRegistry::Name::fixSelection);
     inputs.login = login;
     inputs.quit = services_.quit;
     inputs.motion = services_.motion;

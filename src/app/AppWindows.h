@@ -51,6 +51,8 @@ public:
         std::optional<QString> bundleID;
         std::function<ViewContext::Keyboard()> keyboard;
         QStringList preferredLanguages;
+        // The session's desktop, as XDG_CURRENT_DESKTOP names it.
+        QString currentDesktop;
         std::function<void()> quit;
         LogSink* log = nullptr;
     };

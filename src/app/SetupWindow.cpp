@@ -1,7 +1,5 @@
 #include "SetupWindow.h"
 
-#include "QmlValues.h"
-
 #include <QGuiApplication>
 #include <QQuickItem>
 
@@ -12,8 +10,6 @@ SetupWindow::SetupWindow(QQmlEngine& engine, SetupModel& model, Inputs inputs, W
 {
     setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject*>(&model_))},
                           {QStringLiteral("animate"), inputs_.animate},
-                          {QStringLiteral("layout"), QmlValues::family(inputs_.layout)},
-                          {QStringLiteral("shortcut"), QmlValues::shortcut(inputs_.shortcut)},
                           {QStringLiteral("login"), QVariant::fromValue(inputs_.login)},
                           {QStringLiteral("reduceMotion"), inputs_.motion && inputs_.motion->reduceMotion()}});
     setSource(QUrl(QStringLiteral("qrc:/Mendra/Ui/qml/Setup/SetupView.qml")));

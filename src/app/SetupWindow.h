@@ -3,8 +3,6 @@
 
 #include "setup/SetupModel.h"
 #include "shell/ReduceMotionSetting.h"
-#include "triggers/HotkeyCombo.h"
-#include "triggers/Trigger.h"
 
 #include <functional>
 #include <optional>
@@ -16,9 +14,8 @@ namespace mendra {
 class SetupWindow final : public CorvaneWindow {
     Q_OBJECT
 public:
+    // The view reads the keyboard, the stored trigger and the fix shortcut itself, and follows their changes.
     struct Inputs {
-        KeyboardFamily layout = KeyboardFamily::ansi;
-        std::optional<HotkeyCombo> shortcut; // the fix shortcut, drawn when the trigger is off
         QObject* login = nullptr;            // the launch-at-login switch's model
         std::function<void()> quit;          // the move step's Quit
         bool animate = true;                 // false: a still of the view, for pictures of it

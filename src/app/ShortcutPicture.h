@@ -16,7 +16,8 @@ namespace mendra {
 // What the shortcut step's picture draws, read from the setup model as the user presses keys: the big cap, the
 // instruction line and the card of good keys. Inputs: the setup model, the stored trigger choice ("section",
 // "option", "command", "off", "key"), the key trigger in effect ({code, mode} or null) and the layout family
-// ("ansi", "iso", "jis").
+// ("ansi", "iso", "jis"; "" for the keyboard's own, its section key named as the active layout types it, followed
+// as it changes).
 class ShortcutPicture : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -79,10 +80,15 @@ signals:
 private:
     const SetupFlow* flow() const;
     void inputs();
+    // The keyboard's own layout, unless a family is given: measured once, then on each change of the keyboard.
+    void followKeyboard();
+    void measureKeyboard();
 
     QPointer<SetupModel> setup_;
     ShortcutIllustration picture_;
     QMetaObject::Connection watching_;
+    QMetaObject::Connection keyboardWatch_;
+    bool layoutGiven_ = false;
     double now_ = 0;
 };
 

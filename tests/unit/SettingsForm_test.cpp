@@ -26,7 +26,7 @@ struct Rig {
     fakes::RecordingMilestoneNotifier notifier;
     fakes::RecordingLogSink sink;
 
-    std::unique_ptr<SettingsForm> form(KeyboardFamily layout = KeyboardFamily::ansi,
+    std::unique_ptr<SettingsForm> form(const KeyboardLayout& layout = KeyboardFamily::ansi,
                                        KeyboardKind keyboard = KeyboardKind::other)
     {
         SettingsForm::Services services;
@@ -127,6 +127,34 @@ TEST(SettingsForm, TheTriggerPickerListsTheChoicesInTheKeyboardsOwnWords)
                                                               "With a double tap, typing with the key, using it in "
                                                               "another shortcut, or clicking never counts as a tap."));
     }
+}
+
+// A PC board of the ISO family with a US or German layout has no "§": its key left of 1 is named as the layout
+// types it, and follows another layout while the window is open.
+TEST(SettingsForm, TheSectionKeyIsNamedAsTheActiveLayoutTypesIt)
+{
+    Rig rig;
+    rig.defaults.setString(MendraSettings::tapTriggerKey, QStringLiteral("section"));
+    auto form = rig.form(KeyboardLayout(KeyboardFamily::iso, QStringLiteral("`")));
+    EXPECT_EQ(form->trigger()->labels().value(0), QStringLiteral("` key"));
+    EXPECT_EQ(form->trigger()->currentLabel(), QStringLiteral("` key"));
+    EXPECT_TRUE(form->triggerFooter().startsWith(QStringLiteral("The shortcut always works too. With the ` key,")));
+
+    QSignalSpy labels(form->trigger(), &PreferenceChoice::labelsChanged);
+    QSignalSpy chosen(form->trigger(), &PreferenceChoice::currentIndexChanged);
+    QSignalSpy footer(form.get(), &SettingsForm::layoutChanged);
+    form->setLayout(KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^")));
+    EXPECT_EQ(form->trigger()->labels().value(0), QStringLiteral("^ key"));
+    EXPECT_EQ(form->trigger()->currentLabel(), QStringLiteral("^ key"));
+    EXPECT_EQ(form->trigger()->currentIndex(), 0);
+    EXPECT_TRUE(form->triggerFooter().startsWith(QStringLiteral("The shortcut always works too. With the ^ key,")));
+    EXPECT_EQ(labels.count(), 1);
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_EQ(footer.count(), 1);
+    // The same layout again tells nothing; nothing is written.
+    form->setLayout(KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^")));
+    EXPECT_EQ(labels.count(), 1);
+    EXPECT_EQ(rig.defaults.keys(), QStringList{QString(MendraSettings::tapTriggerKey)});
 }
 
 TEST(SettingsForm, PickersShowTheStoredChoiceAndWriteOnlyTheirOwnKey)
@@ -281,6 +309,9 @@ TEST(SettingsForm, TheLoginSwitchTheShortcutAndTheTexts)
     EXPECT_TRUE(form->fixLevelFooter().startsWith("Tap again on the fixed text to go one step deeper"));
     EXPECT_TRUE(form->dictionaryFooter().contains("Your list stays on this computer;"));
     EXPECT_TRUE(form->notificationsFooter().startsWith("Off by default."));
+    // The streak's other place on this desktop is the tray icon's menu; there is no menu bar.
+    EXPECT_TRUE(form->notificationsFooter().contains("always in the tray menu and in Home"));
+    EXPECT_FALSE(form->notificationsFooter().contains("menu bar"));
 
     EXPECT_EQ(form->launchAtLogin()->label(), QStringLiteral("Start Corvane when you log in"));
     EXPECT_TRUE(form->launchAtLogin()->on());

@@ -175,6 +175,14 @@ TEST(SetupScreen, ThePermissionStepShowsItsNotesTheHelpCardOrTheGaps)
     EXPECT_EQ(screen.extras[3].text, SetupCopy::restartAppsNote() + " Open now: Chromium.");
     EXPECT_TRUE(screen.highlightFix);
     EXPECT_EQ(screen.secondary, Secondary::none);
+    // Without a switch of the desktop's own, the card and the picture show the setup's button; on Xfce its switch.
+    EXPECT_EQ(screen.switchRow, SettingsRowIllustration::texts(std::nullopt));
+    EXPECT_TRUE(screen.switchRow.path.endsWith("Turn on accessibility"));
+    in.accessibilitySwitch = DesktopAccessibility::place(QStringLiteral("XFCE"));
+    screen = SetupScreen::of(in);
+    EXPECT_EQ(screen.extras[2].text, SetupCopy::fixTitle(FixKind::checkSwitch, in.accessibilitySwitch));
+    EXPECT_TRUE(screen.extras[2].text.contains("Settings \u203A Accessibility"));
+    EXPECT_EQ(screen.switchRow.title, "Enable assistive technologies");
 
     // Trusted but the keys cannot be watched: that gap, and the button that restarts the program.
     const SetupScreen keys = SetupScreen::of(on(flowAt(SetupStep::permission, keysMissing)));
@@ -239,11 +247,16 @@ TEST(SetupScreen, TryItCelebratesAndDoneNamesTheProgramsToRestart)
     EXPECT_EQ(celebrating.secondary, Secondary::none);
     EXPECT_TRUE(celebrating.extras.isEmpty());
 
+    // Nothing to restart, nothing said: the paragraph about restarting belongs to the programs that need it.
     SetupScreen::Inputs done = on(flowAt(SetupStep::done));
-    EXPECT_EQ(SetupScreen::of(done).extras, QList<Extra>{note("arrow.clockwise", SetupCopy::restartAppsNote())});
+    EXPECT_TRUE(SetupScreen::of(done).extras.isEmpty());
     done.programsToRestart = {QStringLiteral("Chromium"), QStringLiteral("Code")};
     EXPECT_EQ(SetupScreen::of(done).extras,
               QList<Extra>{note("arrow.clockwise", "Restart Chromium and Code so Corvane can read them.")});
+    EXPECT_TRUE(SetupScreen::of(done).trayShown);
+    // Without a tray the sentence sends the user to the applications menu, and the picture shows it.
     done.menuBarIconHidden = true;
     EXPECT_TRUE(SetupScreen::of(done).line.contains("no system tray"));
+    EXPECT_TRUE(SetupScreen::of(done).line.contains("applications menu"));
+    EXPECT_FALSE(SetupScreen::of(done).trayShown);
 }

@@ -40,6 +40,7 @@ struct SetupWiringTest : ::testing::Test {
     std::vector<fakes::FakeShellWindow*> windows;
     std::unique_ptr<RunningCopy> copy;
     std::unique_ptr<SetupWiring> wiring;
+    QString currentDesktop = QStringLiteral("XFCE");
 
     void make(const QString& appPath = QStringLiteral("/opt/Corvane"))
     {
@@ -60,6 +61,7 @@ struct SetupWiringTest : ::testing::Test {
         s.keyboard = [] { return KeyboardKind::other; };
         s.menuBarIconHidden = [this] { return iconHidden; };
         s.programsToRestart = [this] { return programs; };
+        s.currentDesktop = currentDesktop;
         s.showHome = [this] { log << QStringLiteral("showHome"); };
         s.makeWindow = [this](SetupModel& model, std::function<void()> closed) {
             log << QStringLiteral("build ") + model.step();
@@ -188,6 +190,8 @@ TEST_F(SetupWiringTest, TheEjectHintIsShownOnceAndTheIconAndProgramsAreMeasured)
     EXPECT_FALSE(defaults.contains(MendraSettings::ejectHintKey));
     EXPECT_FALSE(model().menuBarIconHidden());
     EXPECT_EQ(model().programsToRestart(), programs);
+    EXPECT_EQ(model().accessibilitySwitch, DesktopAccessibility::place(QStringLiteral("XFCE")));
+    EXPECT_TRUE(model().accessibilitySwitch.has_value());
 
     // Each poll asks again.
     iconHidden = true;

@@ -133,6 +133,8 @@ TEST_F(StatusMenuTest, BuiltMenuHasEveryRowInOrder)
     for (const auto& a : actions) {
         EXPECT_EQ(row(a.row).action, a.action) << a.row;
         EXPECT_EQ(row(a.row).shortcut, QString::fromUtf8(a.shortcut)) << a.row;
+        // Only the fix shortcut acts everywhere; the others act only in the menu the program draws itself.
+        EXPECT_EQ(row(a.row).menuKey, a.row == Row::settings || a.row == Row::quit) << a.row;
     }
     // The device-key line is never a choice.
     EXPECT_FALSE(row(Row::keyProblem).enabled);

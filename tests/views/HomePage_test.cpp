@@ -4,7 +4,9 @@
 #include "HomeController.h"
 #include "PracticeTextView.h"
 #include "SquiggleLayoutManager.h"
+#include "ViewContext.h"
 #include "ViewEngine.h"
+#include "ViewItems.h"
 #include "ViewSnapshot.h"
 
 #include "capture/SystemClipboard.h"
@@ -23,6 +25,7 @@
 // The view tests run under a QGuiApplication: QTest's mouse functions must not take it for a QApplication.
 #undef QT_WIDGETS_LIB
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -95,6 +98,7 @@ protected:
         services.shortcuts = &shortcuts;
         services.clipboard = &clipboard;
         services.system = &desktop;
+        services.keyboard = [this] { return keyboard; };
         services.now = [] { return QDateTime::fromString(QStringLiteral("2026-12-17T10:00:00Z"), Qt::ISODate); };
         controller = std::make_unique<HomeController>(services, Logger(ui.sink, LogCategory::app));
     }
@@ -117,6 +121,7 @@ protected:
     FakePasteboardWriter writer;
     SystemClipboard clipboard{writer};
     fakes::FakeInputEnvironment desktop;
+    ViewContext::Keyboard keyboard;
     std::unique_ptr<HomeController> controller;
 };
 
@@ -253,6 +258,38 @@ TEST_F(HomePageTest, TheTryItCardFollowsTheTriggerAndTheRecordedShortcut)
     EXPECT_TRUE(shownText().contains(QStringLiteral("then tap Alt twice.")));
     defaults.setString(MendraSettings::tapTriggerKey, QStringLiteral("off"));
     EXPECT_TRUE(shownText().contains(QStringLiteral("then set a shortcut in Settings.")));
+}
+
+// The card's caps and sentence follow the stored key and the keyboard while Home is open: a key recorded in setup
+// or written by another process, another layout. A PC board of the ISO family with a US layout names its section
+// key "`", with a German one "^".
+TEST_F(HomePageTest, TheTryItCardsKeysFollowTheStoredKeyAndTheKeyboard)
+{
+    ViewContext& views = *ViewContext::of(&ui.engine);
+    views.setPreferences(&defaults);
+    keyboard = {KeyboardLayout(KeyboardFamily::iso, QStringLiteral("`")), KeyboardKind::other};
+    views.setKeyboard([this] { return keyboard; });
+    const auto restore = qScopeGuard([&views] {
+        views.setPreferences(nullptr);
+        views.setKeyboard({});
+    });
+    MendraSettings::setTrigger(TriggerSpec::rightOption(), defaults);
+    show();
+    QQuickItem* caps = viewtest::findItem(root(), QStringLiteral("tryItCaps"));
+    ASSERT_TRUE(caps);
+    EXPECT_EQ(caps->property("caps").toStringList(), QStringList{"right Alt"});
+
+    MendraSettings::setTrigger({TriggerKeys::pause, TriggerMode::press}, defaults);
+    EXPECT_EQ(caps->property("caps").toStringList(), QStringList{"Pause"});
+    EXPECT_TRUE(shownText().contains(QStringLiteral("then press Pause.")));
+
+    MendraSettings::setTrigger(TriggerSpec::section(), defaults);
+    EXPECT_EQ(caps->property("caps").toStringList(), QStringList{"`"});
+    EXPECT_TRUE(shownText().contains(QStringLiteral("then press `.")));
+    keyboard.layout = KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^"));
+    views.tellKeyboardChanged();
+    EXPECT_EQ(caps->property("caps").toStringList(), QStringList{"^"});
+    EXPECT_TRUE(shownText().contains(QStringLiteral("then press ^.")));
 }
 
 TEST_F(HomePageTest, TheTryItBoxIsAPracticeTargetOnlyWhileItHasTheFocusOfTheActiveWindow)

@@ -33,7 +33,7 @@ public:
 };
 
 struct State {
-    KeyboardFamily layout = KeyboardFamily::ansi;
+    KeyboardLayout layout = KeyboardFamily::ansi;
     KeyboardKind keyboard = KeyboardKind::other;
     QVariantMap preferences;
     std::function<void(SettingsForm&)> prepare; // typed words, a recording, ...
@@ -74,7 +74,7 @@ ViewSnapshot::Snapshot settingsWindow(QQmlEngine& engine, const State& state)
     services.log = &sink;
     services.layout = state.layout;
     services.keyboard = state.keyboard;
-    services.translateKey = [family = state.layout](quint32 scanCode) -> std::optional<quint16> {
+    services.translateKey = [family = state.layout.family](quint32 scanCode) -> std::optional<quint16> {
         const auto code = X11KeyCodes::virtualKeyCode(XKeyCode(quint8(scanCode)), family);
         return code ? std::optional<quint16>(code->value) : std::nullopt;
     };
@@ -117,6 +117,12 @@ void addSettings(Catalog& c)
     State iso = apple;
     iso.keyboard = KeyboardKind::other;
     c.add(g, "window-pc-iso", [iso](QQmlEngine& engine) { return settingsWindow(engine, iso); });
+
+    // A PC board of the ISO family (pc105, as Debian sets it up) with a German layout: the key left of 1 types "^".
+    State german = iso;
+    german.layout = KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^"));
+    german.preferences.insert(MendraSettings::tapTriggerKey, QStringLiteral("section"));
+    c.add(g, "window-pc-iso-german-layout", [german](QQmlEngine& engine) { return settingsWindow(engine, german); });
 
     State language;
     language.openPicker = QStringLiteral("languagePicker");

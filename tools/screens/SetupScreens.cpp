@@ -132,9 +132,14 @@ void addSetup(Catalog& c)
     c.add(g, "settings-row-waiting-highlighted",
           panel("SettingsRowIllustration { highlightFix: true; seconds: 2.2 }"));
     c.add(g, "settings-row-reduced-motion", panel("SettingsRowIllustration { reduceMotion: true; seconds: 2.2 }"));
+    // Where the desktop has a switch of its own, the picture shows it.
+    c.add(g, "settings-row-xfce",
+          panel("SettingsRowIllustration { texts: SetupIllustrations.settingsRowOn(\"XFCE\"); seconds: 0 }"));
 
     c.add(g, "move", panel("MoveIllustration {}"));
     c.add(g, "menu", panel("MenuIllustration {}"));
+    // The done step on a desktop without a system tray: where the program is in the applications menu.
+    c.add(g, "apps-menu", panel("AppsMenuIllustration {}"));
 
     // The shortcut step: the trigger off, a candidate at rest and pressed, the section key on an ISO board.
     const QString shortcut = QStringLiteral("ShortcutIllustration { width: 428; height: 508; animate: false; ");

@@ -30,11 +30,11 @@ std::optional<TriggerSpec> ShortcutIllustration::bigCap(const SetupFlow& flow) c
 
 QList<ShortcutIllustration::GoodKey> ShortcutIllustration::goodKeys(const SetupFlow& flow) const
 {
-    const bool section = layout == KeyboardFamily::iso || flow.sectionPressed();
+    const bool section = layout.family == KeyboardFamily::iso || flow.sectionPressed();
     const auto emphasised = marked(flow);
     QList<GoodKey> keys;
     for (const TriggerSpec& spec : TriggerShortlist::ranked(keyboard, flow.f18Detected(), section)) {
-        keys.append({spec, spec.keyName(keyboard), spec.instruction(keyboard), modeVerb(spec.mode),
+        keys.append({spec, spec.keyName(keyboard, layout), spec.instruction(keyboard, layout), modeVerb(spec.mode),
                      spec.sameKey(emphasised)});
     }
     return keys;

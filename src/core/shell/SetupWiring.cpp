@@ -56,6 +56,7 @@ void SetupWiring::build()
     model->measureMenuBar = services_.menuBarIconHidden;
     model->setMenuBarIconHidden(services_.menuBarIconHidden().value_or(false));
     model->measurePrograms = services_.programsToRestart;
+    model->accessibilitySwitch = DesktopAccessibility::place(services_.currentDesktop);
     if (SetupCopy::showsRestartAppsNote(model->flow().current()))
         model->setProgramsToRestart(services_.programsToRestart());
 

@@ -26,12 +26,20 @@ const QString changeIt = QStringLiteral(" Change it...");
 // The date moves the week and the streak on.
 constexpr double minuteSeconds = 60;
 
-StatusMenuEntry item(const QString& title, A action, const QString& shortcut = {})
+StatusMenuEntry item(const QString& title, A action)
 {
     StatusMenuEntry entry;
     entry.title = title;
     entry.action = action;
-    entry.shortcut = shortcut;
+    return entry;
+}
+
+// A row with a key that acts while the menu is open.
+StatusMenuEntry keyed(const QString& title, A action, const QString& key)
+{
+    StatusMenuEntry entry = item(title, action);
+    entry.shortcut = key;
+    entry.menuKey = true;
     return entry;
 }
 
@@ -76,13 +84,13 @@ QList<StatusMenuEntry> layout()
     rows[StatusMenu::keyProblem].enabled = false;
     rows[StatusMenu::shortcutProblem] = hidden(A::showSettings);
     rows[StatusMenu::thirdSeparator] = StatusMenuEntry::separator();
-    rows[StatusMenu::settings] = item(QStringLiteral("Settings..."), A::showSettings, QStringLiteral("Ctrl+,"));
+    rows[StatusMenu::settings] = keyed(QStringLiteral("Settings..."), A::showSettings, QStringLiteral("Ctrl+,"));
     rows[StatusMenu::loginProblem] = hidden(A::openLoginItems);
     rows[StatusMenu::login] = item(LaunchAtLogin::toggleLabel(), A::toggleLogin);
     rows[StatusMenu::login].checkable = true;
     rows[StatusMenu::accessibility] = item(QStringLiteral("Accessibility Permission..."), A::showOnboarding);
     rows[StatusMenu::fourthSeparator] = StatusMenuEntry::separator();
-    rows[StatusMenu::quit] = item(QStringLiteral("Quit ") + Brand::name, A::quit, QStringLiteral("Ctrl+Q"));
+    rows[StatusMenu::quit] = keyed(QStringLiteral("Quit ") + Brand::name, A::quit, QStringLiteral("Ctrl+Q"));
     return rows;
 }
 

@@ -18,10 +18,11 @@ Rectangle {
     // "" for the stored trigger choice, else a choice in its place; likewise a key trigger ({code, mode}).
     property string tapOverride: ""
     property var specOverride: null
-    // "ansi", "iso" or "jis"; "" for the keyboard's own.
+    // "ansi", "iso" or "jis"; "" for the keyboard's own, followed as it changes.
     property string layout: ""
-    // The fix shortcut ({key, modifiers}), drawn when the trigger is off.
-    property var shortcut: null
+    // The fix shortcut ({key, modifiers}, or null for none), drawn when the trigger is off; undefined for the
+    // stored one, followed as it changes.
+    property var shortcut: undefined
     // The launch-at-login switch's model, shown on the done step.
     property QtObject login: null
 
@@ -45,7 +46,7 @@ Rectangle {
         tapOverride: root.tapOverride
         specOverride: root.specOverride
         shortcut: root.shortcut
-        Component.onCompleted: if (root.layout !== "") screen.layout = root.layout
+        layout: root.layout
 
         onStepChanged: {
             if (screen.step !== "tryIt")
@@ -312,6 +313,7 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     granted: screen.granted
                     highlightFix: screen.highlightFix
+                    texts: screen.switchRow
                     animate: root.animate
                     reduceMotion: root.reduceMotion
                 }
@@ -324,7 +326,7 @@ Rectangle {
             setup: root.model
             stored: screen.choice
             current: screen.currentSpec
-            layout: screen.layout
+            layout: root.layout
             shortcut: root.shortcut
             animate: root.animate
         }
@@ -361,7 +363,16 @@ Rectangle {
                     progress: root.animate ? undefined : 1
                     reduceMotion: root.reduceMotion
                 }
-                MenuIllustration { anchors.horizontalCenter: parent.horizontalCenter }
+                MenuIllustration {
+                    objectName: "trayMenu"
+                    visible: screen.trayShown
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
+                AppsMenuIllustration {
+                    objectName: "appsMenu"
+                    visible: !screen.trayShown
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
             }
         }
     }

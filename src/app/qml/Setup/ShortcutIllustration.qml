@@ -14,10 +14,11 @@ Item {
     property string stored: "key"
     // The key trigger in effect when the stored choice is a key trigger: {code, mode}, or null.
     property var current: null
-    // "ansi", "iso" or "jis".
-    property string layout: "ansi"
-    // The fix shortcut ({key, modifiers}) drawn when the trigger is off.
-    property var shortcut: null
+    // "ansi", "iso" or "jis"; "" for the keyboard's own, its section key named as the active layout types it.
+    property string layout: ""
+    // The fix shortcut ({key, modifiers}, or null for none) drawn when the trigger is off; undefined for the
+    // stored one.
+    property var shortcut: undefined
     property bool animate: true
 
     property double tickNow: picture.clockNow()
@@ -75,6 +76,7 @@ Item {
                 Accessible.ignored: true
             }
             TriggerCaps {
+                objectName: "storedCaps"
                 visible: picture.bigCap === ""
                 anchors.centerIn: parent
                 tap: root.stored
