@@ -309,10 +309,9 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, &desktop, keyboard] {
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, keyboard] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
-        views.setPasteboard(desktop.pasteboard.get());
         views.setKeyboard(keyboard);
     };
     // Another layout, group or keyboard model: the section key may now be another key.

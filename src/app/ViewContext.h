@@ -1,5 +1,4 @@
 #pragma once
-#include "capture/PasteboardWriter.h"
 #include "support/Logger.h"
 #include "support/PreferenceStore.h"
 #include "triggers/Trigger.h"
@@ -42,10 +41,6 @@ public:
     Keyboard keyboard() const { return keyboard_ ? keyboard_() : Keyboard{}; }
     void setKeyboard(std::function<Keyboard()> keyboard) { keyboard_ = std::move(keyboard); }
 
-    // The desktop's clipboard as this program reads it, for pasting into its own text items; none until set.
-    PasteboardWriter* pasteboard() const { return pasteboard_; }
-    void setPasteboard(PasteboardWriter* pasteboard) { pasteboard_ = pasteboard; }
-
 private:
     ViewContext(QQmlEngine& engine, std::optional<QString> resourceFolder, LogSink& sink);
 
@@ -54,7 +49,6 @@ private:
     std::optional<QIcon> brandMark_;
     const PreferenceStore* preferences_ = nullptr;
     std::function<Keyboard()> keyboard_;
-    PasteboardWriter* pasteboard_ = nullptr;
 };
 
 } // namespace mendra
