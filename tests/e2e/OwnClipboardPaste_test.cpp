@@ -11,8 +11,6 @@
 #include "support/RigClipboard.h"
 #include "support/RunningProgram.h"
 
-#include "HomeController.h"
-#include "PracticeWindow.h"
 #include "setup/TrySample.h"
 
 #include <QElapsedTimer>
@@ -98,7 +96,8 @@ protected:
             QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture"),
             {QStringLiteral("--text"), misspelt, QStringLiteral("--wm-class"), QStringLiteral("Slack")});
         ASSERT_TRUE(box);
-        ASSERT_TRUE(program.start({QString(HomeController::e2eFlag), QString(PracticeWindow::flag),
+        // Home, and the setup's practice box in a window of its own, at start.
+        ASSERT_TRUE(program.start({QStringLiteral("--show-home"), QStringLiteral("--practice-window"),
                                    QStringLiteral("--no-onboarding"), QStringLiteral("--no-move-check")},
                                   {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()},
                                    {QStringLiteral("MendraTapTrigger"), QStringLiteral("off")}}))
