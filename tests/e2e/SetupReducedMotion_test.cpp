@@ -2,16 +2,16 @@
 // zero, on a desktop without a settings portal): on its permission step, once settled, it stands still, every
 // picture at its end; without reduced motion the same step keeps moving.
 #include "AccessibilityBus.h"
+#include "SystemInstallPlaces.h"
 
 #include "setup/SetupCopy.h"
 #include "support/JsonFilePreferenceStore.h"
+#include "support/ProgramPlaces.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 #include "support/ScopedEnv.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -81,6 +81,10 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         QFile::remove(JsonFilePreferenceStore::defaultPath());
+        // A copy in the system's applications folder counts as installed.
+        QString whyNot;
+        installed = rig::ProgramPlaces::installedCopy(SystemInstallPlaces::current(), &whyNot);
+        ASSERT_TRUE(installed) << qPrintable(whyNot);
         // Accessibility off: the permission step. Its help card shows 20 s into the step, after which the step
         // changes no more by itself; the program's toolkit serves the accessibility bus anyway, so that the card
         // can be seen arriving.
@@ -107,9 +111,7 @@ protected:
         return area;
     }
 
-    const QString appDir = QFileInfo(RunningProgram::path()).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-    const ScopedEnv installed{"MENDRA_SYSTEM_APPLICATIONS",
-                              QDir(appDir).absoluteFilePath(QStringLiteral("..")).toLocal8Bit()};
+    std::optional<rig::ProgramPlaces::Installed> installed;
     const ScopedEnv served{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"};
 };
 
@@ -122,7 +124,7 @@ TEST_F(SetupReducedMotion, ThePermissionStepStandsStillOnceSettled)
     kde.write("[KDE]\nAnimationDurationFactor=0\n");
     kde.close();
 
-    RunningProgram program;
+    RunningProgram program(installed->program);
     const auto area = permissionStep(program, true);
     ASSERT_TRUE(area) << qPrintable(program.log());
     // Settled: two screenshots in a row alike (the card's step needs no more than that).
@@ -146,7 +148,7 @@ TEST_F(SetupReducedMotion, ThePermissionStepStandsStillOnceSettled)
 TEST_F(SetupReducedMotion, WithoutReducedMotionThePermissionStepKeepsMoving)
 {
     QFile::remove(kdeGlobals());
-    RunningProgram program;
+    RunningProgram program(installed->program);
     const auto area = permissionStep(program, false);
     ASSERT_TRUE(area) << qPrintable(program.log());
     // A round of the demonstration is 6 s: typing, the key, the fixes, the badge.
