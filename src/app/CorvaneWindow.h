@@ -28,9 +28,9 @@ public:
 
     AppWindowKind kind() const { return kind_; }
     // Sizes the window to a view that scrolls what does not fit, and fixes that size, now and whenever the view's
-    // implicit size changes: the window takes the root item's implicit size and the item the window's. With `toScreen`, the item's `maximumHeight` is first set to the height the screen's work
-    // area leaves inside the window's frame; without it, the whole view (for pictures of it). After the view is
-    // loaded.
+    // implicit size changes: the window takes the root item's implicit size and the item the window's. With
+    // `toScreen`, the item's `maximumHeight` is first set to the height the screen's work area leaves inside the
+    // window's frame; without it, the whole view (for pictures of it). After the view is loaded.
     void fitScrollingView(bool toScreen);
     // The view's load errors; empty when it loaded.
     QString loadErrors() const;

@@ -4,8 +4,8 @@ import Mendra.Ui
 // The setup window's whole content, 820 × 540: on the left the breadcrumb, the step's headline, sentence and
 // extra lines, its primary button, one secondary control and the help link; on the right a picture of the step
 // on a rounded panel. A step whose text needs more room makes the page taller; taller than `maximumHeight`, it
-// scrolls. Every decision and text comes from the setup model through SetupScreenModel; the view
-// only places them and sends the model its events. With `animate` false it is a still: no polling, no reaction
+// scrolls. Every decision and text comes from the setup model through SetupScreenModel; the view only places
+// them and sends the model its events. With `animate` false it is a still: no polling, no reaction
 // to activation, no step animation, every picture at its end. Under the desktop's reduced motion the pictures
 // stand at their end and a step's text fades in without sliding.
 Rectangle {
