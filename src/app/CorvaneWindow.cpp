@@ -43,24 +43,6 @@ QString CorvaneWindow::titleOf(AppWindowKind kind)
     return Brand::name;
 }
 
-void CorvaneWindow::fitToView()
-{
-    QQuickItem* root = rootObject();
-    if (!root)
-        return;
-    fit_ = Fit::view;
-    const auto fit = [this, root] {
-        const QSize size(qCeil(root->width()), qCeil(root->height()));
-        setMinimumSize(size);
-        setMaximumSize(size);
-        resize(size);
-    };
-    fit();
-    // The window follows its view, and only the view.
-    connect(root, &QQuickItem::widthChanged, this, fit);
-    connect(root, &QQuickItem::heightChanged, this, fit);
-}
-
 void CorvaneWindow::fitScrollingView(bool toScreen)
 {
     QQuickItem* root = rootObject();

@@ -27,13 +27,10 @@ public:
     static QString titleOf(AppWindowKind kind);
 
     AppWindowKind kind() const { return kind_; }
-    // Sizes the window to its view's root item and fixes that size, now and whenever the item's size changes;
-    // after the view is loaded.
-    void fitToView();
-    // The same for a view that scrolls what does not fit: the window takes the root item's implicit size and the
-    // item the window's. With `toScreen`, the item's `maximumHeight` is first set to the height the screen's work
-    // area leaves inside the window's frame; without it, the whole view (for pictures of it). After the view is
-    // loaded.
+    // Sizes the window to a view that scrolls what does not fit, and fixes that size, now and whenever the view's
+    // implicit size changes: the window takes the root item's implicit size and the item the window's. With
+    // `toScreen`, the item's `maximumHeight` is first set to the height the screen's work area leaves inside the
+    // window's frame; without it, the whole view (for pictures of it). After the view is loaded.
     void fitScrollingView(bool toScreen);
     // The view's load errors; empty when it loaded.
     QString loadErrors() const;
@@ -58,7 +55,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Fit { view, scrollingView, scrollingToScreen };
+    enum class Fit { none, scrollingView, scrollingToScreen };
 
     void activateWhenMapped(int tries);
     // Once the window manager has drawn the frame, the window is placed again when that frame is not the one it
@@ -72,7 +69,7 @@ private:
 
     AppWindowKind kind_;
     WindowActivator* activator_;
-    Fit fit_ = Fit::view;
+    Fit fit_ = Fit::none;
     std::optional<QMargins> placedWith_;        // the frame room the last placement took
     mutable std::optional<QMargins> knownFrame_; // the last frame the window manager drew
 };

@@ -105,6 +105,11 @@ QString QmlSetupIllustrations::chatChannel()
     return SlackMock::channel();
 }
 
+QString QmlSetupIllustrations::chatBoxLabel()
+{
+    return SlackMock::composerLabel();
+}
+
 QString QmlSetupIllustrations::chatSender()
 {
     return SlackMock::sender();

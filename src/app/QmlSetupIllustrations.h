@@ -35,6 +35,7 @@ class QmlSetupIllustrations : public QObject {
     Q_PROPERTY(QString chatTime READ chatTime CONSTANT)
     Q_PROPERTY(QStringList chatToolbar READ chatToolbar CONSTANT)
     Q_PROPERTY(qreal chatEditorHeight READ chatEditorHeight CONSTANT)
+    Q_PROPERTY(QString chatBoxLabel READ chatBoxLabel CONSTANT)
 public:
     using QObject::QObject;
 
@@ -56,6 +57,7 @@ public:
     static QString chatTime();
     static QStringList chatToolbar();
     static qreal chatEditorHeight();
+    static QString chatBoxLabel();
 
     // The settings row's texts {path, title, label}: for a desktop as XDG_CURRENT_DESKTOP names it, or as given.
     Q_INVOKABLE static QVariantMap settingsRowOn(const QString& currentDesktop);

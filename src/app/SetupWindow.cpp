@@ -17,7 +17,7 @@ SetupWindow::SetupWindow(QQmlEngine& engine, SetupModel& model, Inputs inputs, W
         connect(root, SIGNAL(quitRequested()), this, SLOT(quitRequested()));
         root->forceActiveFocus();
     }
-    fitToView();
+    fitScrollingView(inputs_.fitScreen);
     // The desktop's setting may change while the window stays open: looked at again as the program comes back.
     if (inputs_.motion)
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &SetupWindow::followMotion);

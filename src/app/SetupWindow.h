@@ -10,7 +10,8 @@
 namespace mendra {
 
 // The first-run setup window: the setup view over one setup model, live (it polls the model every second and
-// tells it when the program becomes active). GUI thread only.
+// tells it when the program becomes active). As tall as the step needs, no higher than the screen allows (the
+// view then scrolls). GUI thread only.
 class SetupWindow final : public CorvaneWindow {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
         QObject* login = nullptr;            // the launch-at-login switch's model
         std::function<void()> quit;          // the move step's Quit
         bool animate = true;                 // false: a still of the view, for pictures of it
+        bool fitScreen = true;               // no higher than the screen allows (off: the whole view, for pictures)
         const ReduceMotionSetting* motion = nullptr; // none: full motion
     };
 

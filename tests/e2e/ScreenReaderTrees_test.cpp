@@ -1,17 +1,24 @@
 // What a screen reader finds in the running program's windows, walked node by node through the accessibility bus
 // by an independent client: every picture is one element with one label and nothing readable inside, every
-// control has a name, and the fix-level slider carries the level's title and goes from level to level with the
+// control and text box has a name, the texts that say something are read, and the fix-level slider carries the level's title and goes from level to level with the
 // keyboard. Setup is walked as a person goes through it: the move step, the permission step while accessibility
 // is still off, the shortcut step once it is on, try it, and done; then Home, then Settings.
 #include "AccessibilityBus.h"
 #include "SystemInstallPlaces.h"
 
+#include "home/CorrectionsCard.h"
+#include "home/HomeView.h"
+#include "home/TryItCard.h"
+#include "home/TryItCardModel.h"
+#include "home/WordsCardModel.h"
+#include "settings/DictionaryEditorModel.h"
 #include "setup/BreadcrumbRow.h"
 #include "setup/DoneHeal.h"
 #include "setup/FixDemoScene.h"
 #include "setup/MoveIllustration.h"
 #include "setup/SettingsRowIllustration.h"
 #include "setup/SetupCopy.h"
+#include "setup/SlackMock.h"
 #include "support/JsonFilePreferenceStore.h"
 #include "support/ProgramPlaces.h"
 #include "support/QtPrinters.h"
@@ -44,7 +51,9 @@ const QStringList namedRoles{QStringLiteral("image"),        QStringLiteral("ani
                              QStringLiteral("check box"),    QStringLiteral("push button"),
                              QStringLiteral("toggle button"), QStringLiteral("radio button"),
                              QStringLiteral("slider"),       QStringLiteral("link"),      QStringLiteral("heading"),
-                             QStringLiteral("combo box"),    QStringLiteral("list item")};
+                             QStringLiteral("combo box"),    QStringLiteral("list item"),
+                             // an editable text box
+                             QStringLiteral("text"),         QStringLiteral("entry")};
 
 // Every node that shows, and what it holds; what is hidden is not read.
 void walk(const QJsonArray& nodes, const std::function<void(const QJsonObject&)>& visit)
@@ -155,25 +164,21 @@ TEST_F(ScreenReaderTrees, EverySetupStepReadsItsPicturesAsOneLabelledElementEach
 
     // Installed, with accessibility off: the permission step. The program's toolkit still serves the bus, as it
     // does for a person whose screen reader runs before the switch is on.
-    // A copy in a system applications folder of the test's own counts as installed, wherever the checkout lies.
     QString whyNot;
-    const auto places = rig::ProgramPlaces::lasting(SystemInstallPlaces::current(),
-                                                    rig::ProgramPlaces::SystemFolder::writable, &whyNot);
-    ASSERT_TRUE(places) << qPrintable(whyNot);
-    const auto installed = places->copyOfThisBuild(places->systemApplications() + QStringLiteral("/Corvane"), &whyNot);
+    const auto installed = rig::ProgramPlaces::installedCopy(SystemInstallPlaces::current(), &whyNot);
     ASSERT_TRUE(installed) << qPrintable(whyNot);
     const ScopedEnv served("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     ASSERT_TRUE(AccessibilityBus(nullptr).setEnabled(false));
-    RunningProgram program(*installed);
+    RunningProgram program(installed->program);
     ASSERT_TRUE(program.start()) << qPrintable(program.log());
     ASSERT_TRUE(reaches(program, "permission")) << qPrintable(program.log());
     QJsonArray tree = treeWhen(program.pid(), [](const QJsonArray& t) {
         return find(t, QStringLiteral("animation"), FixDemoScene::accessibilityLabel(keyLine())).has_value();
     });
     ASSERT_FALSE(tree.isEmpty()) << qPrintable(dump(program.pid()));
-    // The switch pictured is the session's desktop's own where it has one, as the program reads the session.
-    const auto place = DesktopAccessibility::place(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-    EXPECT_TRUE(find(tree, QStringLiteral("image"), SettingsRowIllustration::texts(place).label));
+    EXPECT_TRUE(find(tree, QStringLiteral("image"), SettingsRowIllustration::texts(DesktopAccessibility::place(
+                                                         qEnvironmentVariable("XDG_CURRENT_DESKTOP")))
+                                                         .label));
     EXPECT_TRUE(find(tree, QStringLiteral("label"), Breadcrumb::accessibilityLabel(SetupStep::permission)));
     EXPECT_FALSE(find(tree, QStringLiteral("check box"), [](const QString&) { return true; }))
         << "the pictured switch is no switch of the window";
@@ -203,6 +208,7 @@ TEST_F(ScreenReaderTrees, EverySetupStepReadsItsPicturesAsOneLabelledElementEach
     })) << qPrintable(dump(program.pid()));
     tree = rig::accessibleTree(program.pid());
     EXPECT_TRUE(find(tree, QStringLiteral("label"), Breadcrumb::accessibilityLabel(SetupStep::tryIt)));
+    EXPECT_TRUE(find(tree, QStringLiteral("text"), SlackMock::composerLabel())) << "the practice box goes by its name";
     EXPECT_EQ(faults(tree), QStringList()) << qPrintable(QJsonDocument(tree).toJson());
 
     ASSERT_TRUE(rig::clickAt(skip->rect.center()));
@@ -225,6 +231,14 @@ TEST_F(ScreenReaderTrees, HomeReadsItsFiguresStripAndCardsWithoutTheirInsides)
     ASSERT_FALSE(tree.isEmpty()) << qPrintable(dump(program.pid()));
     EXPECT_TRUE(find(tree, QStringLiteral("label"), QStringLiteral("0 words corrected")));
     EXPECT_TRUE(find(tree, QStringLiteral("label"), QStringLiteral("0 of the last 28 days had a fix")));
+    // The boxes go by their visible labels; the cards' notes and the footer are read.
+    EXPECT_TRUE(find(tree, QStringLiteral("text"), TryItCardModel::boxEyebrow()));
+    EXPECT_TRUE(find(tree, QStringLiteral("text"), QStringLiteral("Add a word or name")));
+    for (const QString& said : {CorrectionsCard::emptyText(false), WordsCardModel::emptyText(), HomeView::footer()})
+        EXPECT_TRUE(find(tree, QStringLiteral("label"), said)) << qPrintable(said);
+    EXPECT_TRUE(find(tree, QStringLiteral("label"), [](const QString& name) {
+        return name.startsWith(TryItCard::linePrefix()) && name.contains(QStringLiteral("right Alt"));
+    })) << "the try-it card says how to fix";
     EXPECT_EQ(faults(tree), QStringList()) << qPrintable(QJsonDocument(tree).toJson());
 }
 
@@ -246,6 +260,11 @@ TEST_F(ScreenReaderTrees, SettingsReadsTheFixLevelsTitleAndTheKeyboardReachesEve
     EXPECT_TRUE(find(tree, QStringLiteral("label"), [](const QString& name) {
         return name.startsWith(QStringLiteral("Example: Can you tell me where is the office? becomes "));
     })) << "the example reads as one sentence";
+    EXPECT_TRUE(find(tree, QStringLiteral("text"), DictionaryEditorModel::fieldTitle()));
+    EXPECT_TRUE(find(tree, QStringLiteral("label"), DictionaryEditorModel::emptyText()));
+    EXPECT_TRUE(find(tree, QStringLiteral("label"), [](const QString& name) {
+        return name.startsWith(QStringLiteral("The shortcut always works too."));
+    })) << "a section's footer is read";
 
     // Tab reaches the slider.
     ASSERT_TRUE(rig::waitUntil(

@@ -65,12 +65,9 @@ TEST_F(SetupOnDesktop, OnTheShortcutStepATapOfRightAltIsConfirmed)
     // A copy in the system's applications folder counts as installed: a folder of the test's own, where the
     // program counts nothing as temporary, wherever the checkout lies.
     QString whyNot;
-    using System = rig::ProgramPlaces::SystemFolder;
-    const auto places = rig::ProgramPlaces::lasting(SystemInstallPlaces::current(), System::writable, &whyNot);
-    ASSERT_TRUE(places) << qPrintable(whyNot);
-    const auto installed = places->copyOfThisBuild(places->systemApplications() + QStringLiteral("/Corvane"), &whyNot);
+    const auto installed = rig::ProgramPlaces::installedCopy(SystemInstallPlaces::current(), &whyNot);
     ASSERT_TRUE(installed) << qPrintable(whyNot);
-    RunningProgram program(*installed);
+    RunningProgram program(installed->program);
     ASSERT_TRUE(program.start()) << qPrintable(program.log());
     ASSERT_TRUE(program.log().contains(QStringLiteral("installed=true trusted=true"))) << qPrintable(program.log());
     ASSERT_TRUE(program.waitForLog(QStringLiteral("setup: step shortcut"))) << qPrintable(program.log());

@@ -11,9 +11,7 @@
 #include "support/RunningProgram.h"
 #include "support/ScopedEnv.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -83,14 +81,10 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         QFile::remove(JsonFilePreferenceStore::defaultPath());
+        // A copy in the system's applications folder counts as installed.
         QString whyNot;
-        places_ = rig::ProgramPlaces::lasting(SystemInstallPlaces::current(),
-                                              rig::ProgramPlaces::SystemFolder::writable, &whyNot);
-        ASSERT_TRUE(places_) << qPrintable(whyNot);
-        const auto copy =
-            places_->copyOfThisBuild(places_->systemApplications() + QStringLiteral("/Corvane"), &whyNot);
-        ASSERT_TRUE(copy) << qPrintable(whyNot);
-        installed_ = *copy;
+        installed = rig::ProgramPlaces::installedCopy(SystemInstallPlaces::current(), &whyNot);
+        ASSERT_TRUE(installed) << qPrintable(whyNot);
         // Accessibility off: the permission step. Its help card shows 20 s into the step, after which the step
         // changes no more by itself; the program's toolkit serves the accessibility bus anyway, so that the card
         // can be seen arriving.
@@ -117,9 +111,7 @@ protected:
         return area;
     }
 
-    // An installed copy, in places of the test's own: setup starts at the permission step.
-    std::unique_ptr<rig::ProgramPlaces> places_;
-    QString installed_;
+    std::optional<rig::ProgramPlaces::Installed> installed;
     const ScopedEnv served{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"};
 };
 
@@ -132,7 +124,7 @@ TEST_F(SetupReducedMotion, ThePermissionStepStandsStillOnceSettled)
     kde.write("[KDE]\nAnimationDurationFactor=0\n");
     kde.close();
 
-    RunningProgram program(installed_);
+    RunningProgram program(installed->program);
     const auto area = permissionStep(program, true);
     ASSERT_TRUE(area) << qPrintable(program.log());
     // Settled: two screenshots in a row alike (the card's step needs no more than that).
@@ -156,7 +148,7 @@ TEST_F(SetupReducedMotion, ThePermissionStepStandsStillOnceSettled)
 TEST_F(SetupReducedMotion, WithoutReducedMotionThePermissionStepKeepsMoving)
 {
     QFile::remove(kdeGlobals());
-    RunningProgram program(installed_);
+    RunningProgram program(installed->program);
     const auto area = permissionStep(program, false);
     ASSERT_TRUE(area) << qPrintable(program.log());
     // A round of the demonstration is 6 s: typing, the key, the fixes, the badge.

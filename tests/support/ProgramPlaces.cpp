@@ -72,6 +72,17 @@ InstallPlaces ProgramPlaces::installPlaces() const
     return places;
 }
 
+std::optional<ProgramPlaces::Installed> ProgramPlaces::installedCopy(const InstallPlaces& machine, QString* whyNot)
+{
+    std::unique_ptr<ProgramPlaces> places = lasting(machine, SystemFolder::writable, whyNot);
+    if (!places)
+        return std::nullopt;
+    const auto program = places->copyOfThisBuild(places->systemApplications() + QStringLiteral("/Corvane"), whyNot);
+    if (!program)
+        return std::nullopt;
+    return Installed{std::move(places), *program};
+}
+
 std::optional<QString> ProgramPlaces::copyOfThisBuild(const QString& appDir, QString* whyNot) const
 {
     const auto fail = [whyNot](const QString& why) -> std::optional<QString> {

@@ -46,6 +46,14 @@ public:
     // The places as the installer takes them: these folders, and no temporary folders.
     InstallPlaces installPlaces() const;
 
+    // Lasting places (writable system folder) with a copy of this build in their system applications folder, where
+    // it counts as installed: the places, which must outlive the copy's runs, and the copy's program.
+    struct Installed {
+        std::unique_ptr<ProgramPlaces> places;
+        QString program;
+    };
+    static std::optional<Installed> installedCopy(const InstallPlaces& machine, QString* whyNot);
+
     // Lays out a copy of this build's application directory at `appDir` (a folder that does not exist yet, below
     // one of these places); the copy's program, or nothing with why in `whyNot`.
     std::optional<QString> copyOfThisBuild(const QString& appDir, QString* whyNot = nullptr) const;

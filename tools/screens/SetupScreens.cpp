@@ -71,6 +71,7 @@ std::function<ViewSnapshot::Snapshot(QQmlEngine&)> setupWindow(std::function<Set
         SetupWindow::Inputs inputs;
         inputs.login = &login;
         inputs.animate = false;
+        inputs.fitScreen = false;
         SetupWindow window(engine, model, inputs, nullptr);
         ViewSnapshot::Snapshot snapshot;
         snapshot.errors = window.loadErrors();
@@ -172,6 +173,17 @@ void addSetup(Catalog& c)
     c.add(g, "chat-english-and-dutch",
           withModel(shortcutStep, 1, {TrySample::en, TrySample::nl}, TrySample::en, chat));
     c.add(g, "chat-dutch-chosen", withModel(shortcutStep, 1, {TrySample::en, TrySample::nl}, TrySample::nl, chat));
+
+    // The permission step as it opens, and once its help card has come with programs still to restart: the
+    // window grows to hold them.
+    const auto permissionStep = [] {
+        return SetupFlow(SetupFacts{true, false, false}, std::nullopt, 0, false, KeyboardKind::other);
+    };
+    c.add(g, "window-permission", setupWindow(permissionStep, [](SetupModel&) {}));
+    c.add(g, "window-permission-help-card", setupWindow(permissionStep, [](SetupModel& model) {
+              model.setNow(SetupFlow::fixAfter + 1);
+              model.setProgramsToRestart({QStringLiteral("Chromium"), QStringLiteral("Firefox ESR")});
+          }));
 
     // Moved from a medium that is still there, with accessibility already on: the hint leads the first step shown.
     c.add(g, "window-shortcut-eject-hint",

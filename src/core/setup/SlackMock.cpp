@@ -7,6 +7,11 @@ QString channel()
     return QStringLiteral("# team");
 }
 
+QString composerLabel()
+{
+    return QStringLiteral("Message to team");
+}
+
 QString sender()
 {
     return QStringLiteral("Sam");

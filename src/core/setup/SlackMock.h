@@ -15,6 +15,8 @@ QString time();
 // The composer's toolbar symbols, left to right.
 QStringList toolbar();
 inline constexpr double editorHeight = 76;
+// What a screen reader calls the composer's text box, the practice box.
+QString composerLabel();
 
 struct Chip {
     QString sample; // the sample's raw value

@@ -97,7 +97,7 @@ Card {
         }
     }
 
-    Text {
+    ReadableText {
         visible: root.rows.length === 0
         width: parent.width
         text: CorrectionsCardTexts.emptyText(root.unreadable)

@@ -116,7 +116,7 @@ Rectangle {
                     pointSize: 11
                     color: BrandPalette.inkSoft
                 }
-                Text {
+                ReadableText {
                     id: note
                     anchors.left: lock.right
                     anchors.leftMargin: 12

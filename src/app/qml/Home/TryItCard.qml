@@ -30,7 +30,7 @@ Rectangle {
             shortcut: root.model.shortcut
             size: "small"
         }
-        Text {
+        ReadableText {
             width: parent.width
             text: root.card.line
             wrapMode: Text.WordWrap
@@ -66,6 +66,7 @@ Rectangle {
                 width: parent.width - 24
                 height: 50
                 model: root.model
+                accessibleName: root.card.boxEyebrow
             }
         }
     }

@@ -38,7 +38,7 @@ Item {
             color: BrandPalette.accent
             Accessible.ignored: true
         }
-        Text {
+        ReadableText {
             anchors.verticalCenter: parent.verticalCenter
             text: root.word
             maximumLineCount: 1

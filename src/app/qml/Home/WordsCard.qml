@@ -12,7 +12,7 @@ Card {
 
     title: root.words.title
 
-    accessory: Text {
+    accessory: ReadableText {
         text: root.edit.countText
         font.family: "Geist"
         font.pixelSize: 12
@@ -76,7 +76,7 @@ Card {
             }
         }
 
-        Text {
+        ReadableText {
             visible: root.edit.hasNote
             width: parent.width
             text: root.edit.note
@@ -105,7 +105,7 @@ Card {
             }
         }
 
-        Text {
+        ReadableText {
             visible: root.words.moreLine !== ""
             text: root.words.moreLine
             font.family: "Geist"
@@ -113,7 +113,7 @@ Card {
             color: BrandPalette.inkSoft
         }
 
-        Text {
+        ReadableText {
             visible: root.edit.count === 0
             width: parent.width
             text: root.words.emptyText
@@ -139,6 +139,8 @@ Card {
             font.family: "Geist"
             font.pixelSize: 12
             color: BrandPalette.ink
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.words.learnedPrefix + root.words.learnedWords
         }
     }
 }

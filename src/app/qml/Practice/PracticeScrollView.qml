@@ -12,6 +12,8 @@ Flickable {
     property real fontSize: 16
     // Space above and below the text inside the text view.
     property real verticalInset: 0
+    // What a screen reader calls the box: its visible label's words.
+    property string accessibleName
 
     clip: true
     interactive: false
@@ -50,6 +52,7 @@ Flickable {
         onCursorRectangleChanged: root.ensureVisible(cursorRectangle)
         // Screen readers, and the checks that read the box like them, see an editable text.
         Accessible.role: Accessible.EditableText
+        Accessible.name: root.accessibleName
         Accessible.editable: true
         Accessible.multiLine: true
 

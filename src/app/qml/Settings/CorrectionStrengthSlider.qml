@@ -116,7 +116,7 @@ Column {
         }
     }
 
-    Text {
+    ReadableText {
         width: root.width
         text: root.level.summary
         wrapMode: Text.Wrap

@@ -72,7 +72,7 @@ Column {
         }
     }
 
-    Text {
+    ReadableText {
         visible: root.editor.edit.hasNote
         width: root.width
         text: root.editor.edit.note
@@ -130,7 +130,7 @@ Column {
                 }
             }
         }
-        Text {
+        ReadableText {
             anchors.centerIn: parent
             visible: list.count === 0
             text: root.editor.emptyText
@@ -140,7 +140,7 @@ Column {
         }
     }
 
-    Text {
+    ReadableText {
         text: root.editor.edit.countText
         font.family: "Geist"
         font.pixelSize: root.form.noteSize

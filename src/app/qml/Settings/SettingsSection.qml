@@ -44,7 +44,7 @@ Column {
         }
     }
 
-    Text {
+    ReadableText {
         visible: root.footer.length > 0
         width: root.width
         topPadding: root.look.footerSpacing

@@ -64,7 +64,7 @@ Item {
         }
     }
 
-    Text {
+    ReadableText {
         id: explanation
         visible: root.note.length > 0
         x: root.look.rowPadding

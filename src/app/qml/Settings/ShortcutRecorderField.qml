@@ -85,7 +85,7 @@ Column {
         }
     }
 
-    Text {
+    ReadableText {
         visible: root.recorder.note.length > 0
         width: root.look.pickerWidth
         text: root.recorder.note

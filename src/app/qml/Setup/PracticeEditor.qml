@@ -12,6 +12,7 @@ PracticeScrollView {
     property bool live: false
 
     fontSize: 16
+    accessibleName: SetupIllustrations.chatBoxLabel
 
     PracticeEditorCoordinator {
         model: root.model

@@ -67,6 +67,7 @@ Column {
             }
             SetupFixCard {
                 id: card
+                objectName: "helpCard"
                 visible: extra.modelData.kind === "card"
                 width: parent.width
                 title: extra.modelData.text

@@ -3,8 +3,9 @@ import Mendra.Ui
 
 // The setup window's whole content, 820 × 540: on the left the breadcrumb, the step's headline, sentence and
 // extra lines, its primary button, one secondary control and the help link; on the right a picture of the step
-// on a rounded panel. Every decision and text comes from the setup model through SetupScreenModel; the view
-// only places them and sends the model its events. With `animate` false it is a still: no polling, no reaction
+// on a rounded panel. A step whose text needs more room makes the page taller; taller than `maximumHeight`, it
+// scrolls. Every decision and text comes from the setup model through SetupScreenModel; the view only places
+// them and sends the model its events. With `animate` false it is a still: no polling, no reaction
 // to activation, no step animation, every picture at its end. Under the desktop's reduced motion the pictures
 // stand at their end and a step's text fades in without sliding.
 Rectangle {
@@ -34,9 +35,12 @@ Rectangle {
     readonly property real trailing: 24
     readonly property real contentWidth: root.columnWidth - root.leading - root.trailing
     readonly property int stepMs: 240
+    property real maximumHeight: Infinity
+    // At least 540; more where the step's text and the controls under it need it.
+    readonly property real pageHeight: Math.ceil(Math.max(540, left.needed))
 
-    width: 820
-    height: 540
+    implicitWidth: 820
+    implicitHeight: Math.min(root.pageHeight, root.maximumHeight)
     color: BrandPalette.paper
     focus: true
 
@@ -85,207 +89,217 @@ Rectangle {
         }
     }
 
-    // ---- The left column.
-    Item {
-        id: left
-        x: root.leading
-        width: root.contentWidth
-        height: root.height
+    ScrollingPage {
+        id: scroller
+        objectName: "setupScroller"
+        anchors.fill: parent
+        contentHeight: root.pageHeight
 
-        Breadcrumb {
-            id: breadcrumb
-            y: 32
-            current: screen.step
-            animate: root.animate
-            reduceMotion: root.reduceMotion
-        }
-
-        // The text block sits midway between the breadcrumb and the buttons, at least 16 from each.
-        readonly property real above: breadcrumb.y + breadcrumb.height
-        readonly property real below: buttons.height + footer.height
-        readonly property real space: Math.max(16, (left.height - left.above - left.below - currentBlock.height) / 2)
-
+        // ---- The left column.
         Item {
-            id: textArea
-            y: left.above + left.space
-            width: parent.width
-            height: currentBlock.height
+            id: left
+            x: root.leading
+            width: root.contentWidth
+            height: root.pageHeight
 
-            SetupTextBlock {
-                id: leavingBlock
+            Breadcrumb {
+                id: breadcrumb
+                objectName: "breadcrumb"
+                y: 32
+                current: screen.step
+                animate: root.animate
+                reduceMotion: root.reduceMotion
+            }
+
+            // The text block sits midway between the breadcrumb and the buttons, at least 16 from each.
+            readonly property real above: breadcrumb.y + breadcrumb.height
+            readonly property real below: buttons.height + footer.height
+            readonly property real space: Math.max(16, (left.height - left.above - left.below - currentBlock.height) / 2)
+            // What the column needs: never less than 16 around the text block.
+            readonly property real needed: left.above + 16 + currentBlock.height + 16 + left.below
+
+            Item {
+                id: textArea
+                y: left.above + left.space
                 width: parent.width
-                opacity: 0
-                visible: opacity > 0
-                interactive: false
-                plain: screen.leaving.plain || ""
-                italic: screen.leaving.italic || ""
-                line: screen.leaving.line || ""
-                extras: screen.leaving.extras || []
-                restartTitle: screen.restartTitle
-            }
-            SetupTextBlock {
-                id: currentBlock
-                objectName: "textBlock"
-                width: parent.width
-                plain: screen.headlinePlain
-                italic: screen.headlineItalic
-                line: screen.line
-                extras: screen.extras
-                restartTitle: screen.restartTitle
-                onRestart: root.model.restart()
-            }
-            NumberAnimation {
-                id: leaveAnimation
-                target: leavingBlock
-                property: "opacity"
-                to: 0
-                duration: root.stepMs
-                easing.type: Easing.BezierSpline
-                easing.bezierCurve: [0.2, 0, 0, 1, 1, 1]
-            }
-            ParallelAnimation {
-                id: enterAnimation
-                NumberAnimation {
-                    target: currentBlock
-                    property: "opacity"
-                    to: 1
-                    duration: root.stepMs
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: [0.2, 0, 0, 1, 1, 1]
+                height: currentBlock.height
+
+                SetupTextBlock {
+                    id: leavingBlock
+                    width: parent.width
+                    opacity: 0
+                    visible: opacity > 0
+                    interactive: false
+                    plain: screen.leaving.plain || ""
+                    italic: screen.leaving.italic || ""
+                    line: screen.leaving.line || ""
+                    extras: screen.leaving.extras || []
+                    restartTitle: screen.restartTitle
+                }
+                SetupTextBlock {
+                    id: currentBlock
+                    objectName: "textBlock"
+                    width: parent.width
+                    plain: screen.headlinePlain
+                    italic: screen.headlineItalic
+                    line: screen.line
+                    extras: screen.extras
+                    restartTitle: screen.restartTitle
+                    onRestart: root.model.restart()
                 }
                 NumberAnimation {
-                    target: currentBlock
-                    property: "x"
+                    id: leaveAnimation
+                    target: leavingBlock
+                    property: "opacity"
                     to: 0
                     duration: root.stepMs
                     easing.type: Easing.BezierSpline
                     easing.bezierCurve: [0.2, 0, 0, 1, 1, 1]
                 }
-            }
-        }
-
-        Column {
-            id: buttons
-            y: footer.y - height
-            width: parent.width
-            spacing: 12
-
-            PrimaryButton {
-                id: primary
-                objectName: "primaryButton"
-                visible: screen.hasPrimary
-                width: parent.width
-                text: screen.primaryTitle
-                enabled: !screen.primaryDisabled
-                onClicked: root.model.primary()
-            }
-            Item {
-                id: secondary
-                objectName: "secondaryRow"
-                visible: screen.secondary !== ""
-                width: parent.width
-                height: screen.secondary === "launchAtLogin" ? loginRow.implicitHeight : textButton.implicitHeight
-
-                TextButton {
-                    id: textButton
-                    objectName: "secondaryButton"
-                    visible: screen.secondary !== "launchAtLogin"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: screen.secondaryTitle
-                    onClicked: {
-                        switch (screen.secondary) {
-                        case "quit": root.quitRequested(); break
-                        case "checkAgain": root.model.recheck(); break
-                        case "resetTrigger": root.model.resetTrigger(); break
-                        case "skipTry": root.model.skipTry(); break
-                        }
+                ParallelAnimation {
+                    id: enterAnimation
+                    NumberAnimation {
+                        target: currentBlock
+                        property: "opacity"
+                        to: 1
+                        duration: root.stepMs
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: [0.2, 0, 0, 1, 1, 1]
+                    }
+                    NumberAnimation {
+                        target: currentBlock
+                        property: "x"
+                        to: 0
+                        duration: root.stepMs
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: [0.2, 0, 0, 1, 1, 1]
                     }
                 }
-                SetupLoginSwitch {
-                    id: loginRow
-                    visible: screen.secondary === "launchAtLogin"
+            }
+
+            Column {
+                id: buttons
+                y: footer.y - height
+                width: parent.width
+                spacing: 12
+
+                PrimaryButton {
+                    id: primary
+                    objectName: "primaryButton"
+                    visible: screen.hasPrimary
                     width: parent.width
-                    toggle: root.login
-                    label: screen.secondaryTitle
+                    text: screen.primaryTitle
+                    enabled: !screen.primaryDisabled
+                    onClicked: root.model.primary()
+                }
+                Item {
+                    id: secondary
+                    objectName: "secondaryRow"
+                    visible: screen.secondary !== ""
+                    width: parent.width
+                    height: screen.secondary === "launchAtLogin" ? loginRow.implicitHeight : textButton.implicitHeight
+
+                    TextButton {
+                        id: textButton
+                        objectName: "secondaryButton"
+                        visible: screen.secondary !== "launchAtLogin"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: screen.secondaryTitle
+                        onClicked: {
+                            switch (screen.secondary) {
+                            case "quit": root.quitRequested(); break
+                            case "checkAgain": root.model.recheck(); break
+                            case "resetTrigger": root.model.resetTrigger(); break
+                            case "skipTry": root.model.skipTry(); break
+                            }
+                        }
+                    }
+                    SetupLoginSwitch {
+                        id: loginRow
+                        visible: screen.secondary === "launchAtLogin"
+                        width: parent.width
+                        toggle: root.login
+                        label: screen.secondaryTitle
+                    }
+                }
+            }
+
+            Item {
+                id: footer
+                y: left.height - height
+                width: parent.width
+                height: 16 + help.height + 24
+
+                Row {
+                    id: help
+                    objectName: "help"
+                    y: 16
+                    spacing: 4
+
+                    Accessible.role: Accessible.Link
+                    Accessible.name: screen.helpTitle
+                    Accessible.onPressAction: Qt.openUrlExternally(screen.helpUrl)
+
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 13
+                        height: 13
+                        name: "questionmark.circle"
+                        pointSize: 12
+                        color: BrandPalette.inkSoft
+                    }
+                    Text {
+                        text: screen.helpTitle
+                        font.family: "Geist"
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        color: BrandPalette.inkSoft
+                    }
+                }
+                MouseArea {
+                    anchors.fill: help
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: Qt.openUrlExternally(screen.helpUrl)
                 }
             }
         }
 
-        Item {
-            id: footer
-            y: left.height - height
-            width: parent.width
-            height: 16 + help.height + 24
+        // ---- The picture of the step, on its panel.
+        Rectangle {
+            id: panel
+            objectName: "illustration"
+            x: root.columnWidth + 16
+            y: 16
+            width: root.width - x - 16
+            height: root.pageHeight - 32
+            radius: 20
+            color: BrandPalette.paperDeep
+            antialiasing: true
 
-            Row {
-                id: help
-                objectName: "help"
-                y: 16
-                spacing: 4
-
-                Accessible.role: Accessible.Link
-                Accessible.name: screen.helpTitle
-                Accessible.onPressAction: Qt.openUrlExternally(screen.helpUrl)
-
-                SymbolIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 13
-                    height: 13
-                    name: "questionmark.circle"
-                    pointSize: 12
-                    color: BrandPalette.inkSoft
-                }
-                Text {
-                    text: screen.helpTitle
-                    font.family: "Geist"
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
-                    color: BrandPalette.inkSoft
+            Loader {
+                id: picture
+                anchors.fill: parent
+                sourceComponent: {
+                    switch (screen.step) {
+                    case "move": return movePicture
+                    case "permission": return permissionPicture
+                    case "shortcut": return shortcutPicture
+                    case "tryIt": return chatPicture
+                    case "done": return donePicture
+                    }
+                    return null
                 }
             }
-            MouseArea {
-                anchors.fill: help
-                cursorShape: Qt.PointingHandCursor
-                onClicked: Qt.openUrlExternally(screen.helpUrl)
+            NumberAnimation {
+                id: pictureAnimation
+                target: picture
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: root.stepMs
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0.2, 0, 0, 1, 1, 1]
             }
-        }
-    }
-
-    // ---- The picture of the step, on its panel.
-    Rectangle {
-        id: panel
-        objectName: "illustration"
-        x: root.columnWidth + 16
-        y: 16
-        width: root.width - x - 16
-        height: root.height - 32
-        radius: 20
-        color: BrandPalette.paperDeep
-        antialiasing: true
-
-        Loader {
-            id: picture
-            anchors.fill: parent
-            sourceComponent: {
-                switch (screen.step) {
-                case "move": return movePicture
-                case "permission": return permissionPicture
-                case "shortcut": return shortcutPicture
-                case "tryIt": return chatPicture
-                case "done": return donePicture
-                }
-                return null
-            }
-        }
-        NumberAnimation {
-            id: pictureAnimation
-            target: picture
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: root.stepMs
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [0.2, 0, 0, 1, 1, 1]
         }
     }
 
