@@ -6,6 +6,8 @@
 #include "capture/PasteboardStore.h"
 #include "support/Sleeper.h"
 
+#include <algorithm>
+
 namespace mendra {
 namespace {
 
@@ -14,7 +16,7 @@ using Outcome = PasteCapture::Outcome;
 
 QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, std::shared_ptr<KeyStroker> keys,
                                  std::shared_ptr<Sleeper> sleeper, PasteTiming timing, Logger log,
-                                 std::shared_ptr<PasteFocus> focus)
+                                 std::shared_ptr<PasteFocus> focus, PasteCapture::Expect expect)
 {
     const auto saved = PasteSnapshot::stable(*pasteboard);
     if (!saved)
@@ -33,8 +35,10 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
     }
 
     // Until the copy lands; a clipboard that never changes was not touched, so nothing needs putting back.
+    const int timeoutMs = expect == PasteCapture::Expect::due ? std::max(timing.copyTimeoutMs, timing.dueCopyTimeoutMs)
+                                                              : timing.copyTimeoutMs;
     if (pasteboard->changeCount() == before) {
-        if (timing.copyTimeoutMs <= 0)
+        if (timeoutMs <= 0)
             co_return Outcome::nothingCopied();
         int waited = 0;
         bool changed = false;
@@ -42,7 +46,7 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
             co_await sleeper->sleep(timing.pollMs);
             waited += timing.pollMs;
             changed = pasteboard->changeCount() != before;
-            if (!changed && waited >= timing.copyTimeoutMs)
+            if (!changed && waited >= timeoutMs)
                 co_return Outcome::nothingCopied();
         }
     }
@@ -86,9 +90,9 @@ PasteCapture::PasteCapture(std::shared_ptr<PasteboardStore> pasteboard, std::sha
 {
 }
 
-QCoro::Task<PasteCapture::CopyResult> PasteCapture::copy(std::shared_ptr<PasteFocus> focus) const
+QCoro::Task<PasteCapture::CopyResult> PasteCapture::copy(std::shared_ptr<PasteFocus> focus, Expect expect) const
 {
-    return copyInto(pasteboard_, keys_, sleeper_, timing_, log_, std::move(focus));
+    return copyInto(pasteboard_, keys_, sleeper_, timing_, log_, std::move(focus), expect);
 }
 
 QCoro::Task<PasteCapture::CaptureResult> PasteCapture::capture(std::shared_ptr<PasteFocus> focus) const

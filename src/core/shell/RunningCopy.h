@@ -39,6 +39,12 @@ public:
     Site site() const;
     // The running build's identity; nothing when it cannot be read.
     const std::optional<QString>& buildIdentity();
+    // Whether setup should tell the user to eject the medium this copy was installed from: the installer said
+    // nothing would eject it, or the medium it planned to eject is still mounted now (no gio, a busy medium).
+    // The installer's word is read once, at the first call, and removed from the preferences.
+    bool ejectHintDue();
+    // The same, given once: the first setup shows it, later ones have none.
+    bool takeEjectHint();
 
 private:
     QString appPath_;
@@ -48,6 +54,7 @@ private:
     std::function<bool()> canCreateActiveTap_;
     std::function<std::optional<QString>()> readBuildIdentity_;
     std::optional<std::optional<QString>> buildIdentity_; // read once: hashing the program takes a moment
+    std::optional<bool> ejectHint_;
     LoginItemService& loginItem_;
     PreferenceStore& defaults_;
     Logger log_;
