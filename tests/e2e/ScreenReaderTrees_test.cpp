@@ -6,6 +6,7 @@
 #include "AccessibilityBus.h"
 
 #include "setup/BreadcrumbRow.h"
+#include "setup/DesktopAccessibility.h"
 #include "setup/DoneHeal.h"
 #include "setup/FixDemoScene.h"
 #include "setup/MoveIllustration.h"
@@ -166,7 +167,9 @@ TEST_F(ScreenReaderTrees, EverySetupStepReadsItsPicturesAsOneLabelledElementEach
         return find(t, QStringLiteral("animation"), FixDemoScene::accessibilityLabel(keyLine())).has_value();
     });
     ASSERT_FALSE(tree.isEmpty()) << qPrintable(dump(program.pid()));
-    EXPECT_TRUE(find(tree, QStringLiteral("image"), SettingsRowIllustration::accessibilityLabel()));
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    EXPECT_TRUE(find(tree, QStringLiteral("image"),
+                     SettingsRowIllustration::texts(DesktopAccessibility::place(desktop)).label));
     EXPECT_TRUE(find(tree, QStringLiteral("label"), Breadcrumb::accessibilityLabel(SetupStep::permission)));
     EXPECT_FALSE(find(tree, QStringLiteral("check box"), [](const QString&) { return true; }))
         << "the pictured switch is no switch of the window";
