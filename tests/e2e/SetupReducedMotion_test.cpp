@@ -2,9 +2,11 @@
 // zero, on a desktop without a settings portal): on its permission step, once settled, it stands still, every
 // picture at its end; without reduced motion the same step keeps moving.
 #include "AccessibilityBus.h"
+#include "SystemInstallPlaces.h"
 
 #include "setup/SetupCopy.h"
 #include "support/JsonFilePreferenceStore.h"
+#include "support/ProgramPlaces.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 #include "support/ScopedEnv.h"
@@ -81,6 +83,14 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         QFile::remove(JsonFilePreferenceStore::defaultPath());
+        QString whyNot;
+        places_ = rig::ProgramPlaces::lasting(SystemInstallPlaces::current(),
+                                              rig::ProgramPlaces::SystemFolder::writable, &whyNot);
+        ASSERT_TRUE(places_) << qPrintable(whyNot);
+        const auto copy =
+            places_->copyOfThisBuild(places_->systemApplications() + QStringLiteral("/Corvane"), &whyNot);
+        ASSERT_TRUE(copy) << qPrintable(whyNot);
+        installed_ = *copy;
         // Accessibility off: the permission step. Its help card shows 20 s into the step, after which the step
         // changes no more by itself; the program's toolkit serves the accessibility bus anyway, so that the card
         // can be seen arriving.
@@ -107,9 +117,9 @@ protected:
         return area;
     }
 
-    const QString appDir = QFileInfo(RunningProgram::path()).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-    const ScopedEnv installed{"MENDRA_SYSTEM_APPLICATIONS",
-                              QDir(appDir).absoluteFilePath(QStringLiteral("..")).toLocal8Bit()};
+    // An installed copy, in places of the test's own: setup starts at the permission step.
+    std::unique_ptr<rig::ProgramPlaces> places_;
+    QString installed_;
     const ScopedEnv served{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"};
 };
 
@@ -122,7 +132,7 @@ TEST_F(SetupReducedMotion, ThePermissionStepStandsStillOnceSettled)
     kde.write("[KDE]\nAnimationDurationFactor=0\n");
     kde.close();
 
-    RunningProgram program;
+    RunningProgram program(installed_);
     const auto area = permissionStep(program, true);
     ASSERT_TRUE(area) << qPrintable(program.log());
     // Settled: two screenshots in a row alike (the card's step needs no more than that).
@@ -146,7 +156,7 @@ TEST_F(SetupReducedMotion, ThePermissionStepStandsStillOnceSettled)
 TEST_F(SetupReducedMotion, WithoutReducedMotionThePermissionStepKeepsMoving)
 {
     QFile::remove(kdeGlobals());
-    RunningProgram program;
+    RunningProgram program(installed_);
     const auto area = permissionStep(program, false);
     ASSERT_TRUE(area) << qPrintable(program.log());
     // A round of the demonstration is 6 s: typing, the key, the fixes, the badge.

@@ -5,6 +5,7 @@
 #include "FrontApplication.h"
 #include "GeneralPasteboardWriter.h"
 #include "LinuxRunningApplications.h"
+#include "QtClipboardTakeover.h"
 #include "SyntheticKeyLedger.h"
 #include "SystemEnvironment.h"
 #include "X11Clipboard.h"
@@ -53,6 +54,8 @@ struct LiveDesktop {
     AtspiFocus focus;
     SystemEnvironment environment;
     const std::unique_ptr<X11Clipboard> x11Clipboard;
+    // What Qt puts on the clipboard for this program's text items is served from the clipboard's thread too.
+    const std::unique_ptr<QtClipboardTakeover> qtClipboard;
     const std::unique_ptr<GeneralPasteboardWriter> pasteboard;
     const std::unique_ptr<Clipboard> clipboard;
     const std::shared_ptr<PasteboardStore> pasteboardStore;
