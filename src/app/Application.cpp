@@ -291,13 +291,15 @@ int Application::run()
     services.reader = desktop.reader.get();
     services.clipboard = desktop.clipboard.get();
     services.focus = &liveFocus;
-    services.makeTapMonitor = [&defaults, &log, &desktop](std::function<void()> onFire)
-        -> std::unique_ptr<TriggerMonitor> {
-        // Our own copy and paste strokes are no trigger.
-        return std::make_unique<X11TriggerMonitor>(std::move(onFire), defaults, log, &desktop.keyLedger);
-    };
     services.keyboardFamily = [&display] {
         return display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi;
+    };
+    services.makeTapMonitor = [&defaults, &log, &desktop, &trust,
+                               family = services.keyboardFamily](std::function<void()> onFire)
+        -> std::unique_ptr<TriggerMonitor> {
+        // Our own copy and paste strokes are no trigger.
+        return std::make_unique<X11TriggerMonitor>(std::move(onFire), defaults, log, &desktop.keyLedger,
+                                                   [&trust] { return trust.isTrusted(); }, family);
     };
     services.keyboardKind = [&display] {
         return display ? X11KeyboardLayout::kind(*display) : KeyboardKind::other;

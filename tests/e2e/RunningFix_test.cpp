@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,56 @@ INSTANTIATE_TEST_SUITE_P(
                     tap(e2e::Keys::f18, 600),
                     tap(e2e::Keys::f18, 1200)}}),
     [](const ::testing::TestParamInfo<TriggerWay>& info) { return std::string(info.param.name); });
+
+// A press trigger's key never holds anyone's keyboard, not even while the program is stopped (a debugger, a
+// hang): the key pressed then and the text typed after it reach mousepad. The press the stopped program could not
+// answer fixes nothing once it runs again (the user has gone on); the next press fixes.
+TEST_F(RunningFix, AStoppedProgramHoldsNoKeyboardAndTheNextPressAfterItFixes)
+{
+    mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
+    ASSERT_TRUE(service.ok()) << qPrintable(service.error());
+    const QString start = QStringLiteral("I saw the cat");
+    QTemporaryDir files;
+    auto box = rig::App::start(QStringLiteral("mousepad"),
+                               {QStringLiteral("--disable-server"),
+                                rig::writeFile(files, QStringLiteral("note.txt"), start.toUtf8())});
+    ASSERT_TRUE(box);
+    RunningProgram program;
+    ASSERT_TRUE(program.start({QStringLiteral("--no-onboarding"), QStringLiteral("--no-move-check")},
+                              {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()},
+                               {QStringLiteral("MendraTapTrigger"), QStringLiteral("key")},
+                               {QStringLiteral("MendraTriggerKeyCode"), 113},
+                               {QStringLiteral("MendraTriggerMode"), QStringLiteral("press")}}))
+        << qPrintable(program.log());
+    ASSERT_TRUE(rig::waitUntil([] { return !e2e::grabIsFree(e2e::Keys::pause); })) << "Pause was never grabbed";
+    ASSERT_TRUE(box->activate());
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == start; }));
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
+
+    e2e::XTestDriver keys;
+    ASSERT_TRUE(keys.isOpen());
+    program.freeze();
+    const auto pressed = std::chrono::steady_clock::now();
+    keys.tap(e2e::Keys::pause, 60);
+    ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                              QStringLiteral(" and teh dog")}));
+    const QString typed = start + QStringLiteral(" and teh dog");
+    EXPECT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == typed; }, 10000))
+        << "mousepad holds " << qPrintable(rig::focusedText(box->pid()).value_or(QStringLiteral("(nothing)")));
+    // Stopped well past the time after which a press is no longer the user's wish.
+    rig::waitUntil([&] { return std::chrono::steady_clock::now() - pressed > std::chrono::seconds(2); }, 3000);
+    program.thaw();
+
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("key trigger: a press read ")));
+    keys.tap(e2e::Keys::pause, 60);
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=key outcome="))) << qPrintable(program.log());
+    EXPECT_TRUE(rig::waitUntil(
+        [&] { return rig::focusedText(box->pid()) == start + QStringLiteral(" and the dog"); }, 10000))
+        << qPrintable(rig::focusedText(box->pid()).value_or(QStringLiteral("(nothing)"))) << "\n"
+        << qPrintable(program.log());
+    EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
+    EXPECT_EQ(service.requests(QStringLiteral("/v1/fix")).size(), size_t(1));
+}
 
 // After a fix pasted through the clipboard the program serves the user's clipboard it put back; when it is told
 // to end, it hands that to the session's clipboard manager, so the clipboard outlives it byte for byte.

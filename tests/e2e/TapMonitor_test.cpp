@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 
 #include <chrono>
+#include <thread>
 
 // Last: Xlib's macros would spoil the headers above.
 #include "X11TestRig.h"
@@ -321,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The section key of an ANSI board is the grave key below Escape.
 constexpr quint16 ansiSection = KeyTrigger::ansiGraveKeyCode;
 
-TEST_F(KeyTriggers, EachSectionPressFiresOnceAndTheFocusedWindowReceivesNothing)
+TEST_F(KeyTriggers, EachSectionPressFiresOnceAndTheFocusedWindowReceivesNoPress)
 {
     install(TapTrigger::section);
     ASSERT_TRUE(monitor.keyTap().isRunning());
@@ -333,28 +334,76 @@ TEST_F(KeyTriggers, EachSectionPressFiresOnceAndTheFocusedWindowReceivesNothing)
     pump(300);
 
     EXPECT_EQ(fires.size(), 2) << "the first release was seen, so the second press is a new one";
-    const QList<FocusWindow::Key> received = window.take();
-    EXPECT_TRUE(received.isEmpty()) << received.size() << " key events reached the window";
+    // The releases go on to the window once the grab let go of the keyboard; a release alone types nothing.
+    EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::tilde), 0);
     replayAndKeep(traceOf(QStringLiteral("The grave key pressed twice as the section trigger"), observed, true),
                   {keyGate(ansiSection), keyGate(KeyTrigger::isoSectionKeyCode)}, QStringLiteral("x11-section-press"),
                   2);
 }
 
-TEST_F(KeyTriggers, WithSuperHeldTheSectionKeyReachesTheWindow)
+TEST_F(KeyTriggers, WithAModifierHeldTheSectionKeyTypesAsUsual)
+{
+    install(TapTrigger::section);
+    const struct {
+        const char* name;
+        int key;
+        unsigned int state;
+    } modifiers[] = {{"Super", Keys::leftSuper, Mod4Mask},
+                     {"Shift", Keys::leftShift, ShiftMask},
+                     {"Ctrl", Keys::leftControl, ControlMask},
+                     {"Alt", Keys::leftAlt, Mod1Mask}};
+    for (const auto& modifier : modifiers) {
+        SCOPED_TRACE(modifier.name);
+        settle();
+        driver.press(modifier.key);
+        pump(40);
+        driver.tap(Keys::tilde, 60);
+        pump(40);
+        driver.release(modifier.key);
+        pump(300);
+
+        EXPECT_TRUE(fires.isEmpty());
+        EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::tilde, modifier.state), 1);
+        if (modifier.key == Keys::leftSuper)
+            replayAndKeep(traceOf(QStringLiteral("Super held while the grave key is pressed"), observed, true),
+                          {keyGate(ansiSection)}, QStringLiteral("x11-section-with-super"), 0);
+    }
+    // And bare again, it fires.
+    settle();
+    driver.tap(Keys::tilde, 60);
+    pump(300);
+    EXPECT_EQ(fires.size(), 1);
+    EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::tilde), 0);
+}
+
+// The GUI thread is busy (a fix's focus search, an accessibility call waiting out its time): the grab still lets
+// go of the keyboard at once, so what the user types meanwhile, even while the trigger key is still down,
+// reaches the window then and there; the press fires once the thread is free.
+TEST_F(KeyTriggers, WhileTheGuiThreadIsBusyTypingReachesTheWindowAtOnce)
 {
     install(TapTrigger::section);
 
-    driver.press(Keys::leftSuper);
-    pump(40);
-    driver.tap(Keys::tilde, 60);
-    pump(40);
-    driver.release(Keys::leftSuper);
-    pump(300);
+    const auto busyUntil = Clock::now() + std::chrono::milliseconds(1500);
+    driver.press(Keys::tilde);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    driver.press(Keys::c);
+    driver.release(Keys::c);
+    driver.release(Keys::tilde);
+    driver.press(Keys::k);
+    driver.release(Keys::k);
+    // The event loop does not run: only the window's own connection is read, as the other program would.
+    QList<FocusWindow::Key> received;
+    while (Clock::now() < busyUntil && FocusWindow::pressesOf(received, Keys::k) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        received += window.take();
+    }
+    EXPECT_EQ(FocusWindow::pressesOf(received, Keys::c, 0), 1) << "typed while the trigger key was down";
+    EXPECT_EQ(FocusWindow::pressesOf(received, Keys::k, 0), 1) << "typed after it";
+    EXPECT_EQ(FocusWindow::pressesOf(received, Keys::tilde), 0);
+    EXPECT_TRUE(fires.isEmpty()) << "nothing ran while the thread was busy";
 
-    EXPECT_TRUE(fires.isEmpty());
-    EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::tilde, Mod4Mask), 1);
-    replayAndKeep(traceOf(QStringLiteral("Super held while the grave key is pressed"), observed, true),
-                  {keyGate(ansiSection)}, QStringLiteral("x11-section-with-super"), 0);
+    pump(300);
+    EXPECT_EQ(fires.size(), 1);
 }
 
 TEST_F(KeyTriggers, AHeldSectionKeyFiresOnceAndItsRepeatsAreSwallowed)
@@ -365,8 +414,7 @@ TEST_F(KeyTriggers, AHeldSectionKeyFiresOnceAndItsRepeatsAreSwallowed)
     pump(300);
 
     EXPECT_EQ(fires.size(), 1);
-    const QList<FocusWindow::Key> received = window.take();
-    EXPECT_TRUE(received.isEmpty()) << received.size() << " key events reached the window";
+    EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::tilde), 0);
     const auto repeats = std::count_if(observed.cbegin(), observed.cend(), [](const TapMonitor::Observed& e) {
         return e.fromGate && e.isRepeat;
     });
@@ -422,6 +470,118 @@ TEST_F(KeyTriggers, ASectionKeyHeldByAnotherClientIsReportedAsNotWorking)
         << "the listener came up; the grab did not";
 }
 
+// The session ends the grab's connection (a kill tool, a broken socket): the tap opens another and grabs the key
+// again by itself, and the next press fires and is swallowed as before.
+TEST_F(KeyTriggers, ALostGrabConnectionIsMadeAgain)
+{
+    install(TapTrigger::section);
+    ASSERT_TRUE(monitor.keyTap().grab());
+    OtherClient session;
+    session.killClientOf(monitor.keyTap().grab()->resource());
+
+    // The trial grab runs while the event loop does not, so it never stands in the way of the tap's.
+    ASSERT_TRUE(grabIsFree(Keys::tilde)) << "the key was let go with the connection";
+    ASSERT_TRUE(waitUntil([] { return !grabIsFree(Keys::tilde); }, 5000));
+    EXPECT_FALSE(sink.contains(QStringLiteral("key trigger: re-enable after a disable did not take; reinstalling")));
+    settle();
+    driver.tap(Keys::tilde, 60);
+    pump(300);
+    EXPECT_EQ(fires.size(), 1);
+    EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::tilde), 0);
+}
+
+// When the key cannot be had back (another program took it meanwhile), the trigger is installed afresh, said not
+// to work while it cannot be, and tried again until it can.
+TEST_F(KeyTriggers, AKeyTakenWhileTheGrabWasLostIsReportedAndTakenBackOnceFree)
+{
+    install(TapTrigger::section);
+    ASSERT_TRUE(monitor.keyTap().grab());
+    OtherClient other;
+    other.killClientOf(monitor.keyTap().grab()->resource());
+    // Before the event loop runs again, so before the tap can grab anew.
+    other.grab(Keys::tilde, 0);
+
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return sink.contains(QStringLiteral("key trigger: re-enable after a disable did not take; reinstalling"));
+        },
+        5000));
+    EXPECT_FALSE(monitor.keyTap().isRunning());
+    EXPECT_EQ(monitor.keyTriggerProblem(), QStringLiteral("The ` key is not working."));
+
+    other.ungrab(Keys::tilde, 0);
+    ASSERT_TRUE(waitUntil([&] { return monitor.keyTap().isRunning(); }, 8000)) << "tried again every 2 s";
+    EXPECT_EQ(monitor.keyTriggerProblem(), std::nullopt);
+    settle();
+    driver.tap(Keys::tilde, 60);
+    pump(300);
+    EXPECT_EQ(fires.size(), 1);
+    EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::tilde), 0);
+}
+
+// Num Lock's key moved to modifier `index` while this lives, as xmodmap or a layout switch moves it; then put back.
+class NumLockMoved {
+public:
+    explicit NumLockMoved(int index) : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_)
+            return;
+        original_ = XGetModifierMapping(display_);
+        XModifierKeymap* map = XGetModifierMapping(display_);
+        for (int i = 0; i < 8; ++i)
+            map = XDeleteModifiermapEntry(map, Keys::numLock, i);
+        map = XInsertModifiermapEntry(map, Keys::numLock, index);
+        ok_ = XSetModifierMapping(display_, map) == MappingSuccess;
+        XFreeModifiermap(map);
+        XSync(display_, False);
+    }
+    ~NumLockMoved()
+    {
+        if (!display_)
+            return;
+        if (original_) {
+            XSetModifierMapping(display_, original_);
+            XFreeModifiermap(original_);
+        }
+        XSync(display_, False);
+        XCloseDisplay(display_);
+    }
+    NumLockMoved(const NumLockMoved&) = delete;
+    NumLockMoved& operator=(const NumLockMoved&) = delete;
+
+    bool ok() const { return ok_; }
+
+private:
+    Display* display_;
+    XModifierKeymap* original_ = nullptr;
+    bool ok_ = false;
+};
+
+// The keyboard mapping moves Num Lock to another modifier: the grabs follow, so with Num Lock on the key still
+// fires and does not reach the window.
+TEST_F(KeyTriggers, WhenNumLockMovesToAnotherModifierTheGrabFollows)
+{
+    install(TapTrigger::section);
+    {
+        NumLockMoved moved(Mod3MapIndex);
+        ASSERT_TRUE(moved.ok());
+        // Tried on the old modifier, so that the trial never stands in the way of the new grabs.
+        ASSERT_TRUE(waitUntil([] { return grabIsFree(Keys::tilde, Mod2Mask); }, 5000))
+            << "the grab stayed on the old Num Lock modifier";
+        driver.tap(Keys::numLock, 40);
+        pump(100);
+        settle();
+        driver.tap(Keys::tilde, 60);
+        pump(300);
+        driver.tap(Keys::numLock, 40);
+        pump(100);
+        EXPECT_EQ(fires.size(), 1);
+        EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::tilde), 0);
+    }
+    EXPECT_TRUE(waitUntil([] { return grabIsFree(Keys::tilde, Mod3Mask); }, 5000)) << "and back again";
+    EXPECT_FALSE(sink.contains(QStringLiteral("key trigger: re-enable after a disable did not take; reinstalling")));
+}
+
 TEST_F(KeyTriggers, ApplyingTheSameSectionTriggerAgainInstallsNothingUntilTheF18AliasIsSwitchedOn)
 {
     install(TapTrigger::section);
@@ -446,7 +606,7 @@ TEST_F(KeyTriggers, ApplyingTheSameSectionTriggerAgainInstallsNothingUntilTheF18
     driver.tap(Keys::f18, 60);
     pump(200);
     EXPECT_EQ(fires.size(), 1);
-    EXPECT_TRUE(window.take().isEmpty());
+    EXPECT_EQ(FocusWindow::pressesOf(window.take(), Keys::f18), 0);
 }
 
 TEST_F(KeyTriggers, ChangingTheStoredKeyFromATapToAPressSwapsTheMatcherForAGrab)
@@ -548,7 +708,8 @@ TEST_F(KeyTriggers, OwnStrokesAreNoKeysOfTheUser)
              post(BoxKey::paste);
          },
          0, 1},
-        // While the fired key is down its grab holds the keyboard, so the copy comes through the grab as well.
+        // While the fired key is down its repeats are grabbed under every modifier; the copy's Control must not
+        // make them leak, nor be taken for the user's.
         {"copy while the section key that fired is held", [this] { install(TapTrigger::section); },
          [&] {
              driver.press(Keys::tilde);
@@ -559,8 +720,8 @@ TEST_F(KeyTriggers, OwnStrokesAreNoKeysOfTheUser)
          },
          1, 1},
     };
-    // Control, or a key other than the section key, fed to the detectors. The gate of a press trigger is told
-    // of every key while it holds the keyboard, ours too, to hand them back.
+    // Control, or a key other than the section key, fed to the detectors; the gate of a press trigger is told of
+    // its own key only.
     const auto ofOurs = [](const TapMonitor::Observed& event) {
         if (event.fromGate || event.code == ansiSection)
             return false;

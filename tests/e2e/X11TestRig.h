@@ -13,6 +13,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -28,9 +29,11 @@ inline constexpr int g = 42;
 inline constexpr int tilde = 49; // below Escape
 inline constexpr int k = 45;
 inline constexpr int c = 54;
+inline constexpr int leftShift = 50;
 inline constexpr int leftAlt = 64;
 inline constexpr int numLock = 77;
 inline constexpr int rightAlt = 108;
+inline constexpr int pause = 127;
 inline constexpr int leftSuper = 133;
 inline constexpr int f18 = 196;
 } // namespace Keys
@@ -215,6 +218,12 @@ public:
                 ++count;
         return count;
     }
+    // Presses of the key under any modifiers.
+    static int pressesOf(const QList<Key>& keys, int keycode)
+    {
+        return int(std::count_if(keys.cbegin(), keys.cend(),
+                                 [keycode](const Key& key) { return key.press && key.keycode == keycode; }));
+    }
 
 private:
     void drain()
@@ -260,6 +269,12 @@ public:
     {
         XUngrabKey(display_, keycode, modifiers, DefaultRootWindow(display_));
         XUngrabKey(display_, keycode, modifiers | Mod2Mask, DefaultRootWindow(display_));
+        XSync(display_, False);
+    }
+    // Ends the connection of the client that owns `resource`, as a session's kill tool does.
+    void killClientOf(unsigned long resource)
+    {
+        XKillClient(display_, resource);
         XSync(display_, False);
     }
 

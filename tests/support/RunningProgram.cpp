@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
 namespace mendra::rig {
 
 RunningProgram::RunningProgram() : places_(std::make_unique<ProgramPlaces>()), program_(path()) {}
@@ -20,6 +22,7 @@ RunningProgram::~RunningProgram()
 {
     if (process_.state() == QProcess::NotRunning)
         return;
+    thaw();
     process_.terminate();
     if (!process_.waitForFinished(5000))
         process_.kill();
@@ -125,8 +128,21 @@ QString RunningProgram::log()
     return log_;
 }
 
+void RunningProgram::freeze()
+{
+    if (process_.processId() > 0)
+        ::kill(pid_t(process_.processId()), SIGSTOP);
+}
+
+void RunningProgram::thaw()
+{
+    if (process_.processId() > 0)
+        ::kill(pid_t(process_.processId()), SIGCONT);
+}
+
 bool RunningProgram::quit(int timeoutMs)
 {
+    thaw();
     process_.terminate();
     if (!waitUntil([this] { return process_.state() == QProcess::NotRunning; }, timeoutMs))
         return false;

@@ -55,6 +55,10 @@ public:
     // Asks it to end as the system does (SIGTERM) and waits until it has; true when it ended by itself with
     // status 0.
     bool quit(int timeoutMs = 15000);
+    // Stops and continues it (SIGSTOP, SIGCONT), as a debugger or a hung process would leave it. It is continued
+    // before it is ended.
+    void freeze();
+    void thaw();
 
 private:
     std::unique_ptr<ProgramPlaces> places_;

@@ -15,6 +15,11 @@ constexpr quint16 forwardDeleteKey = 117;
 // Control, Option and Command: any of them makes a key press a shortcut; Shift alone does not.
 constexpr EventFlags chordBits = TriggerKeys::controlBit | TriggerKeys::optionBit | TriggerKeys::commandBit;
 
+// Keys that move the caret or switch how typing edits, beyond those the trigger recorder refuses: Insert (where
+// Help sits), Home, Page Up, End, Page Down, and the keypad's digits and decimal point, which move the caret while
+// Num Lock is off and type while it is on (its grab would take both).
+const QSet<quint16> editingCodes{114, 115, 116, 119, 121, 65, 82, 83, 84, 85, 86, 87, 88, 89, 91, 92};
+
 bool typesText(const std::optional<QString>& characters)
 {
     if (!characters)
@@ -77,7 +82,7 @@ ShortcutAttempt ShortcutRecorder::judge(quint16 code, EventFlags flags, bool isR
         return {ShortcutAttempt::Kind::clear, {}, std::nullopt};
     // Without Control, Alt or Super a key that types, ends a line or moves the caret would be lost to every
     // other program.
-    if (TriggerRecorder::refusedCodes.contains(code) || typesText(characters))
+    if (TriggerRecorder::refusedCodes.contains(code) || editingCodes.contains(code) || typesText(characters))
         return refused(TriggerRecorder::typesText);
     return {ShortcutAttempt::Kind::chord, {}, HotkeyCombo{code, carbonModifiers(flags)}};
 }

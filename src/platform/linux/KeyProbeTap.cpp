@@ -2,6 +2,7 @@
 
 #include "X11Connection.h"
 #include "X11Display.h"
+#include "X11KeyGrab.h"
 #include "X11RawInput.h"
 
 #include <X11/Xlib.h>
@@ -25,15 +26,12 @@ bool KeyProbeTap::canCreateActiveTap()
         return false;
     if (!X11RawInput::select(*connection))
         return false;
-    // A key nobody uses, with a modifier hardly anyone has.
+    // The key tap's own grab, tried on a key nobody uses and released at once.
     int minKeycode = 0;
     int maxKeycode = 0;
     XDisplayKeycodes(connection->display(), &minKeycode, &maxKeycode);
-    const XKeyCode trial(static_cast<quint8>(maxKeycode));
-    if (connection->grabKey(trial, Mod3Mask, false, true))
-        return false;
-    connection->ungrabKey(trial, Mod3Mask);
-    return true;
+    const auto grab = X11KeyGrab::open();
+    return grab && !grab->grab({XKeyCode(static_cast<quint8>(maxKeycode))});
 }
 
 } // namespace mendra

@@ -1,64 +1,53 @@
 #include "KeyTap.h"
 
-#include "X11Connection.h"
-#include "X11ErrorTrap.h"
-
-#include <X11/Xlib.h>
+#include "X11KeyCodes.h"
 
 namespace mendra {
 
-KeyTap::KeyTap(std::function<void()> onFire) : onFire_(std::move(onFire)) {}
+KeyTap::KeyTap(std::function<void()> onFire, Logger log) : onFire_(std::move(onFire)), log_(log) {}
 
 KeyTap::~KeyTap()
 {
     stop();
 }
 
-bool KeyTap::start(X11Connection& connection, quint16 keyCode, KeyboardFamily family, QSet<quint16> aliases)
+bool KeyTap::start(quint16 keyCode, KeyboardFamily family, QSet<quint16> aliases)
 {
     stop();
+    ++starts_;
     keyCode_ = keyCode;
     aliases_ = aliases;
     gate_ = KeyTriggerGate(keyCode, aliases);
     family_ = family;
 
-    QList<XKeyCode> keys;
     QList<quint16> codes{keyCode};
     codes.append(aliases.values());
     for (const quint16 code : codes)
         for (const XKeyCode key : X11KeyCodes::xKeyCodes(VirtualKeyCode(code), family))
-            if (!keys.contains(key))
-                keys.append(key);
-    if (keys.isEmpty())
+            if (!keys_.contains(key))
+                keys_.append(key);
+    if (keys_.isEmpty())
         return false;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (connection.grabKey(keys[i], 0, false, true)) {
-            for (qsizetype j = 0; j < i; ++j)
-                connection.ungrabKey(keys[j], 0);
-            return false;
-        }
-    }
-    connection_ = &connection;
-    keys_ = keys;
+    return grabKeys();
+}
+
+bool KeyTap::grabKeys()
+{
+    auto grab = X11KeyGrab::open();
+    hadSource_ = grab != nullptr;
+    if (!grab || grab->grab(keys_))
+        return false;
+    grab->onEvent = [this](const X11KeyGrab::Event& event) { received(event); };
+    grab_ = std::move(grab);
     return true;
 }
 
 void KeyTap::stop()
 {
-    if (connection_) {
-        if (holding_)
-            XUngrabKeyboard(connection_->display(), CurrentTime);
-        if (repeatCatch_)
-            XUngrabKey(connection_->display(), repeatCatch_->value, AnyModifier, connection_->root());
-        for (const XKeyCode key : std::as_const(keys_))
-            connection_->ungrabKey(key, 0);
-        connection_->flush();
-    }
-    connection_ = nullptr;
+    // Closing the connection ends its grabs.
+    grab_.reset();
     keys_.clear();
-    holding_.reset();
     pressed_.clear();
-    repeatCatch_.reset();
     gate_.reset();
 }
 
@@ -68,34 +57,38 @@ std::optional<quint16> KeyTap::codeOf(XKeyCode key) const
     return code ? std::optional<quint16>(code->value) : std::nullopt;
 }
 
-void KeyTap::handle(const X11InputEvent& event)
+void KeyTap::received(const X11KeyGrab::Event& event)
 {
-    if (!connection_)
-        return;
     switch (event.kind) {
-    case X11InputEvent::Kind::keyRelease:
-        released(event);
-        break;
-    case X11InputEvent::Kind::grabbedKeyPress:
-    case X11InputEvent::Kind::grabbedKeyRelease:
-        if (holding_)
-            eventWhileHolding(event);
-        else if (event.kind == X11InputEvent::Kind::grabbedKeyPress)
-            pressWhileFree(event);
-        break;
-    case X11InputEvent::Kind::keyPress:
-    case X11InputEvent::Kind::buttonPress:
-        break;
+    case X11KeyGrab::Event::Kind::press:
+        keyDown(event);
+        return;
+    case X11KeyGrab::Event::Kind::release:
+        keyUp(event);
+        return;
+    case X11KeyGrab::Event::Kind::lost:
+    case X11KeyGrab::Event::Kind::regrabbed: {
+        const bool regrabbed = event.kind == X11KeyGrab::Event::Kind::regrabbed && event.ok;
+        // Not from inside the grab's own delivery: a new connection may take its place.
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, regrabbed, started = starts_] {
+                if (started == starts_)
+                    reestablish(regrabbed);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     }
 }
 
-KeyTriggerDecision KeyTap::keyDown(const X11InputEvent& event)
+void KeyTap::keyDown(const X11KeyGrab::Event& event)
 {
     const auto code = codeOf(event.key);
     if (!code)
-        return KeyTriggerDecision::passThrough;
-    // Raw events carry no repeats, and core repeats come without releases on this connection: a grabbed press of
-    // a key still down since its last grabbed press is a repeat.
+        return;
+    // Core repeats come without releases on the grab's connection: a press of a key still down since its last
+    // press is a repeat.
     const bool isRepeat = pressed_.contains(event.key);
     if (!isRepeat)
         pressed_.append(event.key);
@@ -103,104 +96,47 @@ KeyTriggerDecision KeyTap::keyDown(const X11InputEvent& event)
     const KeyTriggerDecision decision = gate_.keyDown(*code, flags, isRepeat);
     if (observer_)
         observer_({true, *code, flags, isRepeat, event.time, decision});
-    if (decision == KeyTriggerDecision::fire)
-        QMetaObject::invokeMethod(
-            &context_,
-            [this] {
-                if (onFire_)
-                    onFire_();
-            },
-            Qt::QueuedConnection);
-    return decision;
-}
-
-void KeyTap::pressWhileFree(const X11InputEvent& event)
-{
-    if (keyDown(event) == KeyTriggerDecision::passThrough)
-        replay();
-    else
-        hold(event.key);
-}
-
-void KeyTap::eventWhileHolding(const X11InputEvent& event)
-{
-    const bool press = event.kind == X11InputEvent::Kind::grabbedKeyPress;
-    if (press && grabbed(event.key)) {
-        if (keyDown(event) == KeyTriggerDecision::passThrough)
-            replay();
-        else
-            hold(*holding_);
+    if (decision != KeyTriggerDecision::fire)
+        return;
+    if (event.lateness > staleAfter) {
+        log_.log(QStringLiteral("key trigger: a press read %1 s after it came fixes nothing")
+                     .arg(event.lateness, 0, 'f', 1));
         return;
     }
-    if (!press && event.key == *holding_) {
-        // The release is ours, and it is the only word of it: the server sends no raw events to the client
-        // that holds the keyboard. What the keyboard queued meanwhile goes on as if never held.
-        XUngrabKeyboard(connection_->display(), CurrentTime);
-        connection_->flush();
-        holding_.reset();
-        released(event);
-        return;
-    }
-    if (!press && grabbed(event.key)) {
-        hold(*holding_);
-        released(event);
-        return;
-    }
-    const XKeyCode held = *holding_;
-    replay();
-    if (pressed_.contains(held))
-        catchRepeatsUnderModifiers(held);
+    QMetaObject::invokeMethod(
+        &context_,
+        [this] {
+            if (onFire_)
+                onFire_();
+        },
+        Qt::QueuedConnection);
 }
 
-void KeyTap::released(const X11InputEvent& event)
+void KeyTap::keyUp(const X11KeyGrab::Event& event)
 {
     pressed_.removeAll(event.key);
-    if (const auto code = codeOf(event.key); code && grabbed(event.key)) {
-        const KeyTriggerDecision decision = gate_.keyUp(*code);
-        if (observer_)
-            observer_({false, *code, 0, false, event.time, decision});
-    }
-    if (repeatCatch_ == event.key)
-        dropRepeatCatch();
-}
-
-void KeyTap::hold(XKeyCode key)
-{
-    holding_ = key;
-    // Lets exactly one more key event through to us, then the keyboard waits again.
-    XAllowEvents(connection_->display(), SyncKeyboard, CurrentTime);
-    connection_->flush();
-}
-
-void KeyTap::replay()
-{
-    holding_.reset();
-    // The event goes on to the focused window as if it had never been grabbed, and the grab ends.
-    XAllowEvents(connection_->display(), ReplayKeyboard, CurrentTime);
-    connection_->flush();
-}
-
-void KeyTap::catchRepeatsUnderModifiers(XKeyCode key)
-{
-    if (repeatCatch_)
+    const auto code = codeOf(event.key);
+    if (!code)
         return;
-    // Another key ended the hold while the trigger key is still down; its repeats keep coming, now with whatever
-    // modifier that key was, and must not reach the application. Best effort: another client may hold one of
-    // these combinations.
-    X11ErrorTrap trap(connection_->display());
-    XGrabKey(connection_->display(), key.value, AnyModifier, connection_->root(), False, GrabModeAsync,
-             GrabModeSync);
-    if (!trap.sync())
-        repeatCatch_ = key;
+    const KeyTriggerDecision decision = gate_.keyUp(*code);
+    if (observer_)
+        observer_({false, *code, 0, false, event.time, decision});
 }
 
-void KeyTap::dropRepeatCatch()
+void KeyTap::reestablish(bool regrabbed)
 {
-    const XKeyCode key = *repeatCatch_;
-    repeatCatch_.reset();
-    XUngrabKey(connection_->display(), key.value, AnyModifier, connection_->root());
-    // That took the plain grab with it.
-    connection_->grabKey(key, 0, false, true);
+    if (!grab_)
+        return;
+    // Releases may have been lost meanwhile.
+    gate_.reset();
+    pressed_.clear();
+    bool reenabled = regrabbed;
+    if (!reenabled) {
+        grab_.reset();
+        reenabled = grabKeys();
+    }
+    if (onReenable)
+        onReenable(reenabled);
 }
 
 } // namespace mendra

@@ -1,7 +1,7 @@
 #pragma once
-#include "X11KeyCodes.h"
-#include "X11RawInput.h"
+#include "X11KeyGrab.h"
 
+#include "support/Logger.h"
 #include "triggers/KeyTrigger.h"
 #include "triggers/KeyTriggerGate.h"
 #include "triggers/Trigger.h"
@@ -11,37 +11,45 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace mendra {
 
-class X11Connection;
-
-// Swallows the key of a press trigger so that the front application never sees it, and fires once per press.
+// Swallows the key of a press trigger so that the front application never sees its press, and fires once per
+// press.
 //
-// The key is grabbed on the root window, without modifiers (Caps Lock and Num Lock aside), in the mode that
-// freezes the keyboard at each press until the gate has decided. A press with Shift, Control, Alt or Super is not
-// grabbed and reaches the application as it is. After a fire the keyboard stays held one event at a time: the
-// key's repeats and its release are swallowed, and the first other key event is handed back to the server,
-// which releases the grab, so our own synthetic Ctrl+C and Ctrl+V reach the application while the key is still
-// down. From then on repeats of the key are caught under any modifiers until it is released.
+// The key is grabbed without modifiers (X11KeyGrab): a press with Shift, Control, Alt or Super is not grabbed and
+// reaches the application as it is. The grab never holds the keyboard: it is asynchronous and ends the moment
+// the press arrives, on a thread that does not wait for the GUI thread, so neither a busy GUI thread nor a
+// stopped process freezes anyone's typing. The key's release goes on to the application (a release alone types
+// nothing). A press read more than `staleAfter` after it happened (the process was stopped, say) is swallowed
+// without a fix: the user has long gone on.
+//
+// When its connection breaks or a keyboard mapping change made it grab again, the tap re-establishes its grabs,
+// forgets what was held (releases may have been lost meanwhile) and tells `onReenable` whether that took.
 //
 // The family it is started with stays: X11 keeps one keyboard model, where the family comes from, for the whole
 // session, so a second keyboard of another family is not followed key by key.
 class KeyTap {
 public:
-    explicit KeyTap(std::function<void()> onFire);
+    static constexpr double staleAfter = 1.0;
+
+    KeyTap(std::function<void()> onFire, Logger log);
     ~KeyTap();
     KeyTap(const KeyTap&) = delete;
     KeyTap& operator=(const KeyTap&) = delete;
 
-    // False when the key has no position on the keyboard or another client holds it.
-    bool start(X11Connection& connection, quint16 keyCode, KeyboardFamily family, QSet<quint16> aliases);
+    // False when the key has no position on the keyboard, the X connection cannot be had, or another client
+    // holds the key.
+    bool start(quint16 keyCode, KeyboardFamily family, QSet<quint16> aliases);
     void stop();
-    bool isRunning() const { return connection_ != nullptr; }
+    bool isRunning() const { return grab_ != nullptr; }
+    // Whether the last start got as far as a connection of its own.
+    bool hadSource() const { return hadSource_; }
 
-    // Every input event of the connection the tap was started on.
-    void handle(const X11InputEvent& event);
+    // Told, on the GUI thread and never inside the tap's own event handling, whether a re-establishment took.
+    std::function<void(bool reenabled)> onReenable;
 
     // What the gate is told, for recording: a key down (with its flags and whether it repeats) or a key up, and
     // the gate's answer.
@@ -59,35 +67,31 @@ public:
     const QSet<quint16>& aliases() const { return aliases_; }
     quint16 keyCode() const { return keyCode_; }
     KeyboardFamily family() const { return family_; }
+    // The grab's connection, for tests that end it as a session would; null while stopped.
+    const X11KeyGrab* grab() const { return grab_.get(); }
 
 private:
-    bool grabbed(XKeyCode key) const { return keys_.contains(key); }
     std::optional<quint16> codeOf(XKeyCode key) const;
-    KeyTriggerDecision keyDown(const X11InputEvent& event);
-    void pressWhileFree(const X11InputEvent& event);
-    void eventWhileHolding(const X11InputEvent& event);
-    // A release of a key seen raw, or through the grab while the keyboard is held.
-    void released(const X11InputEvent& event);
-    void hold(XKeyCode key);
-    void replay();
-    void catchRepeatsUnderModifiers(XKeyCode key);
-    void dropRepeatCatch();
+    // Opens a connection and grabs every key on it; false when either failed.
+    bool grabKeys();
+    void received(const X11KeyGrab::Event& event);
+    void keyDown(const X11KeyGrab::Event& event);
+    void keyUp(const X11KeyGrab::Event& event);
+    void reestablish(bool regrabbed);
 
     std::function<void()> onFire_;
-    QObject context_; // pending fires die with the tap
-    X11Connection* connection_ = nullptr;
+    Logger log_;
+    QObject context_; // pending fires and re-establishments die with the tap
+    std::unique_ptr<X11KeyGrab> grab_;
+    bool hadSource_ = false;
+    int starts_ = 0; // a re-establishment asked for under an earlier start is moot
     KeyTriggerGate gate_{KeyTrigger::isoSectionKeyCode, {}};
     QSet<quint16> aliases_;
     KeyboardFamily family_ = KeyboardFamily::iso;
     quint16 keyCode_ = KeyTrigger::isoSectionKeyCode;
     QList<XKeyCode> keys_;
-    // The key whose press the keyboard is held for after a fire or a swallow.
-    std::optional<XKeyCode> holding_;
-    // Keys whose press came through a grab and that have not been released since: a grabbed press of one of them
-    // is a repeat.
+    // Keys whose press came and that have not been released since: a press of one of them is a repeat.
     QList<XKeyCode> pressed_;
-    // The key grabbed under any modifiers while it is down after the hold ended.
-    std::optional<XKeyCode> repeatCatch_;
     std::function<void(const GateInput&)> observer_;
 };
 

@@ -2,12 +2,11 @@
 
 #include "AccessTrust.h"
 #include "SyntheticKeyLedger.h"
-#include "X11Connection.h"
 #include "X11Display.h"
-#include "X11RawInput.h"
 
 #include "triggers/KeyTapHealth.h"
 #include "triggers/TapEventTranslation.h"
+#include "triggers/TrustWatch.h"
 
 #include <QTimer>
 
@@ -33,15 +32,10 @@ TapMonitor::TapMonitor(std::function<void()> onFire, PreferenceStore& defaults, 
       defaults_(defaults),
       log_(log),
       dispatcher_([this] { onFire_(); }),
-      keyTap_([this] { onFire_(); }),
+      keyTap_([this] { onFire_(); }, log),
       watch_(ledger)
 {
-    // The tap needs every release, even of a key that was down before listening began, and the grabbed events of
-    // its press trigger.
-    watch_.onInput = [this](const X11InputEvent& input) {
-        if (input.kind != X11InputEvent::Kind::keyPress && input.kind != X11InputEvent::Kind::buttonPress)
-            keyTap_.handle(input);
-    };
+    keyTap_.onReenable = [this](bool reenabled) { tapReenabled(reenabled); };
     watch_.onChange = [this](const X11KeyWatch::Change& change) {
         Observed event;
         event.t = change.t;
@@ -86,6 +80,8 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
 
     stop();
     keyTriggerProblem_.reset();
+    lastTrusted_ = trusted;
+    lastLayout_ = layout;
     watch_.setLayout(layout);
     // Also while waiting for trust: the same key applied again is no change (and is not logged again).
     appliedSpec_ = spec;
@@ -102,7 +98,9 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
     case TapTrigger::key:
         installedSpec_ = spec;
         if (spec.mode == TriggerMode::press) {
-            if (listen() && keyTap_.start(*watch_.connection(), spec.code, layout, {})) {
+            // The listener feeds the observer; the tap has a connection of its own.
+            listen();
+            if (keyTap_.start(spec.code, layout, {})) {
                 cache_.record(trigger, true, layout, true, true);
                 return true;
             }
@@ -123,12 +121,11 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
         // X11 has one keyboard model for the whole session, so the key follows the session's family, never
         // the family of the keyboard a key-down came from: a second keyboard of another family is not told apart.
         const quint16 code = KeyTrigger::keyCode(layout);
-        // The listener is the source the tap's events come from; without it the key is not even grabbed.
-        const bool source = listen();
-        const bool installed = source && keyTap_.start(*watch_.connection(), code, layout, aliases);
+        listen();
+        const bool installed = keyTap_.start(code, layout, aliases);
         if (!installed)
             log_.error(QStringLiteral("key trigger: tap not running (source=%1); not installed, retrying")
-                           .arg(logBool(source)));
+                           .arg(logBool(keyTap_.hadSource())));
         keyTriggerProblem_ = KeyTapHealth::problem(trigger, layout, installed, true);
         if (installed)
             cache_.record(trigger, true, layout, true, true);
@@ -162,6 +159,7 @@ bool TapMonitor::apply(TapTrigger trigger, bool trusted, KeyboardFamily layout)
 
 void TapMonitor::stop()
 {
+    reinstallPending_ = false;
     appliedSpec_.reset();
     keyTap_.stop();
     matcher_.reset();
@@ -169,6 +167,35 @@ void TapMonitor::stop()
     dispatcher_.stop();
     cache_.reset();
     watch_.close();
+}
+
+std::pair<bool, KeyboardFamily> TapMonitor::readings() const
+{
+    return {trusted_ ? trusted_() : lastTrusted_, layout_ ? layout_() : lastLayout_};
+}
+
+void TapMonitor::tapReenabled(bool reenabled)
+{
+    const auto [trusted, layout] = readings();
+    if (KeyTapHealth::afterDisable(reenabled, MendraSettings::activeTapTrigger(defaults_), layout, trusted).installed)
+        return;
+    log_.error(QStringLiteral("key trigger: re-enable after a disable did not take; reinstalling"));
+    reinstall();
+}
+
+void TapMonitor::reinstall()
+{
+    keyTap_.stop();
+    cache_.reset();
+    const auto [trusted, layout] = readings();
+    if (apply(MendraSettings::activeTapTrigger(defaults_), trusted, layout))
+        return;
+    // The trust poller sees no change to retry on: the trust it applied under is still the same.
+    reinstallPending_ = true;
+    QTimer::singleShot(std::chrono::milliseconds(qint64(TrustWatch::untrustedInterval * 1000)), &context_, [this] {
+        if (reinstallPending_)
+            reinstall();
+    });
 }
 
 void TapMonitor::noteSessionProblem()

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace mendra {
 
@@ -24,7 +25,9 @@ class X11Connection;
 // Watches the keyboard of the whole desktop for the chosen trigger and fires a fix when it happens. Listening
 // uses XInput raw events on a private connection; only a press trigger grabs its key (KeyTap). Nothing is
 // installed while the program is not trusted or the trigger is off. Key events the program posted itself, as
-// its ledger tells, change what is held but are never taken for the user's keys.
+// its ledger tells, change what is held but are never taken for the user's keys. When the key tap had to
+// re-establish its grabs and that did not take, the trigger is installed afresh, and tried again every 2 s
+// until it takes or another trigger is applied.
 class TapMonitor {
 public:
     // The ledger, shared with the program's key strokers, may be absent and must outlive the monitor.
@@ -37,6 +40,13 @@ public:
     // Installs what the trigger needs, unless the same is installed already. False when the install is not
     // complete, so the trust poller tries again soon.
     bool apply(TapTrigger trigger, bool trusted, KeyboardFamily layout);
+    // Where a reinstall after a failed re-enable reads the trust and the keyboard's family; without them it
+    // takes those of the last apply.
+    void setReadings(std::function<bool()> trusted, std::function<KeyboardFamily()> layout)
+    {
+        trusted_ = std::move(trusted);
+        layout_ = std::move(layout);
+    }
     // Removes everything.
     void stop();
 
@@ -66,6 +76,10 @@ public:
 
 private:
     bool listen();
+    // The trust and the keyboard's family now.
+    std::pair<bool, KeyboardFamily> readings() const;
+    void tapReenabled(bool reenabled);
+    void reinstall();
     void feed(const Observed& event);
     void receiveKeyTrigger(const Observed& event);
     void scheduleTick(double delay);
@@ -85,6 +99,12 @@ private:
     std::optional<ModifierTriggerMatcher> matcher_;
     std::optional<TriggerSpec> installedSpec_;
     std::optional<TriggerSpec> appliedSpec_; // the key trigger of the last apply, installed or not
+    bool lastTrusted_ = false;
+    KeyboardFamily lastLayout_ = KeyboardFamily::ansi;
+    std::function<bool()> trusted_;
+    std::function<KeyboardFamily()> layout_;
+    // A reinstall after a failed re-enable did not take either and waits for its next try.
+    bool reinstallPending_ = false;
     std::function<void(const Observed&)> observer_;
 };
 

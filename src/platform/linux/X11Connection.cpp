@@ -83,8 +83,7 @@ unsigned int X11Connection::numLockMask()
     return *numLockMask_;
 }
 
-std::optional<unsigned char> X11Connection::grabKey(XKeyCode key, unsigned int modifiers, bool ownerEvents,
-                                                    bool freezeKeyboard)
+std::optional<unsigned char> X11Connection::grabKey(XKeyCode key, unsigned int modifiers, bool ownerEvents)
 {
     const unsigned int numLock = numLockMask();
     std::optional<unsigned char> error;
@@ -92,7 +91,7 @@ std::optional<unsigned char> X11Connection::grabKey(XKeyCode key, unsigned int m
         X11ErrorTrap trap(display_);
         for (const unsigned int variant : {0U, unsigned(LockMask), numLock, LockMask | numLock})
             XGrabKey(display_, key.value, modifiers | variant, root_, ownerEvents ? True : False, GrabModeAsync,
-                     freezeKeyboard ? GrabModeSync : GrabModeAsync);
+                     GrabModeAsync);
         error = trap.sync();
         if (error)
             ungrabKey(key, modifiers);

@@ -38,9 +38,9 @@ public:
     bool isDispatching() const { return dispatching_ > 0; }
 
     // A passive grab of the key with the modifiers, in the four variants of Caps Lock and Num Lock, which count for
-    // nothing. The X error code when the server refused any variant (BadAccess: another client holds one); nothing
-    // then stays grabbed.
-    std::optional<unsigned char> grabKey(XKeyCode key, unsigned int modifiers, bool ownerEvents, bool freezeKeyboard);
+    // nothing. Never one that freezes the keyboard: nobody's typing may wait for this program. The X error code
+    // when the server refused any variant (BadAccess: another client holds one); nothing then stays grabbed.
+    std::optional<unsigned char> grabKey(XKeyCode key, unsigned int modifiers, bool ownerEvents);
     void ungrabKey(XKeyCode key, unsigned int modifiers);
     // The mask that Num Lock sets, looked up in the keymap (Mod2 on most).
     unsigned int numLockMask();

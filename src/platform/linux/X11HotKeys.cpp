@@ -65,7 +65,7 @@ HotkeyAvailability X11HotKeys::add(const HotkeyCombo& combo, std::function<void(
     if (!key)
         return HotkeyAvailability::unknown;
     const HotkeyAvailability availability =
-        availabilityOf(connection_->grabKey(*key, X11KeyCodes::x11Modifiers(combo.carbonModifiers), true, false));
+        availabilityOf(connection_->grabKey(*key, X11KeyCodes::x11Modifiers(combo.carbonModifiers), true));
     if (availability == HotkeyAvailability::free)
         handlers_.insert(combo, std::move(onKeyDown));
     return availability;
@@ -120,7 +120,7 @@ TrialGrab tryGrab(const HotkeyCombo& combo)
     if (!connection)
         return {};
     const unsigned int modifiers = X11KeyCodes::x11Modifiers(combo.carbonModifiers);
-    const std::optional<unsigned char> error = connection->grabKey(*key, modifiers, true, false);
+    const std::optional<unsigned char> error = connection->grabKey(*key, modifiers, true);
     if (!error)
         connection->ungrabKey(*key, modifiers);
     return {availabilityOf(error), error.value_or(0)};

@@ -52,20 +52,12 @@ void X11KeyWatch::receive(XEvent& xevent)
     const auto input = X11RawInput::decode(*connection_, opcode_, xevent);
     if (!input)
         return;
-    if (onInput)
-        onInput(*input);
-    // The handler may have closed the connection.
-    if (!connection_)
-        return;
     const double at = clock_.seconds(input->time, std::chrono::steady_clock::now());
     switch (input->kind) {
     case X11InputEvent::Kind::keyPress:
-    case X11InputEvent::Kind::grabbedKeyPress:
-        // The server sends no raw events to the client that holds the keyboard; its grabbed events stand in.
         keyChanged(input->key, true, at, input->source);
         return;
     case X11InputEvent::Kind::keyRelease:
-    case X11InputEvent::Kind::grabbedKeyRelease:
         keyChanged(input->key, false, at, input->source);
         return;
     case X11InputEvent::Kind::buttonPress:
@@ -77,10 +69,10 @@ void X11KeyWatch::receive(XEvent& xevent)
 
 void X11KeyWatch::keyChanged(XKeyCode key, bool pressed, double at, int source)
 {
-    // Raw events carry no repeats, and a key seen both raw and grabbed changes once.
+    // Only a change counts: the state read when listening began may be ahead of the events still to come.
     if (!(pressed ? held_.press(key) : held_.release(key)))
         return;
-    // Our own stroke, claimed here once however many ways it arrived. The key is held or released all the same.
+    // Our own stroke: the key is held or released all the same.
     if (ledger_ && ledger_->claim(key.value, pressed))
         return;
     const auto code = X11KeyCodes::virtualKeyCode(key, layout_);

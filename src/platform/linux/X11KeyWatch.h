@@ -49,8 +49,6 @@ public:
     X11EventClock& clock() { return clock_; }
     const X11EventClock& clock() const { return clock_; }
 
-    // Every input event as it comes, before it is translated.
-    std::function<void(const X11InputEvent&)> onInput;
     std::function<void(const Change&)> onChange;
 
 private:

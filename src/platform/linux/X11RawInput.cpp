@@ -3,7 +3,6 @@
 #include "X11Connection.h"
 #include "X11ErrorTrap.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
@@ -42,23 +41,12 @@ std::optional<int> select(X11Connection& connection, QString* whyNot)
             return std::nullopt;
         }
     }
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(display, True, &detectable);
     connection.drain();
     return opcode;
 }
 
 std::optional<X11InputEvent> decode(X11Connection& connection, int opcode, XEvent& event)
 {
-    if (event.type == KeyPress || event.type == KeyRelease) {
-        X11InputEvent input;
-        input.kind = event.type == KeyPress ? X11InputEvent::Kind::grabbedKeyPress
-                                            : X11InputEvent::Kind::grabbedKeyRelease;
-        input.key = XKeyCode(static_cast<quint8>(event.xkey.keycode));
-        input.state = event.xkey.state;
-        input.time = static_cast<quint32>(event.xkey.time);
-        return input;
-    }
     if (event.type != GenericEvent || event.xcookie.extension != opcode)
         return std::nullopt;
     XGenericEventCookie* cookie = &event.xcookie;

@@ -13,15 +13,15 @@ namespace mendra {
 class X11Connection;
 
 // One keyboard or pointer event of a listening connection: raw device events seen on the root window whatever
-// window has the focus or a grab, and the core key events that reach this connection through its own grabs.
+// window has the focus or a grab (of another connection: the server sends none to the client that holds the
+// keyboard).
 struct X11InputEvent {
-    enum class Kind { keyPress, keyRelease, buttonPress, grabbedKeyPress, grabbedKeyRelease };
+    enum class Kind { keyPress, keyRelease, buttonPress };
     Kind kind = Kind::keyPress;
     XKeyCode key{0};
     int button = 0;
-    unsigned int state = 0; // grabbed events: the core modifier state
-    quint32 time = 0;       // server milliseconds
-    int source = 0;         // raw events: the device it came from
+    quint32 time = 0; // server milliseconds
+    int source = 0;   // the device it came from
     bool operator==(const X11InputEvent&) const = default;
 };
 
@@ -30,8 +30,7 @@ struct X11InputEvent {
 namespace X11RawInput {
 
 // Needs XInput 2.2. Selects raw key presses and releases and raw button presses of the master devices on the root
-// window, and asks for key repeats without fake releases on the core events of this connection's grabs.
-// The extension's opcode, or nothing with the reason.
+// window. The extension's opcode, or nothing with the reason.
 std::optional<int> select(X11Connection& connection, QString* whyNot = nullptr);
 
 // The input event in an X event of that connection; nothing for anything else.

@@ -8,10 +8,13 @@ namespace mendra {
 // The tap monitor as the shell drives it.
 class X11TriggerMonitor final : public TriggerMonitor {
 public:
+    // `trusted` and `layout` read the trust and the keyboard's family when the monitor must reinstall by itself.
     X11TriggerMonitor(std::function<void()> onFire, PreferenceStore& defaults, Logger log,
-                      SyntheticKeyLedger* ledger)
+                      SyntheticKeyLedger* ledger, std::function<bool()> trusted,
+                      std::function<KeyboardFamily()> layout)
         : monitor_(std::move(onFire), defaults, log, ledger)
     {
+        monitor_.setReadings(std::move(trusted), std::move(layout));
     }
 
     bool apply(TapTrigger trigger, bool trusted, KeyboardFamily layout) override
