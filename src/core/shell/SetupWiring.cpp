@@ -30,10 +30,11 @@ void SetupWiring::build()
     RunningCopy& copy = *services_.copy;
     const SetupFacts facts = copy.setupFacts();
 
-    const std::optional<QString>& thisBuild = copy.buildIdentity();
-    const bool staleByBuild =
-        thisBuild && SetupFlow::staleGrantLikelyFor(defaults.string(MendraSettings::trustedBuildKey), *thisBuild,
-                                                    facts.trusted);
+    // The running build is read only where a grant to another build could explain a missing one.
+    const std::optional<QString> lastTrusted = defaults.string(MendraSettings::trustedBuildKey);
+    const std::optional<QString> thisBuild =
+        !facts.trusted && lastTrusted ? copy.buildIdentity() : std::optional<QString>();
+    const bool staleByBuild = thisBuild && SetupFlow::staleGrantLikelyFor(lastTrusted, *thisBuild, facts.trusted);
     const bool staleByPath =
         SetupFlow::grantForOtherCopyLikely(defaults.string(MendraSettings::promptedPathKey), copy.appPath(),
                                            facts.trusted, &InstallLocation::normalised);
