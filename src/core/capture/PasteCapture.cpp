@@ -32,21 +32,19 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
         break;
     }
 
-    // Until the copy lands; a clipboard that never changes was not touched, so nothing needs putting back.
-    if (pasteboard->changeCount() == before) {
-        if (timing.copyTimeoutMs <= 0)
+    // Until the copy lands, looking at once and after each poll, or as soon as the clipboard changes; a
+    // clipboard that never changes was not touched, so nothing needs putting back.
+    for (int waited = 0;; waited += timing.pollMs) {
+        const CancelToken change = pasteboard->nextChange(); // before the look: no change after it is missed
+        if (pasteboard->changeCount() != before)
+            break;
+        if (waited >= timing.copyTimeoutMs)
             co_return Outcome::nothingCopied();
-        int waited = 0;
-        bool changed = false;
-        while (!changed) {
-            co_await sleeper->sleep(timing.pollMs);
-            waited += timing.pollMs;
-            changed = pasteboard->changeCount() != before;
-            if (!changed && waited >= timing.copyTimeoutMs)
-                co_return Outcome::nothingCopied();
-        }
+        co_await sleeper->sleep(timing.pollMs, change);
     }
-    co_await sleeper->sleep(timing.pollMs);
+    // A clipboard whose changes come in parts gets a moment to take the rest.
+    if (!pasteboard->changesAreWhole())
+        co_await sleeper->sleep(timing.pollMs);
 
     const qint64 readFrom = pasteboard->changeCount();
     std::optional<PastePayload> payload = pasteboard->readPayload();

@@ -66,14 +66,23 @@ void X11Clipboard::handle(const xcb_generic_event_t& event)
     if (type == 0)
         return; // an error of a request that expected no reply, such as a write to a window that has gone
     if (type == quint8(fixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY)) {
-        if (reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event).selection == selection_)
+        const auto& notice = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
+        if (notice.selection == selection_) {
             ++changes_;
+            for (const OwnerWatch& watch : std::as_const(watches_))
+                watch(notice.owner);
+        }
         return;
     }
     switch (type) {
-    case XCB_SELECTION_REQUEST:
+    case XCB_SELECTION_REQUEST: {
+        const qint64 served = server_.dataServed();
         server_.request(reinterpret_cast<const xcb_selection_request_event_t&>(event));
+        if (server_.dataServed() != served)
+            for (const auto& watch : std::as_const(servedWatches_))
+                watch();
         break;
+    }
     case XCB_SELECTION_CLEAR:
         server_.cleared(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
         break;
@@ -105,6 +114,16 @@ qint64 X11Clipboard::changeCount()
     connection_->roundTrip();
     connection_->dispatch();
     return changes_;
+}
+
+void X11Clipboard::watchOwner(OwnerWatch watch)
+{
+    watches_.append(std::move(watch));
+}
+
+void X11Clipboard::watchServed(std::function<void()> watch)
+{
+    servedWatches_.append(std::move(watch));
 }
 
 qint64 X11Clipboard::dataServed()

@@ -4,8 +4,10 @@
 #include "XcbConnection.h"
 #include "capture/PasteboardSnapshot.h"
 
+#include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,6 +68,15 @@ public:
     // answers or `timeoutMs` passes. True when it answered that it saved them.
     bool handOverToManager(int timeoutMs = managerWaitMs);
 
+    // Each change of owner, as it is read from the connection, with the new owner's window (none when the
+    // selection was left without one). Called within this object's calls and waits: a watcher only notes it,
+    // and reaches the clipboard later.
+    using OwnerWatch = std::function<void(xcb_window_t owner)>;
+    // A watch lasts as long as the clipboard.
+    void watchOwner(OwnerWatch watch);
+    // Each request for data this program serves, once served; called as owner watches are.
+    void watchServed(std::function<void()> watch);
+
     // For tests: the current owner is this program's window.
     bool ownedHere();
     const SelectionServer& server() const { return server_; }
@@ -87,6 +98,8 @@ private:
     SelectionServer server_;
     SelectionFetch fetch_;
     qint64 changes_ = 0;
+    QList<OwnerWatch> watches_;
+    QList<std::function<void()>> servedWatches_;
 };
 
 } // namespace mendra
