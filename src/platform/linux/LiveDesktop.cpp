@@ -53,7 +53,7 @@ LiveDesktop::LiveDesktop(LogSink& sink, Options options)
     : display(X11Display::open()),
       bus(display.get()),
       connection(bus),
-      front(display.get()),
+      front(display.get(), &connection.turns()),
       focus(connection, front),
       environment(display.get(), front, focus),
       x11Clipboard(X11Clipboard::open()),
@@ -77,7 +77,7 @@ LiveDesktop::readerAdapters(const std::function<void(LinuxSelectionReading::Adap
         LinuxSelectionReading::liveFocus(connection, focus, front, ignoredWrites),
         runningApps,
         {std::make_shared<SystemFocus>(connection, focus, front), pasteboardStore,
-         std::make_shared<XTestKeyStroker>(display.get(), &keyLedger), sleeper},
+         std::make_shared<XTestKeyStroker>(display.get(), &keyLedger, &connection.turns()), sleeper},
     };
     if (decorate)
         decorate(adapters);
