@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -180,8 +181,8 @@ void AppDelegate::applicationDidFinishLaunching()
                  .arg(site.location, site.path, logBool(facts.installed), logBool(facts.trusted),
                       logBool(facts.tapWorks)));
 
-    const LaunchPlan plan =
-        LaunchPlan::after(facts, defaults_.boolValue(MendraSettings::onboardedKey), launch_.noOnboarding);
+    const LaunchPlan plan = LaunchPlan::after(facts, defaults_.boolValue(MendraSettings::onboardedKey),
+                                              launch_.noOnboarding, services_.windows->ejectHintDue());
     if (plan.ensureLoginItem)
         services_.windows->ensureLoginItem();
     if (plan.openSetup)
@@ -337,11 +338,11 @@ QCoro::Task<void> AppDelegate::probeRun(qint32 pid)
         if (written)
             saved = written.value();
     }
-    // The report's place goes to the log, never what it holds.
+    // The report's name goes to the log, never what it holds; nor its folder, which names the user's home.
     const QString status = rawValue(report.status);
     if (saved) {
         log_.log(QStringLiteral("probe saved status=") + status);
-        log_.log(QStringLiteral("probe report: ") + *saved);
+        log_.log(QStringLiteral("probe report: ") + QFileInfo(*saved).fileName());
     } else {
         log_.error(QStringLiteral("probe not saved status=") + status);
     }

@@ -31,6 +31,7 @@ AppWindows::AppWindows(Services services)
           s.trusted = [this] { return services_.trust->isTrusted(); };
           s.keyboard = [this] { return services_.keyboard().kind; };
           s.preferredLanguages = services_.preferredLanguages;
+          s.currentDesktop = services_.currentDesktop;
           s.menuBarIconHidden = [this] { return menuBarIconHidden(); };
           s.programsToRestart = [this] { return services_.programs ? services_.programs->names() : QStringList(); };
           s.showHome = [this] { showHome(); };
@@ -51,14 +52,12 @@ AppWindows::~AppWindows() = default;
 
 std::unique_ptr<ShellWindow> AppWindows::makeSetupWindow(SetupModel& model, std::function<void()> closed)
 {
-    const ViewContext::Keyboard keyboard = services_.keyboard();
     auto* login = new LaunchAtLoginToggle(*services_.loginItem, *services_.defaults,
                                           Logger(*services_.log, LogCategory::install), LaunchAtLogin::toggleLabel());
     SetupWindow::Inputs inputs;
-    inputs.layout = keyboard.family;
-    inputs.shortcut = services_.shortcuts->shortcut(ShortcutRegistry::Name::fixSelection);
     inputs.login = login;
     inputs.quit = services_.quit;
+    inputs.motion = services_.motion;
     auto window = std::make_unique<SetupWindow>(*services_.engine, model, inputs, services_.activator);
     login->setParent(window.get());
     if (const QString errors = window->loadErrors(); !errors.isEmpty())

@@ -45,11 +45,14 @@ public:
         ShortcutRegistry* shortcuts = nullptr;
         WindowActivator* activator = nullptr;   // none: windows only ask to be activated
         UnreadablePrograms* programs = nullptr; // none: no program is named
+        const ReduceMotionSetting* motion = nullptr; // none: full motion
         // The live desktop a practice run's environment asks about keys; this program's identifier.
         InputEnvironment* system = nullptr;
         std::optional<QString> bundleID;
         std::function<ViewContext::Keyboard()> keyboard;
         QStringList preferredLanguages;
+        // The session's desktop, as XDG_CURRENT_DESKTOP names it.
+        QString currentDesktop;
         std::function<void()> quit;
         LogSink* log = nullptr;
     };
@@ -67,6 +70,7 @@ public:
     void recordTrustedBuild(const SetupFacts& facts) override { services_.copy->recordTrustedBuild(facts); }
     void ensureLoginItem() override { services_.copy->ensureLoginItem(); }
     LaunchSite launchSite() override { return services_.copy->site(); }
+    bool ejectHintDue() override { return services_.copy->ejectHintDue(); }
 
     void setTriggers(Triggers triggers) override { wiring_.setTriggers(std::move(triggers)); }
     bool setupWaitsForKey() override { return wiring_.waitsForKey(); }

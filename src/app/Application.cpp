@@ -197,13 +197,15 @@ int Application::run()
             return front && front->pid == ownPid;
         },
         AccessRequester::eventLoopAfter());
+    // The keyboard as the views name its keys: measured on every use, so a new layout shows at once.
     const auto keyboard = [&display] {
-        return display ? ViewContext::Keyboard{X11KeyboardLayout::family(*display), X11KeyboardLayout::kind(*display)}
+        return display ? ViewContext::Keyboard{X11KeyboardLayout::layout(*display), X11KeyboardLayout::kind(*display)}
                        : ViewContext::Keyboard{};
     };
     AppWindows* shown = nullptr;
     X11KeyProbe keyProbe([&shown]() -> QWindow* { return shown ? shown->setupWindow() : nullptr; },
-                         [keyboard] { return keyboard().family; }, log);
+                         [&display] { return display ? X11KeyboardLayout::family(*display) : KeyboardFamily::ansi; },
+                         log);
     X11WindowActivator activator(display.get());
     LinuxUnreadablePrograms programs(display.get(), desktop.focus, ownPid);
 
@@ -220,10 +222,12 @@ int Application::run()
     windowServices.shortcuts = &shortcuts;
     windowServices.activator = &activator;
     windowServices.programs = &programs;
+    windowServices.motion = &motion;
     windowServices.system = &desktop.environment;
     windowServices.bundleID = ownBundleID();
     windowServices.keyboard = keyboard;
     windowServices.preferredLanguages = QLocale::system().uiLanguages();
+    windowServices.currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     windowServices.quit = [] { QCoreApplication::quit(); };
     windowServices.log = sink.get();
     AppWindows windows(std::move(windowServices));
@@ -309,16 +313,17 @@ int Application::run()
         HTTPFixClient* raw = client.get();
         return FixService{client, [raw] { return raw->keyStorageProblem(); }};
     };
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, &desktop, keyboard] {
+    // Another layout, group or keyboard model: the section key may now be another key, with another name.
+    X11InputSourceWatch inputSources;
+    if (!inputSources.isWatching())
+        log.error(QStringLiteral("trigger: keyboard changes go unnoticed: %1").arg(inputSources.problem()));
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, &desktop, &inputSources, keyboard] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
         views.setPasteboard(desktop.pasteboard.get());
         views.setKeyboard(keyboard);
+        QObject::connect(&inputSources, &X11InputSourceWatch::changed, &views, &ViewContext::tellKeyboardChanged);
     };
-    // Another layout, group or keyboard model: the section key may now be another key.
-    X11InputSourceWatch inputSources;
-    if (!inputSources.isWatching())
-        log.error(QStringLiteral("trigger: keyboard changes go unnoticed: %1").arg(inputSources.problem()));
     services.observeDesktop = [&app, &inputSources](std::function<void()> action) {
         QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [action](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)

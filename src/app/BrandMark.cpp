@@ -1,5 +1,6 @@
 #include "BrandMark.h"
 
+#include "Palette.h"
 #include "SymbolPainter.h"
 
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace mendra::BrandMark {
 
@@ -19,6 +22,16 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
         SymbolPainter::paint(*painter, name_, rect, Qt::black, rect.height() / 1.05 * 0.8, QFont::Medium);
+    }
+    // QIconEngine's own pixmap() paints over a pixmap it never clears: whatever the memory held would show
+    // around the symbol, and two pixmaps of one size would differ.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
     }
     QIconEngine* clone() const override { return new SymbolIconEngine(name_); }
     QString key() const override { return QStringLiteral("mendra.symbol"); }
@@ -88,6 +101,19 @@ void paintMark(QPainter& painter, const QRectF& box, const QColor& color)
     check.lineTo(0.88, 0.22);
     painter.drawPath(check);
     painter.restore();
+}
+
+void paintTile(QPainter& painter, const QRectF& box)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Palette::accent());
+    const qreal side = std::min(box.width(), box.height());
+    painter.drawRoundedRect(box, 0.24 * side, 0.24 * side);
+    painter.restore();
+    const qreal glyph = 0.8 * side;
+    paintMark(painter, QRectF(box.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)), Palette::paper());
 }
 
 } // namespace mendra::BrandMark

@@ -26,4 +26,8 @@ QIcon systemSymbol();
 // The mark itself, filling `box` in `color`; the Icons PNGs are renderings of it.
 void paintMark(QPainter& painter, const QRectF& box, const QColor& color);
 
+// The mark as an application tile filling `box`, as BrandTile draws it: the mark in paper, 0.8 of the side,
+// centred on an accent rounded square of radius 0.24 of the side. The program's icon on the desktop.
+void paintTile(QPainter& painter, const QRectF& box);
+
 } // namespace mendra::BrandMark

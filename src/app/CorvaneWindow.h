@@ -7,15 +7,16 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QQmlEngine;
-class QScreen;
 
 namespace mendra {
 
 // Every window of the program (setup, Home, Settings): a view in an ordinary window of the desktop's frame with
-// only a title and a close button, on the paper colour, exactly as large as its view and not resizable. Closing it
-// only hides it; the object stays for the next showing. GUI thread only.
+// only a title and a close button, on the paper colour, exactly as large as its view and not resizable. Brought
+// forward, it is centred on the work area of the screen under the pointer with its frame, the title bar never
+// above the area. Closing it only hides it; the object stays for the next showing. GUI thread only.
 class CorvaneWindow : public QQuickView, public ShellWindow {
     Q_OBJECT
 public:
@@ -29,6 +30,11 @@ public:
     // Sizes the window to its view's root item and fixes that size, now and whenever the item's size changes;
     // after the view is loaded.
     void fitToView();
+    // The same for a view that scrolls what does not fit: the window takes the root item's implicit size and the
+    // item the window's. With `toScreen`, the item's `maximumHeight` is first set to the height the screen's work
+    // area leaves inside the window's frame; without it, the whole view (for pictures of it). After the view is
+    // loaded.
+    void fitScrollingView(bool toScreen);
     // The view's load errors; empty when it loaded.
     QString loadErrors() const;
 
@@ -42,16 +48,33 @@ public:
     // Runs once a bringForward() is done: the window is shown and its activation asked for (or given up).
     std::function<void()> onForward;
 
+    // Room kept between the window's frame and the edges of the work area, when the window is too tall for it.
+    static constexpr int screenMargin = 16;
+    // Where a window whose frame is `frame` around a view of `size` goes on `area`: centred, and wherever it does
+    // not fit, its frame's top-left corner (with the title bar) on the area.
+    static QPoint placement(const QRect& area, QSize size, const QMargins& frame);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // On the screen it is about to show on, before it is centred there.
-    virtual void placedOn(QScreen* /*screen*/) {}
 
 private:
+    enum class Fit { view, scrollingView, scrollingToScreen };
+
     void activateWhenMapped(int tries);
+    // Once the window manager has drawn the frame, the window is placed again when that frame is not the one it
+    // was placed for.
+    void placeWhenFramed(int tries);
+    void fitScrolling();
+    // The window on the screen it shows on: sized for it where it scrolls, and placed.
+    void place();
+    // The frame the window manager draws around the window; a generous guess before it has drawn one.
+    QMargins frameRoom() const;
 
     AppWindowKind kind_;
     WindowActivator* activator_;
+    Fit fit_ = Fit::view;
+    std::optional<QMargins> placedWith_;        // the frame room the last placement took
+    mutable std::optional<QMargins> knownFrame_; // the last frame the window manager drew
 };
 
 } // namespace mendra

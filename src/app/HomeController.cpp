@@ -30,10 +30,18 @@ void HomeController::show()
     inputs.defaults = services_.defaults;
     inputs.shortcuts = services_.shortcuts;
     inputs.clipboard = services_.clipboard;
-    inputs.layout = keyboard.family;
+    inputs.layout = keyboard.layout;
     inputs.keyboard = keyboard.kind;
     inputs.reduceMotion = services_.motion && services_.motion->reduceMotion();
-    window_ = std::make_unique<HomeWindow>(*services_.engine, std::move(model), inputs, services_.activator);
+    window_ = std::make_unique<HomeWindow>(*services_.engine, std::move(model), inputs, true, services_.activator);
+    // Another layout while Home is open: the card's sentence names the keys anew (its caps follow by themselves).
+    if (const ViewContext* views = ViewContext::of(services_.engine); views && services_.keyboard) {
+        HomePage* page = &window_->page();
+        QObject::connect(views, &ViewContext::keyboardChanged, page, [page, measure = services_.keyboard] {
+            const ViewContext::Keyboard now = measure();
+            page->tryIt().setKeyboard(now.layout, now.kind);
+        });
+    }
     if (const QString errors = window_->loadErrors(); !errors.isEmpty())
         log_.error(QStringLiteral("home: the page did not load: ") + errors);
     window_->bringForward();

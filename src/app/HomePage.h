@@ -40,7 +40,7 @@ public:
         PreferenceStore* defaults = nullptr;
         ShortcutRegistry* shortcuts = nullptr;
         SystemClipboard* clipboard = nullptr;
-        KeyboardFamily layout = KeyboardFamily::ansi;
+        KeyboardLayout layout;
         KeyboardKind keyboard = KeyboardKind::other;
         IsoCalendar calendar = IsoCalendar::current();
         std::optional<double> intro;

@@ -4,32 +4,57 @@
 #include "ViewContext.h"
 #include "fix/Settings.h"
 #include "shell/Keycaps.h"
+#include "triggers/ShortcutStore.h"
 
 #include <QQmlEngine>
 
 namespace mendra {
 
-QmlKeyCapTexts* QmlKeyCapTexts::create(QQmlEngine* qml, QJSEngine*)
+void QmlKeyCapTexts::setTap(const QString& tap)
 {
-    return new QmlKeyCapTexts(qml);
+    if (tap == tap_)
+        return;
+    tap_ = tap;
+    emit inputsChanged();
+    refresh();
 }
 
-QStringList QmlKeyCapTexts::caps(const QVariant& shortcut) const
+void QmlKeyCapTexts::setShortcut(const QVariant& shortcut)
 {
-    const ViewContext* context = ViewContext::of(engine_);
-    const KeyboardKind kind = context ? context->keyboard().kind : KeyboardKind::other;
-    return Keycaps::caps(QmlValues::shortcut(shortcut), kind);
+    if (shortcut == shortcut_ && shortcut.isValid() == shortcut_.isValid())
+        return;
+    shortcut_ = shortcut;
+    emit inputsChanged();
+    refresh();
 }
 
-QVariantMap QmlKeyCapTexts::triggerCaps(const QString& tap, const QVariant& shortcut) const
+void QmlKeyCapTexts::componentComplete()
 {
-    const ViewContext* context = ViewContext::of(engine_);
+    complete_ = true;
+    if (const ViewContext* context = ViewContext::of(qmlEngine(this)))
+        keysWatch_ = connect(context, &ViewContext::keysChanged, this, &QmlKeyCapTexts::refresh);
+    refresh();
+}
+
+void QmlKeyCapTexts::refresh()
+{
+    if (!complete_)
+        return;
+    const ViewContext* context = ViewContext::of(qmlEngine(this));
     const ViewContext::Keyboard keyboard = context ? context->keyboard() : ViewContext::Keyboard{};
-    const TriggerSpec stored = context ? MendraSettings::triggerSpec(context->preferences()) : TriggerSpec{};
-    const TapTrigger trigger = TapTrigger::fromRaw(tap).value_or(TapTrigger::off);
-    const auto caps =
-        TriggerCaps::forTrigger(trigger, QmlValues::shortcut(shortcut), stored, keyboard.family, keyboard.kind);
-    return {{QStringLiteral("caps"), caps.caps}, {QStringLiteral("label"), caps.label}};
+    const PreferenceStore* store = context ? &context->preferences() : nullptr;
+    const TriggerSpec stored = store ? MendraSettings::triggerSpec(*store) : TriggerSpec{};
+    const auto fix = ShortcutRegistry::Name::fixSelection;
+    const std::optional<HotkeyCombo> shortcut = shortcut_.isValid() || !store
+        ? QmlValues::shortcut(shortcut_)
+        : ShortcutStore::current(*store, fix, ShortcutRegistry::defaultShortcut(fix));
+    const TapTrigger trigger = TapTrigger::fromRaw(tap_).value_or(TapTrigger::off);
+    const TriggerCaps::Caps caps = TriggerCaps::forTrigger(trigger, shortcut, stored, keyboard.layout, keyboard.kind);
+    if (caps.caps == caps_ && caps.label == label_)
+        return;
+    caps_ = caps.caps;
+    label_ = caps.label;
+    emit changed();
 }
 
 } // namespace mendra

@@ -1,5 +1,6 @@
 #include "QmlSetupIllustrations.h"
 
+#include "setup/AppsMenuIllustration.h"
 #include "setup/MenuIllustration.h"
 #include "setup/MoveIllustration.h"
 #include "setup/SettingsRowIllustration.h"
@@ -25,24 +26,33 @@ qreal QmlSetupIllustrations::settingsWidth()
     return SettingsRowIllustration::width;
 }
 
-QString QmlSetupIllustrations::settingsPath()
+QVariantMap QmlSetupIllustrations::settingsRow(const SettingsRowIllustration::Texts& texts)
 {
-    return SettingsRowIllustration::path();
+    return {{QStringLiteral("path"), texts.path},
+            {QStringLiteral("title"), texts.title},
+            {QStringLiteral("label"), texts.label}};
 }
 
-QString QmlSetupIllustrations::settingsRowTitle()
+QVariantMap QmlSetupIllustrations::settingsRowOn(const QString& currentDesktop)
 {
-    return SettingsRowIllustration::rowTitle();
-}
-
-QString QmlSetupIllustrations::settingsLabel()
-{
-    return SettingsRowIllustration::accessibilityLabel();
+    return settingsRow(SettingsRowIllustration::texts(DesktopAccessibility::place(currentDesktop)));
 }
 
 qreal QmlSetupIllustrations::switchRound()
 {
     return SettingsRowIllustration::roundSeconds();
+}
+
+QVariantMap QmlSetupIllustrations::appsMenu()
+{
+    using namespace AppsMenuIllustration;
+    return {{QStringLiteral("width"), width},
+            {QStringLiteral("title"), title()},
+            {QStringLiteral("categories"), categories()},
+            {QStringLiteral("openCategory"), openCategory()},
+            {QStringLiteral("programs"), programs()},
+            {QStringLiteral("programRow"), programRow()},
+            {QStringLiteral("label"), accessibilityLabel()}};
 }
 
 qreal QmlSetupIllustrations::menuWidth()

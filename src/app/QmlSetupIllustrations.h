@@ -1,8 +1,11 @@
 #pragma once
+#include "setup/SettingsRowIllustration.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace mendra {
@@ -14,14 +17,13 @@ class QmlSetupIllustrations : public QObject {
     QML_NAMED_ELEMENT(SetupIllustrations)
     QML_SINGLETON
     Q_PROPERTY(qreal settingsWidth READ settingsWidth CONSTANT)
-    Q_PROPERTY(QString settingsPath READ settingsPath CONSTANT)
-    Q_PROPERTY(QString settingsRowTitle READ settingsRowTitle CONSTANT)
-    Q_PROPERTY(QString settingsLabel READ settingsLabel CONSTANT)
     Q_PROPERTY(qreal switchRound READ switchRound CONSTANT)
     Q_PROPERTY(qreal menuWidth READ menuWidth CONSTANT)
     Q_PROPERTY(QString menuClock READ menuClock CONSTANT)
     Q_PROPERTY(QStringList menuRows READ menuRows CONSTANT)
     Q_PROPERTY(QString menuLabel READ menuLabel CONSTANT)
+    // The applications menu without a tray: {width, title, categories, openCategory, programs, programRow, label}.
+    Q_PROPERTY(QVariantMap appsMenu READ appsMenu CONSTANT)
     Q_PROPERTY(qreal moveTileSize READ moveTileSize CONSTANT)
     Q_PROPERTY(QString moveWindowTitle READ moveWindowTitle CONSTANT)
     Q_PROPERTY(QStringList moveFolders READ moveFolders CONSTANT)
@@ -37,14 +39,12 @@ public:
     using QObject::QObject;
 
     static qreal settingsWidth();
-    static QString settingsPath();
-    static QString settingsRowTitle();
-    static QString settingsLabel();
     static qreal switchRound();
     static qreal menuWidth();
     static QString menuClock();
     static QStringList menuRows();
     static QString menuLabel();
+    static QVariantMap appsMenu();
     static qreal moveTileSize();
     static QString moveWindowTitle();
     static QStringList moveFolders();
@@ -57,6 +57,9 @@ public:
     static QStringList chatToolbar();
     static qreal chatEditorHeight();
 
+    // The settings row's texts {path, title, label}: for a desktop as XDG_CURRENT_DESKTOP names it, or as given.
+    Q_INVOKABLE static QVariantMap settingsRowOn(const QString& currentDesktop);
+    static QVariantMap settingsRow(const SettingsRowIllustration::Texts& texts);
     Q_INVOKABLE static bool switchMoves(bool granted, bool animate, bool reduceMotion);
     // The switch's knob from off (0) to on (1) `seconds` after it was shown.
     Q_INVOKABLE static qreal switchPosition(double seconds);

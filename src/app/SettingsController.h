@@ -14,12 +14,13 @@ namespace mendra {
 
 class SettingsWindow;
 
-// The Settings window of the run: built on the first request, with the keyboard measured then, and kept until the
-// program ends; every request brings the same window to the front. GUI thread only.
+// The Settings window of the run: built on the first request and kept until the program ends; every request brings
+// the same window to the front. Its texts name the keyboard's keys as the active layout does, also after a change.
+// GUI thread only.
 class SettingsController {
 public:
     struct Services {
-        // What the form works with; its keyboard and key translation are measured when the window is built.
+        // What the form works with; its keyboard is measured when the window is built and on every change.
         SettingsForm::Services form;
         std::function<ViewContext::Keyboard()> keyboard;
         // The virtual key code of a key event's native scan code on a keyboard of this family.

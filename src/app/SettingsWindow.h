@@ -17,15 +17,10 @@ public:
     SettingsWindow(QQmlEngine& engine, SettingsForm& form, bool fitScreen = true,
                    WindowActivator* activator = nullptr);
 
-protected:
-    void placedOn(QScreen* screen) override;
-
 private:
-    void fit();
     void followRecording();
 
     SettingsForm& form_;
-    bool fitScreen_;
     bool grabbing_ = false;
 };
 

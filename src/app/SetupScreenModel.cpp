@@ -1,10 +1,12 @@
 #include "SetupScreenModel.h"
 
+#include "QmlSetupIllustrations.h"
 #include "QmlValues.h"
 #include "ViewContext.h"
 
 #include "shell/Brand.h"
 #include "support/PreferenceStore.h"
+#include "triggers/ShortcutStore.h"
 
 #include <QQmlEngine>
 #include <QVariantMap>
@@ -91,23 +93,24 @@ void SetupScreenModel::setSpecOverride(const QVariant& spec)
 
 QString SetupScreenModel::layout() const
 {
-    return QmlValues::family(inputs().layout);
+    return QmlValues::family(inputs().layout.family);
 }
 
 void SetupScreenModel::setLayout(const QString& raw)
 {
+    layoutGiven_ = !raw.isEmpty();
     layout_ = QmlValues::family(raw);
-    layoutGiven_ = true;
     refresh();
 }
 
 QVariant SetupScreenModel::shortcut() const
 {
-    return QmlValues::shortcut(shortcut_);
+    return QmlValues::shortcut(inputs().fixShortcut);
 }
 
 void SetupScreenModel::setShortcut(const QVariant& shortcut)
 {
+    shortcutGiven_ = shortcut.isValid();
     shortcut_ = QmlValues::shortcut(shortcut);
     refresh();
 }
@@ -123,8 +126,10 @@ SetupScreen::Inputs SetupScreenModel::inputs() const
         in.restartFailed = setup_->restartFailed();
         in.menuBarIconHidden = setup_->menuBarIconHidden();
         in.programsToRestart = setup_->programsToRestart();
+        in.accessibilitySwitch = setup_->accessibilitySwitch;
     }
-    if (const PreferenceStore* store = preferences()) {
+    const PreferenceStore* store = preferences();
+    if (store) {
         in.tapRaw = store->string(MendraSettings::tapTriggerKey).value_or(QStringLiteral("option"));
         in.keySpec = MendraSettings::triggerSpec(*store);
     } else {
@@ -134,8 +139,11 @@ SetupScreen::Inputs SetupScreenModel::inputs() const
     if (specOverride_)
         in.keySpec = *specOverride_;
     const ViewContext* context = ViewContext::of(qmlEngine(this));
-    in.layout = layoutGiven_ || !context ? layout_ : context->keyboard().family;
-    in.fixShortcut = shortcut_;
+    in.layout = layoutGiven_ || !context ? KeyboardLayout(layout_) : context->keyboard().layout;
+    const auto fix = ShortcutRegistry::Name::fixSelection;
+    in.fixShortcut = shortcutGiven_ || !store
+        ? shortcut_
+        : ShortcutStore::current(*store, fix, ShortcutRegistry::defaultShortcut(fix));
     return in;
 }
 
@@ -143,6 +151,9 @@ void SetupScreenModel::refresh()
 {
     if (!preferencesWatch_)
         watch(preferences());
+    if (!keyboardWatch_)
+        if (const ViewContext* context = ViewContext::of(qmlEngine(this)))
+            keyboardWatch_ = connect(context, &ViewContext::keyboardChanged, this, &SetupScreenModel::refresh);
     SetupScreen next = setup_ ? SetupScreen::of(inputs()) : SetupScreen{};
     if (next == screen_)
         return;
@@ -187,6 +198,11 @@ QString SetupScreenModel::secondary() const
         return QStringLiteral("launchAtLogin");
     }
     return {};
+}
+
+QVariantMap SetupScreenModel::switchRow() const
+{
+    return QmlSetupIllustrations::settingsRow(screen_.switchRow);
 }
 
 QVariant SetupScreenModel::currentSpec() const

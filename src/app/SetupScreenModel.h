@@ -16,9 +16,10 @@ namespace mendra {
 class PreferenceStore;
 
 // What the setup window shows, for its view: the screen of the setup model's state (SetupScreen), kept up to date
-// as the model, the stored trigger and the inputs change. Inputs: the setup model, an optional trigger choice and
-// key trigger in place of the stored ones, the layout family, the fix shortcut. The stored trigger is read from
-// the views' preferences.
+// as the model, the stored trigger, the fix shortcut, the keyboard and the inputs change. Inputs: the setup model,
+// an optional trigger choice and key trigger in place of the stored ones, an optional layout family in place of
+// the keyboard's own, an optional fix shortcut in place of the stored one. The stored trigger and shortcut are read
+// from the views' preferences, the keyboard from their view context.
 class SetupScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,8 +28,10 @@ class SetupScreenModel : public QObject {
     Q_PROPERTY(QString tapOverride READ tapOverride WRITE setTapOverride NOTIFY changed)
     // {code, mode}, or null for the stored key trigger.
     Q_PROPERTY(QVariant specOverride READ specOverride WRITE setSpecOverride NOTIFY changed)
+    // "ansi", "iso" or "jis" in place of the keyboard's own family (its section key named as that family prints
+    // it); "" for the keyboard's own, followed as it changes. Reads the family in use.
     Q_PROPERTY(QString layout READ layout WRITE setLayout NOTIFY changed)
-    // {key, modifiers} or null.
+    // {key, modifiers}, or null for none, in place of the stored fix shortcut; undefined for the stored one.
     Q_PROPERTY(QVariant shortcut READ shortcut WRITE setShortcut NOTIFY changed)
 
     Q_PROPERTY(QString step READ step NOTIFY changed)
@@ -49,6 +52,10 @@ class SetupScreenModel : public QObject {
     Q_PROPERTY(bool keyChanged READ keyChanged NOTIFY changed)
     Q_PROPERTY(bool granted READ granted NOTIFY changed)
     Q_PROPERTY(bool highlightFix READ highlightFix NOTIFY changed)
+    // The permission picture's switch: {path, title, label}.
+    Q_PROPERTY(QVariantMap switchRow READ switchRow NOTIFY changed)
+    // The done picture shows the tray menu; else the applications menu.
+    Q_PROPERTY(bool trayShown READ trayShown NOTIFY changed)
     // The shortcut picture's key trigger: the key trigger when the choice is "key", else null.
     Q_PROPERTY(QVariant currentSpec READ currentSpec NOTIFY changed)
     // The texts of the step before the last step change, as they were: {plain, italic, line, extras}.
@@ -90,6 +97,8 @@ public:
     bool keyChanged() const { return screen_.keyChanged; }
     bool granted() const { return screen_.granted; }
     bool highlightFix() const { return screen_.highlightFix; }
+    QVariantMap switchRow() const;
+    bool trayShown() const { return screen_.trayShown; }
     QVariant currentSpec() const;
     QVariantMap leaving() const { return leaving_; }
     static QString restartTitle();
@@ -110,12 +119,14 @@ private:
     QPointer<SetupModel> setup_;
     QList<QMetaObject::Connection> watching_;
     QMetaObject::Connection preferencesWatch_;
+    QMetaObject::Connection keyboardWatch_;
     const PreferenceStore* preferences_ = nullptr;
     QString tapOverride_;
     std::optional<TriggerSpec> specOverride_;
     KeyboardFamily layout_ = KeyboardFamily::ansi;
     bool layoutGiven_ = false;
     std::optional<HotkeyCombo> shortcut_;
+    bool shortcutGiven_ = false;
     SetupScreen screen_;
     QVariantMap leaving_;
     bool shown_ = false; // a screen of a setup model is shown: a step change from it is one

@@ -1,7 +1,6 @@
 #include "SetupWindow.h"
 
-#include "QmlValues.h"
-
+#include <QGuiApplication>
 #include <QQuickItem>
 
 namespace mendra {
@@ -11,15 +10,23 @@ SetupWindow::SetupWindow(QQmlEngine& engine, SetupModel& model, Inputs inputs, W
 {
     setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject*>(&model_))},
                           {QStringLiteral("animate"), inputs_.animate},
-                          {QStringLiteral("layout"), QmlValues::family(inputs_.layout)},
-                          {QStringLiteral("shortcut"), QmlValues::shortcut(inputs_.shortcut)},
-                          {QStringLiteral("login"), QVariant::fromValue(inputs_.login)}});
+                          {QStringLiteral("login"), QVariant::fromValue(inputs_.login)},
+                          {QStringLiteral("reduceMotion"), inputs_.motion && inputs_.motion->reduceMotion()}});
     setSource(QUrl(QStringLiteral("qrc:/Mendra/Ui/qml/Setup/SetupView.qml")));
     if (QQuickItem* root = rootObject()) {
         connect(root, SIGNAL(quitRequested()), this, SLOT(quitRequested()));
         root->forceActiveFocus();
     }
     fitToView();
+    // The desktop's setting may change while the window stays open: looked at again as the program comes back.
+    if (inputs_.motion)
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &SetupWindow::followMotion);
+}
+
+void SetupWindow::followMotion()
+{
+    if (QQuickItem* root = rootObject(); root && QGuiApplication::applicationState() == Qt::ApplicationActive)
+        root->setProperty("reduceMotion", inputs_.motion->reduceMotion());
 }
 
 void SetupWindow::quitRequested()

@@ -2,8 +2,7 @@
 #include "CorvaneWindow.h"
 
 #include "setup/SetupModel.h"
-#include "triggers/HotkeyCombo.h"
-#include "triggers/Trigger.h"
+#include "shell/ReduceMotionSetting.h"
 
 #include <functional>
 #include <optional>
@@ -15,12 +14,12 @@ namespace mendra {
 class SetupWindow final : public CorvaneWindow {
     Q_OBJECT
 public:
+    // The view reads the keyboard, the stored trigger and the fix shortcut itself, and follows their changes.
     struct Inputs {
-        KeyboardFamily layout = KeyboardFamily::ansi;
-        std::optional<HotkeyCombo> shortcut; // the fix shortcut, drawn when the trigger is off
         QObject* login = nullptr;            // the launch-at-login switch's model
         std::function<void()> quit;          // the move step's Quit
         bool animate = true;                 // false: a still of the view, for pictures of it
+        const ReduceMotionSetting* motion = nullptr; // none: full motion
     };
 
     // The model and everything in `inputs` must outlive the window.
@@ -30,6 +29,7 @@ public:
 
 private slots:
     void quitRequested();
+    void followMotion();
 
 private:
     SetupModel& model_;

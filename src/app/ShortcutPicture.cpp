@@ -1,14 +1,35 @@
 #include "ShortcutPicture.h"
 
 #include "QmlValues.h"
+#include "ViewContext.h"
 
 #include "setup/SetupCopy.h"
 
+#include <QQmlEngine>
 #include <QVariantMap>
 
 namespace mendra {
 
 ShortcutPicture::ShortcutPicture(QObject* parent) : QObject(parent) {}
+
+void ShortcutPicture::followKeyboard()
+{
+    const ViewContext* context = ViewContext::of(qmlEngine(this));
+    if (!context || keyboardWatch_)
+        return;
+    // Measured once, and again only when the keyboard changes: the picture redraws every tick.
+    keyboardWatch_ = connect(context, &ViewContext::keyboardChanged, this, [this] {
+        measureKeyboard();
+        emit changed();
+    });
+    measureKeyboard();
+}
+
+void ShortcutPicture::measureKeyboard()
+{
+    if (const ViewContext* context = ViewContext::of(qmlEngine(this)); context && !layoutGiven_)
+        picture_.layout = context->keyboard().layout;
+}
 
 const SetupFlow* ShortcutPicture::flow() const
 {
@@ -19,6 +40,7 @@ void ShortcutPicture::inputs()
 {
     if (setup_)
         picture_.keyboard = setup_->flow().keyboard();
+    followKeyboard();
     emit inputsChanged();
     emit changed();
 }
@@ -63,15 +85,19 @@ void ShortcutPicture::setCurrent(const QVariant& current)
 
 QString ShortcutPicture::layout() const
 {
-    return QmlValues::family(picture_.layout);
+    return layoutGiven_ ? QmlValues::family(picture_.layout.family) : QString();
 }
 
 void ShortcutPicture::setLayout(const QString& raw)
 {
-    const KeyboardFamily layout = QmlValues::family(raw);
-    if (layout == picture_.layout)
+    const bool given = !raw.isEmpty();
+    if (given == layoutGiven_ && (!given || QmlValues::family(raw) == picture_.layout.family))
         return;
-    picture_.layout = layout;
+    layoutGiven_ = given;
+    if (given)
+        picture_.layout = KeyboardLayout(QmlValues::family(raw));
+    else
+        measureKeyboard();
     inputs();
 }
 
@@ -79,7 +105,7 @@ QString ShortcutPicture::bigCap() const
 {
     const SetupFlow* f = flow();
     const auto spec = f ? picture_.bigCap(*f) : picture_.current;
-    return spec ? spec->keyName(picture_.keyboard) : QString();
+    return spec ? spec->keyName(picture_.keyboard, picture_.layout) : QString();
 }
 
 QString ShortcutPicture::instruction() const
@@ -108,6 +134,12 @@ QVariantList ShortcutPicture::goodKeys() const
                                 {QStringLiteral("mode"), key.mode},
                                 {QStringLiteral("marked"), key.marked}});
     return keys;
+}
+
+QString ShortcutPicture::accessibilityLabel() const
+{
+    const SetupFlow* f = flow();
+    return f ? picture_.accessibilityLabel(*f) : line() + QStringLiteral(".");
 }
 
 void ShortcutPicture::setNow(double now)

@@ -16,7 +16,8 @@ namespace mendra {
 // What the shortcut step's picture draws, read from the setup model as the user presses keys: the big cap, the
 // instruction line and the card of good keys. Inputs: the setup model, the stored trigger choice ("section",
 // "option", "command", "off", "key"), the key trigger in effect ({code, mode} or null) and the layout family
-// ("ansi", "iso", "jis").
+// ("ansi", "iso", "jis"; "" for the keyboard's own, its section key named as the active layout types it, followed
+// as it changes).
 class ShortcutPicture : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +37,8 @@ class ShortcutPicture : public QObject {
     // [{cap, label, mode, marked}]
     Q_PROPERTY(QVariantList goodKeys READ goodKeys NOTIFY changed)
     Q_PROPERTY(QString cardTitle READ cardTitle CONSTANT)
+    // The whole picture as one sentence, for screen readers.
+    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY changed)
     Q_PROPERTY(qreal tick READ tick CONSTANT)
     Q_PROPERTY(qreal capHeight READ capHeight CONSTANT)
 public:
@@ -57,6 +60,7 @@ public:
     QString instruction() const;
     QString line() const;
     QVariantList goodKeys() const;
+    QString accessibilityLabel() const;
     static QString cardTitle() { return ShortcutIllustration::cardTitle(); }
     static qreal tick() { return ShortcutIllustration::tick; }
     static qreal capHeight() { return ShortcutIllustration::capHeight; }
@@ -76,10 +80,15 @@ signals:
 private:
     const SetupFlow* flow() const;
     void inputs();
+    // The keyboard's own layout, unless a family is given: measured once, then on each change of the keyboard.
+    void followKeyboard();
+    void measureKeyboard();
 
     QPointer<SetupModel> setup_;
     ShortcutIllustration picture_;
     QMetaObject::Connection watching_;
+    QMetaObject::Connection keyboardWatch_;
+    bool layoutGiven_ = false;
     double now_ = 0;
 };
 

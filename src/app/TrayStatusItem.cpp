@@ -33,7 +33,15 @@ constexpr const char* pathProperty = "mendraPath";
 // The settle's frames come this often (about 12 over the animation).
 constexpr int settleFrameMs = 35;
 
-void apply(QAction& action, const StatusMenuEntry& row)
+// `menuKeysAct`: the menu is drawn by the program, where the keys that act only in an open menu do.
+void showKey(QAction& action, const StatusMenuEntry& row, bool menuKeysAct)
+{
+    const QString key = row.menuKey && !menuKeysAct ? QString() : row.shortcut;
+    action.setShortcut(QKeySequence::fromString(key, QKeySequence::PortableText));
+    action.setShortcutVisibleInContextMenu(!key.isEmpty());
+}
+
+void apply(QAction& action, const StatusMenuEntry& row, bool menuKeysAct)
 {
     if (row.kind == StatusMenuEntry::Kind::separator) {
         action.setVisible(row.visible);
@@ -44,8 +52,7 @@ void apply(QAction& action, const StatusMenuEntry& row)
     action.setEnabled(row.enabled);
     action.setCheckable(row.checkable);
     action.setChecked(row.checked);
-    action.setShortcut(QKeySequence::fromString(row.shortcut, QKeySequence::PortableText));
-    action.setShortcutVisibleInContextMenu(!row.shortcut.isEmpty());
+    showKey(action, row, menuKeysAct);
 }
 
 } // namespace
@@ -101,12 +108,47 @@ void TrayStatusItem::build(Handlers handlers)
     icon_ = std::make_unique<QSystemTrayIcon>(TrayGlyph::icon(mark_));
     icon_->setToolTip(Brand::name);
     icon_->setContextMenu(&menu_);
-    // A click on the icon opens the menu, as a right click does.
+    // Rows set before the icon was there showed their keys as in the program's own menu.
+    showKeys(menu_, rows_);
+    // A click on the icon opens the menu, as a right click does; that menu is the program's own, drawn by Qt.
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, &menu_, [this](QSystemTrayIcon::ActivationReason why) {
-        if (why == QSystemTrayIcon::Trigger && !menu_.isVisible())
-            menu_.popup(QCursor::pos());
+        if (why != QSystemTrayIcon::Trigger || menu_.isVisible())
+            return;
+        setOwnPopup(true);
+        menu_.popup(QCursor::pos());
     });
+    QObject::connect(&menu_, &QMenu::aboutToHide, &menu_, [this] { setOwnPopup(false); });
     icon_->show();
+}
+
+bool TrayStatusItem::desktopDrawsMenu()
+{
+    // Exported to a StatusNotifierItem host, the menu has a platform menu; in an XEmbed tray Qt pops it up itself.
+    return menu_.platformMenu() != nullptr;
+}
+
+bool TrayStatusItem::menuKeysAct()
+{
+    return ownPopup_ || !desktopDrawsMenu();
+}
+
+void TrayStatusItem::setOwnPopup(bool own)
+{
+    if (own == ownPopup_)
+        return;
+    ownPopup_ = own;
+    showKeys(menu_, rows_);
+}
+
+void TrayStatusItem::showKeys(QMenu& menu, const QList<StatusMenuEntry>& rows)
+{
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = 0; i < rows.size() && i < actions.size(); ++i) {
+        if (rows[i].kind == StatusMenuEntry::Kind::item)
+            showKey(*actions[i], rows[i], menuKeysAct());
+        if (QMenu* sub = actions[i]->menu())
+            showKeys(*sub, rows[i].children);
+    }
 }
 
 void TrayStatusItem::setMenu(const QList<StatusMenuEntry>& rows)
@@ -144,7 +186,7 @@ void TrayStatusItem::fill(QMenu& menu, const QList<StatusMenuEntry>& rows, const
             QObject::connect(action, &QAction::triggered, &menu_, [this, action] { chosen(action); });
             break;
         }
-        apply(*action, row);
+        apply(*action, row, menuKeysAct());
     }
 }
 
@@ -152,7 +194,7 @@ void TrayStatusItem::update(QMenu& menu, const QList<StatusMenuEntry>& rows)
 {
     const QList<QAction*> actions = menu.actions();
     for (qsizetype i = 0; i < rows.size() && i < actions.size(); ++i) {
-        apply(*actions[i], rows[i]);
+        apply(*actions[i], rows[i], menuKeysAct());
         if (QMenu* sub = actions[i]->menu())
             update(*sub, rows[i].children);
     }

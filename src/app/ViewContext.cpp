@@ -1,7 +1,9 @@
 #include "ViewContext.h"
 
 #include "BrandMark.h"
+#include "fix/Settings.h"
 #include "support/MemoryPreferenceStore.h"
+#include "triggers/ShortcutStore.h"
 
 #include <QQmlEngine>
 
@@ -28,6 +30,35 @@ const QIcon& ViewContext::brandMark()
     if (!brandMark_)
         brandMark_ = BrandMark::menuBarImage(resourceFolder_, Logger(*sink_, LogCategory::brand));
     return *brandMark_;
+}
+
+void ViewContext::setPreferences(const PreferenceStore* store)
+{
+    if (store == preferences_)
+        return;
+    disconnect(preferencesWatch_);
+    preferences_ = store;
+    if (store)
+        preferencesWatch_ = connect(store, &PreferenceStore::changed, this, [this](const QString& key) {
+            // The stored trigger choice, its key and gesture, and the fix shortcut.
+            const QString shortcut = ShortcutStore::key(ShortcutRegistry::Name::fixSelection);
+            if (key == MendraSettings::tapTriggerKey || key == MendraSettings::triggerKeyCodeKey
+                || key == MendraSettings::triggerModeKey || key == shortcut)
+                emit keysChanged();
+        });
+    emit keysChanged();
+}
+
+void ViewContext::setKeyboard(std::function<Keyboard()> keyboard)
+{
+    keyboard_ = std::move(keyboard);
+    tellKeyboardChanged();
+}
+
+void ViewContext::tellKeyboardChanged()
+{
+    emit keyboardChanged();
+    emit keysChanged();
 }
 
 const PreferenceStore& ViewContext::preferences() const

@@ -16,8 +16,8 @@ class QQmlEngine;
 namespace mendra {
 
 // What the views of one QML engine share: the application's resource folder, where log lines go, the brand mark
-// loaded once from that folder, the preferences views read, and the keyboard. The composition root attaches it
-// before loading any view.
+// loaded once from that folder, the preferences views read, and the keyboard; and the word that the keys views
+// show may read otherwise now. The composition root attaches it before loading any view.
 class ViewContext : public QObject {
     Q_OBJECT
 public:
@@ -32,19 +32,28 @@ public:
 
     // The store views read their preferences from, read afresh on every use; an empty one until set.
     const PreferenceStore& preferences() const;
-    void setPreferences(const PreferenceStore* store) { preferences_ = store; }
+    void setPreferences(const PreferenceStore* store);
 
-    // The keyboard now; a PC-style ANSI board until set.
+    // The keyboard now, measured on every call; a PC-style ANSI board until set.
     struct Keyboard {
-        KeyboardFamily family = KeyboardFamily::ansi;
+        KeyboardLayout layout;
         KeyboardKind kind = KeyboardKind::other;
+        bool operator==(const Keyboard&) const = default;
     };
     Keyboard keyboard() const { return keyboard_ ? keyboard_() : Keyboard{}; }
-    void setKeyboard(std::function<Keyboard()> keyboard) { keyboard_ = std::move(keyboard); }
+    void setKeyboard(std::function<Keyboard()> keyboard);
+    // The keyboard's input source changed (another layout, group or model).
+    void tellKeyboardChanged();
 
     // The desktop's clipboard as this program reads it, for pasting into its own text items; none until set.
     PasteboardWriter* pasteboard() const { return pasteboard_; }
     void setPasteboard(PasteboardWriter* pasteboard) { pasteboard_ = pasteboard; }
+
+signals:
+    void keyboardChanged();
+    // The keys views draw and name may read otherwise: the keyboard changed, or the stored trigger or the fix
+    // shortcut did. Views that show keys read them again.
+    void keysChanged();
 
 private:
     ViewContext(QQmlEngine& engine, std::optional<QString> resourceFolder, LogSink& sink);
@@ -53,6 +62,7 @@ private:
     LogSink* sink_;
     std::optional<QIcon> brandMark_;
     const PreferenceStore* preferences_ = nullptr;
+    QMetaObject::Connection preferencesWatch_;
     std::function<Keyboard()> keyboard_;
     PasteboardWriter* pasteboard_ = nullptr;
 };

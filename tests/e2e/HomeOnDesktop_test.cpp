@@ -79,10 +79,12 @@ bool clickOn(const QJsonObject& n)
         .has_value();
 }
 
-// The program with Home shown, and the process id of its Home window.
+// The program, installed and set up, with Home shown (its only window), and the process id of its Home window.
 qint64 showHome(RunningProgram& program, const QVariantMap& preferences = {})
 {
-    if (!program.start({QString(HomeController::e2eFlag)}, preferences))
+    if (!program.start({QString(HomeController::e2eFlag), QStringLiteral("--no-move-check"),
+                        QStringLiteral("--no-onboarding")},
+                       preferences))
         return 0;
     const auto window = rig::xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
                                       QStringLiteral("^Corvane$")});
@@ -107,6 +109,11 @@ TEST_F(HomeOnDesktop, CopyWeekAsImagePutsAPngOfTheWeekOnTheClipboard)
     std::optional<QJsonObject> copy;
     ASSERT_TRUE(rig::waitUntil([&] { return (copy = button(pid, QStringLiteral("Copy week as image"))).has_value(); }))
         << QJsonDocument(rig::accessibleTexts(pid, true)).toJson().toStdString();
+    // The rig's screen is shorter than the page: the footer is turned into view first.
+    ASSERT_TRUE(rig::scrollIntoView(pid, QStringLiteral("Corvane"), QStringLiteral("push button"),
+                                    QStringLiteral("Copy week as image")));
+    copy = button(pid, QStringLiteral("Copy week as image"));
+    ASSERT_TRUE(copy);
     ASSERT_TRUE(clickOn(*copy));
 
     // Read back at once: the page's text items do not hold the program up asking the new owner what it holds.

@@ -3,22 +3,22 @@
 // copy, which then counts itself installed and registers its login item.
 #include "LinuxInstallMover.h"
 
+#include "SystemInstallPlaces.h"
+
 #include "fakes/RecordingLogSink.h"
 #include "install/AppLayout.h"
 #include "install/AppManifest.h"
 #include "install/DesktopEntry.h"
-#include "InstallFiles.h"
 #include "support/AppDirectoryFixture.h"
 #include "support/MemoryPreferenceStore.h"
+#include "support/ProgramPlaces.h"
 #include "support/RigApps.h"
-#include "support/RunningProgram.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,19 +44,17 @@ QList<qint64> runningCopies(const QString& program)
 
 TEST(MovedProgram, TheInstalledCopyStartsAndRegistersItsLoginItem)
 {
-    // Below the build folder, not /tmp: a copy in a temporary folder never counts as installed.
-    QTemporaryDir dir(QStringLiteral(MENDRA_BINARY_DIR "/moved-program-XXXXXX"));
-    ASSERT_TRUE(dir.isValid());
-    const QString root = QDir(dir.path()).canonicalPath();
-    const QString home = root + QStringLiteral("/home");
-    const QString downloaded = home + QStringLiteral("/Downloads/Corvane");
-    const QString installed = home + QStringLiteral("/Applications/Corvane");
-    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Downloads")));
-    ASSERT_EQ(InstallFiles::copyTree(QFileInfo(rig::RunningProgram::path()).path() + QStringLiteral("/.."), downloaded),
-              std::nullopt);
-    ASSERT_TRUE(testsupport::putFile(root + QStringLiteral("/blocker"), "a file, not a folder"));
+    // A home of the test's own, in a folder the program counts as neither temporary nor removable wherever the
+    // checkout lies: a copy in a temporary folder never counts as installed. The system's folder cannot be made.
+    QString whyNot;
+    using System = rig::ProgramPlaces::SystemFolder;
+    const auto places = rig::ProgramPlaces::lasting(SystemInstallPlaces::current(), System::unwritable, &whyNot);
+    ASSERT_TRUE(places) << qPrintable(whyNot);
+    const QString home = places->home();
+    const QString downloaded = places->downloads() + QStringLiteral("/Corvane");
+    const QString installed = places->userApplications() + QStringLiteral("/Corvane");
+    ASSERT_TRUE(places->copyOfThisBuild(downloaded, &whyNot)) << qPrintable(whyNot);
 
-    const ScopedEnv homeVar("HOME", QFile::encodeName(home));
     const ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
     const ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
 
@@ -68,8 +66,7 @@ TEST(MovedProgram, TheInstalledCopyStartsAndRegistersItsLoginItem)
     MemoryPreferenceStore defaults;
     LinuxInstallMover::Setup setup;
     setup.appDir = downloaded;
-    setup.places = InstallPlaces::standard(home, home + QStringLiteral("/Downloads"), {});
-    setup.places.systemApplications = root + QStringLiteral("/blocker/opt");
+    setup.places = places->installPlaces();
     setup.pid = old.processId();
     int terminations = 0;
     setup.terminate = [&] { ++terminations; };

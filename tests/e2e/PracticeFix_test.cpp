@@ -12,10 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <gtest/gtest.h>
+
+// Last: Xlib's macros would spoil the headers above.
+#include "X11TestRig.h"
 
 using namespace mendra;
 using rig::RunningProgram;
@@ -42,25 +42,6 @@ QString boxText(qint64 pid)
 {
     const auto box = practiceBox(pid);
     return box ? (*box)[QStringLiteral("text")].toString() : QStringLiteral("<no box>");
-}
-
-// The screen's pixels in `area`, as the X server holds them.
-QImage screenshot(const QRect& area)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return {};
-    QImage out;
-    if (XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
-                                  unsigned(area.height()), AllPlanes, ZPixmap)) {
-        out = QImage(area.size(), QImage::Format_RGB32);
-        for (int y = 0; y < area.height(); ++y)
-            for (int x = 0; x < area.width(); ++x)
-                out.setPixel(x, y, QRgb(XGetPixel(image, x, y) | 0xFF000000));
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
-    return out;
 }
 
 // Pixels of the typo colour (#B93815, antialiased on white): where the underlines are.
@@ -147,7 +128,7 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
     // A misspelt word typed again is underlined: in the editor's marks and on screen.
     const auto area = rig::windowGeometry(*window);
     ASSERT_TRUE(area);
-    const QList<QPoint> underlined = underlinePixels(screenshot(*area));
+    const QList<QPoint> underlined = underlinePixels(e2e::screenshot(*area));
     EXPECT_FALSE(underlined.isEmpty());
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
     ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
@@ -157,7 +138,7 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
     EXPECT_EQ(boxText(pid), sentence + QStringLiteral(" wich"));
     QImage shot;
     EXPECT_TRUE(rig::waitUntil([&] {
-        shot = screenshot(*area);
+        shot = e2e::screenshot(*area);
         return underlinePixels(shot).size() > underlined.size() + 8;
     }, 5000)) << "the new underline is not on screen";
     shot.save(QStringLiteral(MENDRA_BINARY_DIR "/e2e-practice.png"));

@@ -129,11 +129,15 @@ TEST_F(ProbeOnDesktop, ANodeReadsTheBoxAndItsNeighbours)
     ASSERT_TRUE(node.attributeNames());
     EXPECT_TRUE(node.attributeNames()->contains(QStringLiteral("AXSelectedTextRange")));
 
-    const auto children = node.children();
+    const std::optional<qint64> children = node.childCount();
     ASSERT_TRUE(children);
-    ASSERT_FALSE(children->empty());
-    for (const auto& child : *children)
+    ASSERT_GT(*children, 0);
+    for (qint64 i = 0; i < *children; ++i) {
+        const std::shared_ptr<ProbeNode> child = node.child(i);
+        ASSERT_TRUE(child);
         EXPECT_TRUE(child->role());
+    }
+    EXPECT_FALSE(node.child(*children)) << "past the last child";
 
     // Up to the application, and no further.
     std::shared_ptr<ProbeNode> above = node.parent();

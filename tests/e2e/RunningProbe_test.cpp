@@ -1,7 +1,8 @@
 // The program itself on a private X session with its probe switched on: the probe shortcut, pressed with xdotool
 // over a Qt window, mousepad and Chromium in turn, each holding a canary sentence, saves one report per press
 // that holds nothing of the canary, while the box keeps its text and the user's clipboard its every type byte for
-// byte; over a password box the probe refuses before any key reaches it.
+// byte; over a password box the probe refuses before any key reaches it; on a page of ten thousand nodes the
+// report is saved within two seconds of the press.
 #include "e2e/UsersClipboard.h"
 #include "probe/BoxProbe.h"
 #include "support/BundleInfo.h"
@@ -13,12 +14,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace mendra;
 using rig::RunningProgram;
@@ -33,7 +37,6 @@ protected:
     // A press while the last probe's result still shows is ignored, so it is pressed again a moment later.
     std::optional<QByteArray> probeOnce()
     {
-        static const QRegularExpression reportLine(QStringLiteral("probe report: (\\S+)"));
         const auto ended = [this] {
             return program.log().count(reportLine) + program.log().count(QStringLiteral("probe not saved"));
         };
@@ -50,17 +53,26 @@ protected:
                 return false;
             },
             30000);
-        const QString log = program.log();
-        if (!done || log.count(reportLine) == savedBefore) // not saved
+        if (!done || program.log().count(reportLine) == savedBefore) // not saved
             return std::nullopt;
-        QString path;
-        for (auto match = reportLine.globalMatch(log); match.hasNext();)
-            path = match.next().captured(1);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        return lastReport();
+    }
+
+    // The report the log names last, from the reports' folder: the log names the file alone.
+    std::optional<QByteArray> lastReport()
+    {
+        QString name;
+        for (auto match = reportLine.globalMatch(program.log()); match.hasNext();)
+            name = match.next().captured(1);
+        QFile file(QDir(reportFolder()).filePath(name));
+        if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
             return std::nullopt;
         return file.readAll();
     }
+
+    static QString reportFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/mendra/probe"); }
+
+    static inline const QRegularExpression reportLine{QStringLiteral("probe report: (\\S+)")};
 
     static QJsonObject parsed(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
 
@@ -135,13 +147,57 @@ TEST_F(RunningProbe, EachPressSavesAReportOfTheBoxInFrontAndPutsEverythingBack)
         EXPECT_EQ(usersClipboard.asOthersSeeIt(), usersClipboard.held());
     }
 
-    // One file per press, and the program's probe lines hold the status and the place only.
-    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/mendra/probe");
-    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("probe-*.json")}, QDir::Files).size(), reports);
+    // One file per press, and the program's probe lines hold the status and the file's name only: not the folder,
+    // which names the user's home.
+    EXPECT_EQ(QDir(reportFolder()).entryList({QStringLiteral("probe-*.json")}, QDir::Files).size(), reports);
     const QStringList lines = program.log().split(QLatin1Char('\n')).filter(QStringLiteral("probe "));
     EXPECT_EQ(lines.filter(QStringLiteral("probe saved status=completed")).size(), reports)
         << qPrintable(lines.join(u'\n'));
     EXPECT_EQ(mendra::testing::canaryLeaks(lines.join(u'\n').toUtf8(), boxCanary), QStringList());
+    EXPECT_FALSE(lines.join(u'\n').contains(qEnvironmentVariable("XDG_DATA_HOME"))) << qPrintable(lines.join(u'\n'));
+}
+
+TEST_F(RunningProbe, APageOfTenThousandNodesIsReportedWithinTwoSecondsOfThePress)
+{
+    ASSERT_TRUE(program.start({QStringLiteral("--no-move-check"), QStringLiteral("--no-onboarding")},
+                              {{BoxProbe::enabledKey, true}}))
+        << qPrintable(program.log());
+    constexpr int paragraphs = 10000;
+    rig::ChromiumPage page{boxCanary};
+    page.filler = paragraphs;
+    auto app = rig::App::startChromium(page);
+    ASSERT_TRUE(app && app->activate());
+    // What the page costs Chromium is paid before the press: its whole tree is on the accessibility bus.
+    ASSERT_TRUE(rig::waitUntil(
+        [&] {
+            const QList<qint64> sizes = rig::webDocumentSizes(app->pid());
+            return !sizes.isEmpty() && sizes.first() > paragraphs;
+        },
+        60000));
+
+    // From the moment the press is sent: the probe starts at the key-down, before the keys are let go.
+    QElapsedTimer sincePress;
+    sincePress.start();
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+shift+p")}));
+    const bool saved = rig::waitUntil([&] { return program.log().contains(reportLine); }, 30000);
+    const qint64 ms = sincePress.elapsed();
+    ASSERT_TRUE(saved) << qPrintable(program.log());
+    EXPECT_LT(ms, 2000) << "saved " << ms << " ms after the press";
+
+    const auto bytes = lastReport();
+    ASSERT_TRUE(bytes);
+    const QJsonObject report = parsed(*bytes);
+    EXPECT_EQ(report[QStringLiteral("status")], QStringLiteral("completed")) << bytes->constData();
+    expectPrivate(*bytes);
+    // The page's document is the box's parent: its ten thousand children are counted, and none is read.
+    const QJsonArray ancestors = report[QStringLiteral("ancestors")].toArray();
+    ASSERT_FALSE(ancestors.isEmpty());
+    EXPECT_EQ(ancestors.first()[QStringLiteral("role")], QStringLiteral("AXWebArea"));
+    EXPECT_GT(ancestors.first()[QStringLiteral("childCount")].toInteger(), paragraphs);
+    const QJsonObject timings = report[QStringLiteral("timingsMs")].toObject();
+    std::cout << "[ figures ] saved " << ms << " ms after the press; probe total "
+              << timings[QStringLiteral("total")].toInteger() << " ms, tree "
+              << timings[QStringLiteral("tree")].toInteger() << " ms" << std::endl;
 }
 
 TEST_F(RunningProbe, APasswordBoxIsRefusedBeforeAnyKeyReachesIt)

@@ -83,19 +83,7 @@ protected:
     // Turns the mouse wheel over the window until the control lies wholly inside it.
     bool scrollTo(const char* role, const QString& name)
     {
-        const auto window = control("frame", QStringLiteral("Corvane Settings"));
-        if (!window || !rig::xdotool({QStringLiteral("mousemove"), QString::number(window->rect.center().x()),
-                                      QString::number(window->rect.center().y())}))
-            return false;
-        return rig::waitUntil(
-            [&] {
-                const auto found = control(role, name);
-                if (found && window->rect.contains(found->rect))
-                    return true;
-                rig::xdotool({QStringLiteral("click"), QStringLiteral("5")});
-                return false;
-            },
-            10000);
+        return rig::scrollIntoView(program.pid(), QStringLiteral("Corvane Settings"), QLatin1String(role), name);
     }
 
     mendra::testing::LocalFixService service{{}, {QStringLiteral("--plain-http")}};

@@ -1,11 +1,12 @@
 // The setup window of the running program on a private X session (it has no system tray): it comes to the front
 // over another program, and again on a second launch; on the shortcut step a tap of right Alt, seen by the key
 // probe, is confirmed and leads to the try-it step.
+#include "SystemInstallPlaces.h"
+
+#include "support/ProgramPlaces.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -31,15 +32,11 @@ bool setupIsActive()
     return activeWindow().startsWith(QStringLiteral("Corvane\n"));
 }
 
-class SetupOnDesktop : public rig::RunningProgramTest {
-protected:
-    void TearDown() override { qunsetenv("MENDRA_SYSTEM_APPLICATIONS"); }
-
-    RunningProgram program;
-};
+class SetupOnDesktop : public rig::RunningProgramTest {};
 
 TEST_F(SetupOnDesktop, ComesToTheFrontOverAnotherProgramAndAgainOnASecondLaunch)
 {
+    RunningProgram program;
     auto box = rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture"),
                                {QStringLiteral("--text"), QStringLiteral("in front")});
     ASSERT_TRUE(box);
@@ -65,9 +62,15 @@ TEST_F(SetupOnDesktop, ComesToTheFrontOverAnotherProgramAndAgainOnASecondLaunch)
 
 TEST_F(SetupOnDesktop, OnTheShortcutStepATapOfRightAltIsConfirmed)
 {
-    // This build's application directory counts as installed: the system's applications folder is its parent.
-    const QString appDir = QFileInfo(RunningProgram::path()).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-    qputenv("MENDRA_SYSTEM_APPLICATIONS", QDir(appDir).absoluteFilePath(QStringLiteral("..")).toLocal8Bit());
+    // A copy in the system's applications folder counts as installed: a folder of the test's own, where the
+    // program counts nothing as temporary, wherever the checkout lies.
+    QString whyNot;
+    using System = rig::ProgramPlaces::SystemFolder;
+    const auto places = rig::ProgramPlaces::lasting(SystemInstallPlaces::current(), System::writable, &whyNot);
+    ASSERT_TRUE(places) << qPrintable(whyNot);
+    const auto installed = places->copyOfThisBuild(places->systemApplications() + QStringLiteral("/Corvane"), &whyNot);
+    ASSERT_TRUE(installed) << qPrintable(whyNot);
+    RunningProgram program(*installed);
     ASSERT_TRUE(program.start()) << qPrintable(program.log());
     ASSERT_TRUE(program.log().contains(QStringLiteral("installed=true trusted=true"))) << qPrintable(program.log());
     ASSERT_TRUE(program.waitForLog(QStringLiteral("setup: step shortcut"))) << qPrintable(program.log());

@@ -107,10 +107,11 @@ TEST_F(StatusMenuOnTheRig, TheHostReadsEveryRow)
               (QStringList{"Open Corvane", "Pause", "-", "Fix Selection", "Add Selected Word to Dictionary", "-",
                            "Language", "This week: 0 fixes", "-", "Settings...", "Start Corvane when you log in",
                            "Accessibility Permission...", "-", "Quit Corvane"}));
-    // Nothing listens for these keys; they are shown the way the desktop names them.
+    // The fix shortcut works everywhere, so the host shows it as the desktop names keys; Ctrl+, and Ctrl+Q act
+    // only in the menu the program draws, so the host's own menu goes without them.
     EXPECT_EQ(row(QStringLiteral("Fix Selection")).shortcut(), (QStringList{"Control", "Alt", "G"}));
-    EXPECT_EQ(row(QStringLiteral("Settings...")).shortcut(), (QStringList{"Control", ","}));
-    EXPECT_EQ(row(QStringLiteral("Quit Corvane")).shortcut(), (QStringList{"Control", "Q"}));
+    EXPECT_TRUE(row(QStringLiteral("Settings...")).shortcut().isEmpty());
+    EXPECT_TRUE(row(QStringLiteral("Quit Corvane")).shortcut().isEmpty());
     EXPECT_TRUE(row(QStringLiteral("Pause")).shortcut().isEmpty());
 
     const DBusMenuNode languages = row(QStringLiteral("Language"));
@@ -131,6 +132,24 @@ TEST_F(StatusMenuOnTheRig, TheHostReadsEveryRow)
     ASSERT_TRUE(rig::waitUntil([] { return stored(MendraSettings::languageKey) == QStringLiteral("de"); }));
     EXPECT_TRUE(rig::waitUntil([&] { return row(QStringLiteral("Deutsch")).toggleState() == 1; }));
     EXPECT_EQ(row(QStringLiteral("Auto-detect")).toggleState(), 0);
+}
+
+// A click on the icon opens the program's own menu, where Ctrl+, and Ctrl+Q act: there they are shown, and they
+// work; once that menu is closed, the host's menu is without them again.
+TEST_F(StatusMenuOnTheRig, TheProgramsOwnMenuShowsTheKeysThatActInIt)
+{
+    ASSERT_TRUE(host.activate(200, 10));
+    const QStringList quitKeys{"Control", "Q"};
+    EXPECT_TRUE(rig::waitUntil([&] { return row(QStringLiteral("Quit Corvane")).shortcut() == quitKeys; }))
+        << qPrintable(program.log());
+    EXPECT_EQ(row(QStringLiteral("Settings...")).shortcut(), (QStringList{"Control", ","}));
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("Escape")}));
+    EXPECT_TRUE(rig::waitUntil([&] { return row(QStringLiteral("Quit Corvane")).shortcut().isEmpty(); }));
+
+    ASSERT_TRUE(host.activate(200, 10));
+    ASSERT_TRUE(rig::waitUntil([&] { return !row(QStringLiteral("Settings...")).shortcut().isEmpty(); }));
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+comma")}));
+    EXPECT_TRUE(program.waitForLog(QStringLiteral("window: settings shown"))) << qPrintable(program.log());
 }
 
 TEST_F(StatusMenuOnTheRig, PauseStopsTheShortcutFromFixing)

@@ -1,6 +1,7 @@
 // xsession-rig: --no-a11y
 // Changes of the keyboard's input source on a real X server, made as a desktop makes them: setxkbmap for the
-// layouts and the model, and a locked layout group for the switch between layouts.
+// layouts and the model, and a locked layout group for the switch between layouts; and the name of the section
+// key as each layout types it.
 #include "X11Display.h"
 #include "X11InputSourceWatch.h"
 #include "X11KeyboardLayout.h"
@@ -46,26 +47,35 @@ TEST(X11InputSourceWatch, TellsOfEveryLayoutGroupAndModelChange)
     int changes = 0;
     QObject::connect(&watch, &X11InputSourceWatch::changed, [&changes] { ++changes; });
 
+    const auto setxkbmap = [](QStringList arguments) {
+        return [arguments] { return run(QStringLiteral("setxkbmap"), arguments); };
+    };
+    // The section key (left of 1) is named by what the active layout types there, whatever the family says.
     struct Step {
         const char* name;
         std::function<bool()> act;
         KeyboardFamily family;
+        const char* sectionName;
     };
     const Step steps[] = {
-        {"two layouts", [] { return run(QStringLiteral("setxkbmap"), {"-layout", "us,de"}); }, KeyboardFamily::iso},
-        {"the second layout locked", [] { return lockGroup(1); }, KeyboardFamily::iso},
-        {"the first layout locked again", [] { return lockGroup(0); }, KeyboardFamily::iso},
-        {"an ANSI model", [] { return run(QStringLiteral("setxkbmap"), {"-model", "pc104"}); }, KeyboardFamily::ansi},
-        {"a JIS model", [] { return run(QStringLiteral("setxkbmap"), {"-model", "jp106", "-layout", "jp"}); },
-         KeyboardFamily::jis},
-        {"the rig's keyboard again", [] { return run(QStringLiteral("setxkbmap"), {"-model", "pc105", "-layout", "us"}); },
-         KeyboardFamily::iso},
+        {"two layouts", setxkbmap({"-layout", "us,de"}), KeyboardFamily::iso, "`"},
+        {"the second layout locked", [] { return lockGroup(1); }, KeyboardFamily::iso, "^"},
+        {"the first layout locked again", [] { return lockGroup(0); }, KeyboardFamily::iso, "`"},
+        {"a Swiss layout", setxkbmap({"-layout", "ch"}), KeyboardFamily::iso, "\u00A7"},
+        {"a French layout", setxkbmap({"-layout", "fr"}), KeyboardFamily::iso, "\u00B2"},
+        {"a UK layout", setxkbmap({"-layout", "gb"}), KeyboardFamily::iso, "`"},
+        {"an ANSI model", setxkbmap({"-model", "pc104", "-layout", "us"}), KeyboardFamily::ansi, "`"},
+        {"a JIS model", setxkbmap({"-model", "jp106", "-layout", "jp"}), KeyboardFamily::jis, "`"},
+        {"the rig's keyboard again", setxkbmap({"-model", "pc105", "-layout", "us"}), KeyboardFamily::iso, "`"},
     };
+    const std::unique_ptr<X11Display> display = X11Display::open();
+    ASSERT_TRUE(display);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         const int before = changes;
         ASSERT_TRUE(step.act());
         EXPECT_TRUE(QTest::qWaitFor([&] { return changes > before; }, 10000));
         EXPECT_EQ(X11KeyboardLayout::currentFamily(), step.family);
+        EXPECT_EQ(X11KeyboardLayout::layout(*display), KeyboardLayout(step.family, QString::fromUtf8(step.sectionName)));
     }
 }

@@ -1,15 +1,23 @@
 #pragma once
 // What the end-to-end tests of key triggers drive on the test's X display: keys and clicks sent through XTest,
-// a window that holds the focus and records what reaches it, and another client that holds grabs.
+// a window that holds the focus and records what reaches it, and another client that holds grabs. And for the
+// tests of where windows go: a desktop's panel, the work area it leaves, and a window's frame.
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QtTest/QTest>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace mendra::e2e {
 
@@ -42,6 +50,25 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
         QTest::qWait(10);
     }
     return true;
+}
+
+// The screen's pixels in `area`, as the X server holds them; null when the display cannot be read.
+inline QImage screenshot(const QRect& area)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    QImage out;
+    if (XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
+                                  unsigned(area.height()), AllPlanes, ZPixmap)) {
+        out = QImage(area.size(), QImage::Format_RGB32);
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                out.setPixel(x, y, QRgb(XGetPixel(image, x, y) | 0xFF000000));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return out;
 }
 
 namespace detail {
@@ -239,5 +266,101 @@ public:
 private:
     Display* display_;
 };
+
+// A bar along the top of the screen, as a desktop's panel is: a dock window that reserves its height
+// (_NET_WM_STRUT_PARTIAL), so that the window manager's work area starts below it. Gone with this object.
+class TopPanel {
+public:
+    explicit TopPanel(int height) : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_)
+            return;
+        const int screen = DefaultScreen(display_);
+        const long width = DisplayWidth(display_, screen);
+        window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, width, height, 0, 0, 0x303030);
+        Atom dock = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DOCK", False);
+        XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&dock), 1);
+        // Left, right, top, bottom, then where along each edge: the top edge, all of it.
+        long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+        XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(strut), 12);
+        XMapWindow(display_, window_);
+        XSync(display_, False);
+    }
+    ~TopPanel()
+    {
+        if (!display_)
+            return;
+        if (window_)
+            XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+    }
+    TopPanel(const TopPanel&) = delete;
+    TopPanel& operator=(const TopPanel&) = delete;
+
+private:
+    Display* display_;
+    Window window_ = 0;
+};
+
+namespace detail {
+// The first `count` cardinals of property `name` of `window`; nothing when it has fewer.
+inline std::optional<std::vector<long>> cardinals(Display* display, Window window, const char* name, int count)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, count, False, XA_CARDINAL, &type,
+                           &format, &items, &after, &data)
+            != Success
+        || !data)
+        return std::nullopt;
+    std::optional<std::vector<long>> values;
+    if (format == 32 && items >= static_cast<unsigned long>(count)) {
+        const long* longs = reinterpret_cast<const long*>(data);
+        values = std::vector<long>(longs, longs + count);
+    }
+    XFree(data);
+    return values;
+}
+} // namespace detail
+
+// The work area the window manager announces for the first desktop (_NET_WORKAREA).
+inline std::optional<QRect> workArea()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    const auto area = detail::cardinals(display, DefaultRootWindow(display), "_NET_WORKAREA", 4);
+    XCloseDisplay(display);
+    if (!area)
+        return std::nullopt;
+    return QRect(int((*area)[0]), int((*area)[1]), int((*area)[2]), int((*area)[3]));
+}
+
+// Top-level window `window` with the frame the window manager drew around it (_NET_FRAME_EXTENTS), on the screen.
+inline std::optional<QRect> frameGeometry(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    std::optional<QRect> frame;
+    XWindowAttributes attributes;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    const auto extents = detail::cardinals(display, window, "_NET_FRAME_EXTENTS", 4);
+    if (extents && XGetWindowAttributes(display, window, &attributes)
+        && XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+        const auto [left, right, top, bottom] = std::array{(*extents)[0], (*extents)[1], (*extents)[2], (*extents)[3]};
+        frame = QRect(int(x - left), int(y - top), int(attributes.width + left + right),
+                      int(attributes.height + top + bottom));
+    }
+    XCloseDisplay(display);
+    return frame;
+}
 
 } // namespace mendra::e2e

@@ -23,6 +23,7 @@ public:
     void recordTrustedBuild(const SetupFacts&) override { calls << QStringLiteral("recordTrustedBuild"); }
     void ensureLoginItem() override { calls << QStringLiteral("ensureLoginItem"); }
     LaunchSite launchSite() override { return site; }
+    bool ejectHintDue() override { return ejectHint; }
     void setTriggers(Triggers given) override { triggers = std::move(given); }
     bool setupWaitsForKey() override { return waitsForKey; }
     void keyFired() override { calls << QStringLiteral("keyFired"); }
@@ -43,6 +44,7 @@ public:
     SetupFacts facts;
     LaunchSite site{QStringLiteral("other"), QStringLiteral("~/src/build/Corvane")};
     bool windowVisible = false;
+    bool ejectHint = false;
     bool waitsForKey = false;
     std::optional<PracticeBox> practice;
     Triggers triggers;

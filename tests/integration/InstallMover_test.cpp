@@ -15,14 +15,23 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSize>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -411,6 +420,9 @@ TEST(InstallMover, MediaAreEjectedOrTheUserIsTold)
             EXPECT_EQ(arguments[5], tree.root + QStringLiteral("/media/STICK"));
         }
         EXPECT_EQ(recorded.defaults.boolean(MendraSettings::ejectHintKey), c.hint);
+        // The moved copy looks whether the planned eject happened.
+        EXPECT_EQ(recorded.defaults.string(MendraSettings::ejectVolumeKey),
+                  c.ejected ? std::optional(tree.root + QStringLiteral("/media/STICK")) : std::nullopt);
         EXPECT_TRUE(QFileInfo::exists(source)); // never trashed
     }
 }
@@ -460,4 +472,211 @@ TEST(InstallMover, TheHelperOpensExactlyTheGivenDirectory)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/pwned")));
+}
+
+// xdg-user-dirs switches the download folder off by pointing it at the home folder: a copy started from the
+// home folder is then no download, and the folder it ran from stays where it is after the move.
+TEST(InstallMover, WithTheDownloadFolderSwitchedOffNothingInTheHomeFolderGoesToTheTrash)
+{
+    Tree tree(true);
+    tree.places.downloads = tree.home; // what the desktop answers for a switched-off download folder
+    const QString source = tree.home + QStringLiteral("/Corvane");
+    ASSERT_TRUE(makeAppDirectory(source, QStringLiteral("1.2")));
+    const QStringList before = contents(source);
+
+    RecordedMover recorded(source, tree.places);
+    EXPECT_EQ(recorded.mover->moveAndRelaunch(), std::nullopt);
+    EXPECT_EQ(recorded.opened(), tree.systemCopy());
+    EXPECT_EQ(contents(source), before);
+    EXPECT_FALSE(QFileInfo::exists(tree.home + QStringLiteral("/.local/share/Trash/files/Corvane")));
+    EXPECT_FALSE(recorded.sink.contains("could not trash"));
+}
+
+namespace {
+
+// Makes the file at `path` impossible to remove, for root too: immutable, or, without the right to set that,
+// in a folder that cannot be written. Nothing when it cannot be done on this file system.
+std::optional<QString> makeUnremovable(const QString& path)
+{
+    if (::geteuid() != 0) {
+        const QString folder = QFileInfo(path).path();
+        if (::chmod(QFile::encodeName(folder).constData(), 0555) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    int flags = 0;
+    const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const int error = errno;
+    ::close(fd);
+    if (!set)
+        return QString::fromLocal8Bit(std::strerror(error));
+    return std::nullopt;
+}
+
+// Undoes makeUnremovable() for everything below `root`, so that the temporary folder can go.
+void makeRemovable(const QString& root)
+{
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray native = QFile::encodeName(path);
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+            ::chmod(native.constData(), 0755);
+            continue;
+        }
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+// The replace has worked once the new copy is in place: an old copy (now at the staging name) that cannot be
+// removed is left behind and logged, and the move goes on to open the new copy.
+TEST(InstallMover, AReplacedCopyThatWillNotGoIsLeftBehindAndTheMoveIsDone)
+{
+    Tree tree(true);
+    ASSERT_TRUE(makeAppDirectory(tree.downloaded(), QStringLiteral("1.10"), "#!/bin/sh\necho running\n"));
+    ASSERT_TRUE(makeAppDirectory(tree.systemCopy(), QStringLiteral("1.9"), "#!/bin/sh\necho there\n"));
+    const QString stuck = tree.systemCopy() + QStringLiteral("/Resources/Fonts/Geist-Regular.ttf");
+    if (const auto why = makeUnremovable(stuck))
+        GTEST_SKIP() << "a file cannot be made unremovable here: " << why->toStdString();
+
+    RecordedMover recorded(tree.downloaded(), tree.places);
+    const std::optional<QString> problem = recorded.mover->moveAndRelaunch();
+    const QStringList leftBehind = hiddenEntries(tree.places.systemApplications);
+    makeRemovable(tree.places.systemApplications);
+
+    EXPECT_EQ(problem, std::nullopt);
+    EXPECT_EQ(recorded.opened(), tree.systemCopy());
+    EXPECT_EQ(recorded.terminations, 1);
+    EXPECT_EQ(readFile(AppLayout::programIn(tree.systemCopy())), "#!/bin/sh\necho running\n");
+    EXPECT_TRUE(AppManifest::check(tree.systemCopy(), QStringLiteral("app.mendra.mac")).ok());
+    // The old copy, at the staging name, is what was left behind; the log says so.
+    ASSERT_EQ(leftBehind.size(), 1);
+    const QString old = tree.places.systemApplications + u'/' + leftBehind[0];
+    EXPECT_EQ(readFile(AppLayout::programIn(old)), "#!/bin/sh\necho there\n");
+    EXPECT_TRUE(recorded.sink.contains(
+        QStringLiteral("move: the copy is in place, but the one it replaced was left behind: cannot remove ") + old));
+    EXPECT_FALSE(QFileInfo::exists(tree.userCopy())); // the second destination was never tried
+}
+
+namespace {
+
+// The freedesktop icon theme lookup of an application icon `name` of `size` pixels in the hicolor theme: the
+// theme's index (in a system data folder) lists its folders with their sizes, and each base folder
+// ($XDG_DATA_HOME/icons, then each of $XDG_DATA_DIRS) is searched in that order. The file found; nothing when
+// none is.
+std::optional<QString> lookUpIcon(const QString& name, int size)
+{
+    QStringList dataDirs = qEnvironmentVariable("XDG_DATA_DIRS").split(u':', Qt::SkipEmptyParts);
+    if (dataDirs.isEmpty())
+        dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    QStringList bases{QDir::homePath() + QStringLiteral("/.icons"),
+                      qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/icons")};
+    for (const QString& dir : dataDirs)
+        bases << dir + QStringLiteral("/icons");
+
+    QString index;
+    for (const QString& base : bases)
+        if (index.isEmpty() && QFileInfo::exists(base + QStringLiteral("/hicolor/index.theme")))
+            index = base + QStringLiteral("/hicolor/index.theme");
+    if (index.isEmpty()) {
+        ADD_FAILURE() << "no hicolor theme index (scripts/bootstrap installs hicolor-icon-theme)";
+        return std::nullopt;
+    }
+    // Sections [<folder>] with Size= and Context=; Directories= lists the folders that count.
+    QStringList folders;
+    QMap<QString, QMap<QString, QString>> sections;
+    QString section;
+    for (const QByteArray& raw : readFile(index).split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        sections[section][line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
+    }
+    folders = sections.value(QStringLiteral("Icon Theme")).value(QStringLiteral("Directories")).split(u',',
+                                                                                                    Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        const auto& keys = sections.value(folder);
+        if (keys.value(QStringLiteral("Size")).toInt() != size
+            || keys.value(QStringLiteral("Context")) != QStringLiteral("Applications")
+            || keys.value(QStringLiteral("Scale"), QStringLiteral("1")) != QStringLiteral("1"))
+            continue;
+        for (const QString& base : bases) {
+            const QString file = base + QStringLiteral("/hicolor/") + folder + u'/' + name + QStringLiteral(".png");
+            if (QFileInfo(file).isFile())
+                return file;
+        }
+    }
+    return std::nullopt;
+}
+
+// The width and height a PNG file declares.
+QSize pngSize(const QString& path)
+{
+    const QByteArray bytes = readFile(path);
+    if (bytes.size() < 24 || !bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return {};
+    const auto number = [&bytes](int at) {
+        return int((uchar(bytes[at]) << 24) | (uchar(bytes[at + 1]) << 16) | (uchar(bytes[at + 2]) << 8)
+                   | uchar(bytes[at + 3]));
+    };
+    return {number(16), number(20)};
+}
+
+} // namespace
+
+// The applications menu and the mendra:// handler read the installed copy's entry: it names the brand mark,
+// which the desktop's icon theme lookup finds in the user's hicolor theme at every size an application icon is
+// asked for.
+TEST(InstallMover, TheMovedCopysEntryShowsTheBrandMark)
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is missing (scripts/bootstrap installs it)";
+    Tree tree(true);
+    ASSERT_TRUE(makeAppDirectory(tree.downloaded(), QStringLiteral("1.2")));
+    ASSERT_TRUE(testsupport::addThemeIcons(tree.downloaded()));
+
+    RecordedMover recorded(tree.downloaded(), tree.places);
+    EXPECT_EQ(recorded.mover->moveAndRelaunch(), std::nullopt);
+    EXPECT_FALSE(recorded.sink.contains("could not install the icon"));
+
+    const QString entry = tree.home + QStringLiteral("/.local/share/applications/mendra.desktop");
+    EXPECT_EQ(DesktopEntry::mainGroup(QString::fromUtf8(readFile(entry))).value(QStringLiteral("Icon")),
+              QStringLiteral("mendra"));
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(validator, {entry});
+    ASSERT_TRUE(validate.waitForFinished(30000));
+    EXPECT_EQ(validate.exitCode(), 0);
+    EXPECT_EQ(validate.readAll().trimmed(), QByteArray()) << readFile(entry).toStdString();
+
+    const QString userIcons = tree.home + QStringLiteral("/.local/share/icons/hicolor/");
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        SCOPED_TRACE(size);
+        const std::optional<QString> found = lookUpIcon(QStringLiteral("mendra"), size);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_TRUE(found->startsWith(userIcons)) << found->toStdString();
+        EXPECT_EQ(pngSize(*found), QSize(size, size));
+        EXPECT_EQ(readFile(*found), readFile(AppLayout::themeIconsIn(tree.systemCopy())
+                                             + QStringLiteral("/%1x%1/apps/mendra.png").arg(size)));
+    }
 }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace mendra;
 using testsupport::putFile;
 using testsupport::readFile;
@@ -124,7 +126,7 @@ TEST(LoginItem, AnAutostartFolderThatIsAFileSnapsTheSwitchBack)
     EXPECT_EQ(defaults.boolean(LaunchAtLogin::wantedKey), false);
     const QString expected = QStringLiteral("could not create %1: Not a directory").arg(folder);
     EXPECT_EQ(toggle.problem(), QStringLiteral("Autostart did not change: ") + expected);
-    EXPECT_EQ(LaunchAtLogin::problem(defaults), QStringLiteral("Autostart did not change: ") + expected);
+    EXPECT_EQ(LaunchAtLogin::problem(service, defaults), QStringLiteral("Autostart did not change: ") + expected);
     EXPECT_TRUE(sink.contains(QStringLiteral("launch at login: ") + expected));
     EXPECT_EQ(readFile(folder), "not a folder");
 }
@@ -146,12 +148,6 @@ TEST(LoginItem, OnlyAnEntryStartingThisCopyCountsAsRegistered)
         {"this copy", DesktopEntry::autostartEntry(program), LoginItemStatus::enabled},
         {"another copy", DesktopEntry::autostartEntry(QStringLiteral("/home/USER/Downloads/Corvane/bin/mendra")),
          LoginItemStatus::notRegistered},
-        {"hidden", DesktopEntry::autostartEntry(program) + QStringLiteral("Hidden=true\n"),
-         LoginItemStatus::notRegistered},
-        {"switched off in the session's settings",
-         QString(DesktopEntry::autostartEntry(program))
-             .replace(QStringLiteral("X-GNOME-Autostart-enabled=true"), QStringLiteral("X-GNOME-Autostart-enabled=false")),
-         LoginItemStatus::notRegistered},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,4 +162,115 @@ TEST(LoginItem, OnlyAnEntryStartingThisCopyCountsAsRegistered)
     EXPECT_TRUE(LaunchAtLogin::ensure(service, defaults, InstallLocation::applications));
     EXPECT_EQ(service.status(), LoginItemStatus::enabled);
     EXPECT_EQ(readFile(service.entryPath()), DesktopEntry::autostartEntry(program).toUtf8());
+}
+
+namespace {
+
+// The units systemd's XDG autostart generator (the autostart of GNOME and KDE sessions run by systemd) makes of
+// the autostart folder of `configHome`: its ExecStart lines, one per entry it would start at login.
+QStringList unitsStartedAtLogin(const QString& configHome)
+{
+    const QString generator = QStringLiteral("/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator");
+    if (!QFileInfo(generator).isExecutable()) {
+        ADD_FAILURE() << "systemd's autostart generator is missing (scripts/bootstrap installs systemd)";
+        return {};
+    }
+    QTemporaryDir out;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), configHome + QStringLiteral("/no-system-folders"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(generator, {out.path(), out.path(), out.path()});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "the generator failed: " << process.readAll().toStdString();
+        return {};
+    }
+    QStringList starts;
+    for (const QString& unit : QDir(out.path()).entryList({QStringLiteral("*.service")}, QDir::Files))
+        for (const QByteArray& line : readFile(out.path() + u'/' + unit).split('\n'))
+            if (line.startsWith("ExecStart="))
+                starts << QString::fromUtf8(line);
+    return starts;
+}
+
+} // namespace
+
+// Xfce, GNOME's and MATE's startup settings switch an entry off in the entry itself. That is the user's choice:
+// the program's starts leave it off and say so, and only the program's own switch, turned on, brings it back.
+TEST(LoginItem, AnEntryTheDesktopSwitchedOffStaysOffUntilTheUserSwitchesItOn)
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is missing (scripts/bootstrap installs it)";
+
+    const struct {
+        const char* name;
+        std::function<QByteArray(QByteArray)> switchOff;
+        bool systemdReadsIt; // GNOME's and MATE's keys are read by their own session managers
+    } desktops[] = {
+        {"Xfce, LXQt: hidden", [](QByteArray entry) { return entry + "Hidden=true\n"; }, true},
+        {"GNOME's startup applications",
+         [](QByteArray entry) {
+             return entry.replace("X-GNOME-Autostart-enabled=true", "X-GNOME-Autostart-enabled=false");
+         },
+         false},
+        {"MATE's startup applications",
+         [](QByteArray entry) { return entry + "X-MATE-Autostart-enabled=false\n"; }, false},
+    };
+    for (const auto& desktop : desktops) {
+        SCOPED_TRACE(desktop.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString root = QDir(dir.path()).canonicalPath();
+        const QString program = root + QStringLiteral("/opt/Corvane/bin/mendra");
+        ASSERT_TRUE(putFile(program, "#!/bin/sh\nexit 0\n"));
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+        const QString configHome = root + QStringLiteral("/config");
+        const QString entry = configHome + QStringLiteral("/autostart/mendra.desktop");
+        const QString startsProgram = QStringLiteral("ExecStart=:") + program;
+        MemoryPreferenceStore defaults;
+        fakes::RecordingLogSink sink;
+
+        // The first start of the installed copy registers it.
+        {
+            XdgAutostartService service(program, configHome + QStringLiteral("/autostart"));
+            EXPECT_TRUE(LaunchAtLogin::ensure(service, defaults, InstallLocation::applications));
+        }
+        EXPECT_EQ(unitsStartedAtLogin(configHome), QStringList{startsProgram});
+
+        // The user switches it off in the desktop's startup settings.
+        const QByteArray switchedOff = desktop.switchOff(readFile(entry));
+        ASSERT_TRUE(putFile(entry, switchedOff));
+        if (desktop.systemdReadsIt) {
+            EXPECT_EQ(unitsStartedAtLogin(configHome), QStringList());
+        }
+
+        // Every later start leaves it as the user left it, and the switches say why it is off.
+        for (int start = 0; start < 3; ++start) {
+            XdgAutostartService service(program, configHome + QStringLiteral("/autostart"));
+            EXPECT_FALSE(LaunchAtLogin::ensure(service, defaults, InstallLocation::applications));
+            EXPECT_EQ(service.status(), LoginItemStatus::requiresApproval);
+        }
+        EXPECT_EQ(readFile(entry), switchedOff);
+        if (desktop.systemdReadsIt) {
+            EXPECT_EQ(unitsStartedAtLogin(configHome), QStringList());
+        }
+
+        XdgAutostartService service(program, configHome + QStringLiteral("/autostart"));
+        LaunchAtLoginToggle toggle(service, defaults, Logger(sink, LogCategory::install),
+                                   LaunchAtLogin::toggleLabel());
+        EXPECT_FALSE(toggle.on());
+        EXPECT_EQ(toggle.problem(), QStringLiteral("Switched off in your desktop's startup settings"));
+
+        // Our switch turned on: the entry starts the program at login again.
+        toggle.setOn(true);
+        EXPECT_TRUE(toggle.on());
+        EXPECT_TRUE(toggle.problem().isEmpty());
+        EXPECT_EQ(service.status(), LoginItemStatus::enabled);
+        EXPECT_EQ(readFile(entry), DesktopEntry::autostartEntry(program).toUtf8());
+        EXPECT_EQ(unitsStartedAtLogin(configHome), QStringList{startsProgram});
+        const ToolRun validated = run(validator, {entry});
+        EXPECT_EQ(validated.exitCode, 0) << validated.output.toStdString();
+    }
 }

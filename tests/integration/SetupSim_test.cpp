@@ -65,7 +65,8 @@ TEST(SetupSim, ThreeRunsOnOnePreferenceFile)
     EXPECT_EQ(stored.value(QStringLiteral("MendraTriggerKeyCode")).toInt(), 61);
 
     expectGolden(simulate(home.path(), fixtures + QStringLiteral("resume.txt")), QStringLiteral("resume.golden"));
-    // A new build after an update: the grant of the old one is likely stale.
+    // A new build after an update, with accessibility off: the switch is the session's, not the old build's, so
+    // the gap is listed plainly, with no help card to flick the switch.
     expectGolden(simulate(home.path(), fixtures + QStringLiteral("access-lost.txt"), {QStringLiteral("--build"),
                                                                            QStringLiteral("build-2")}),
                  QStringLiteral("access-lost.golden"));

@@ -4,6 +4,7 @@
 #include "install/AppManifest.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,6 +22,20 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool addThemeIcons(const QString& appDir)
+{
+    const QString source = QStringLiteral(MENDRA_SOURCE_DIR "/resources/Icons/hicolor");
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    bool any = false;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        any = true;
+        if (!putFile(AppLayout::themeIconsIn(appDir) + file.mid(source.size()), readFile(file)))
+            return false;
+    }
+    return any && AppManifest::write(appDir).ok();
 }
 
 bool makeAppDirectory(const QString& appDir, const QString& version, const QByteArray& program,

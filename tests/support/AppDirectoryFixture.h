@@ -15,4 +15,9 @@ QByteArray readFile(const QString& path);
 bool makeAppDirectory(const QString& appDir, const QString& version, const QByteArray& program = "#!/bin/sh\n",
                       const QString& identifier = QStringLiteral("app.mendra.mac"));
 
+// Adds the program's icons of the source tree (Resources/Icons/hicolor, as the build copies them) to the
+// application directory at `appDir` and writes its manifest again. False when there are none or something
+// cannot be written.
+bool addThemeIcons(const QString& appDir);
+
 } // namespace mendra::testsupport

@@ -361,6 +361,7 @@ const Check& reportCheck()
                 {QStringLiteral("descendants"), false, shapes(true, BoxProbe::maxDescendants)},
                 {QStringLiteral("ancestorsTruncated"), false, boolean()},
                 {QStringLiteral("descendantsTruncated"), false, boolean()},
+                {QStringLiteral("descendantsSkipped"), false, integer()},
                 {QStringLiteral("verdict"), false, text(rawValues<ProbeVerdict>(probeVerdictCount))},
                 {QStringLiteral("selectAll"), false, selectAll},
                 {QStringLiteral("copy"), false, copy},
@@ -374,7 +375,9 @@ const Check& reportCheck()
                 if (o.value(QStringLiteral("schema")).toInteger() != ProbeReport::currentSchema)
                     problems << path + QStringLiteral(".schema: not 1");
                 together(o, path, {QStringLiteral("ancestors"), QStringLiteral("ancestorsTruncated")}, problems);
-                together(o, path, {QStringLiteral("descendants"), QStringLiteral("descendantsTruncated")},
+                together(o, path,
+                         {QStringLiteral("descendants"), QStringLiteral("descendantsTruncated"),
+                          QStringLiteral("descendantsSkipped")},
                          problems);
                 // What each ending may carry.
                 const QString status = o.value(QStringLiteral("status")).toString();

@@ -45,6 +45,7 @@ ProbeReport fullProbeReport()
     grandchild.parent = 0;
     r.descendants = QList<ProbeNodeShape>{child, grandchild};
     r.descendantsTruncated = true;
+    r.descendantsSkipped = 14;
     r.verdict = ProbeVerdict::formattedField;
     r.selectAll = ProbeSelectAll{true, true, 0, 12, true, 2};
     ProbeCopy c;

@@ -98,6 +98,19 @@ QJsonArray accessibleTexts(qint64 pid, bool buttons)
     return dumped(pid, buttons ? QStringList{QStringLiteral("--buttons")} : QStringList{});
 }
 
+QJsonArray accessibleTree(qint64 pid)
+{
+    return dumped(pid, {QStringLiteral("--tree")});
+}
+
+QList<qint64> webDocumentSizes(qint64 pid)
+{
+    QList<qint64> sizes;
+    for (const QJsonValue& document : dumped(pid, {QStringLiteral("--documents")}))
+        sizes.append(document[QStringLiteral("children")].toInteger());
+    return sizes;
+}
+
 QList<Control> accessibleControls(qint64 pid)
 {
     QList<Control> controls;
@@ -124,6 +137,24 @@ bool clickAt(QPoint at)
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                     QStringLiteral("click"), QStringLiteral("1")})
         .has_value();
+}
+
+bool scrollIntoView(qint64 pid, const QString& window, const QString& role, const QString& name)
+{
+    const auto frame = findControl(pid, QStringLiteral("frame"), window);
+    // Over the page's own margin, where no box of the page takes the wheel for itself.
+    if (!frame || !xdotool({QStringLiteral("mousemove"), QString::number(frame->rect.left() + 8),
+                            QString::number(frame->rect.center().y())}))
+        return false;
+    return waitUntil(
+        [&] {
+            const auto found = findControl(pid, role, name);
+            if (found && frame->rect.contains(found->rect))
+                return true;
+            xdotool({QStringLiteral("click"), QStringLiteral("5")});
+            return false;
+        },
+        20000);
 }
 
 std::optional<QString> focusedText(qint64 pid)
@@ -209,6 +240,8 @@ QString ChromiumPage::url() const
         query.append("slack=1");
     if (!classes.isEmpty())
         query.append(pair("classes", classes.join(QLatin1Char(' '))));
+    if (filler > 0)
+        query.append(pair("filler", QString::number(filler)));
     return QUrl::fromLocalFile(fixture(QStringLiteral("chromium_page.html"))).toString(QUrl::FullyEncoded)
         + QLatin1Char('?') + QString::fromLatin1(query.join('&'));
 }

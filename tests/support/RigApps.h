@@ -37,8 +37,14 @@ std::optional<QRect> windowGeometry(const QString& window);
 
 // Every node with text of process `pid`, as the independent client sees it; with `buttons`, its push buttons too.
 QJsonArray accessibleTexts(qint64 pid, bool buttons = false);
+// The windows of process `pid` as a screen reader walks them: each node's role, name, description, value (for
+// sliders and the like), focus, whether it shows, and children.
+QJsonArray accessibleTree(qint64 pid);
 // The text of the box with the keyboard focus in process `pid`, as that client reads it.
 std::optional<QString> focusedText(qint64 pid);
+// How many children each web document of process `pid` has (a page's nodes at its top level), as that client
+// counts them, without looking further into the page.
+QList<qint64> webDocumentSizes(qint64 pid);
 
 // A control of a program on screen, as the independent client sees it.
 struct Control {
@@ -55,6 +61,9 @@ QList<Control> accessibleControls(qint64 pid);
 std::optional<Control> findControl(qint64 pid, const QString& role, const QString& name);
 // Moves the pointer to `at` and clicks the first button there.
 bool clickAt(QPoint at);
+// Turns the mouse wheel over the window of process `pid` titled `window` until its control with this role and
+// name lies wholly inside the window; false when it does not come into view.
+bool scrollIntoView(qint64 pid, const QString& window, const QString& role, const QString& name);
 
 // What a browser opens in the page of tests/e2e/fixtures/chromium_page.html (Chromium, or Firefox).
 struct ChromiumPage {
@@ -63,6 +72,7 @@ struct ChromiumPage {
     std::optional<qsizetype> caret;          // in the message box, in UTF-16 units; its end when not given
     bool slack = false;                      // copies out of the message box carry a "slack/texty" delta
     QStringList classes;                     // the class names of the focused box
+    int filler = 0;                          // paragraphs of the page's own after its boxes
 
     // The page's file URL with these settings in its query.
     QString url() const;

@@ -12,6 +12,10 @@
 
 namespace mendra::rig {
 
+RunningProgram::RunningProgram() : places_(std::make_unique<ProgramPlaces>()), program_(path()) {}
+
+RunningProgram::RunningProgram(QString program) : program_(std::move(program)) {}
+
 RunningProgram::~RunningProgram()
 {
     if (process_.state() == QProcess::NotRunning)
@@ -86,6 +90,10 @@ int runDefaults(const QStringList& arguments)
 
 bool RunningProgram::start(const QStringList& arguments, const QVariantMap& preferences)
 {
+    if (places_ && !places_->isValid()) {
+        log_ += QStringLiteral("(the test could not lay out the program's places below %1)\n").arg(QDir::tempPath());
+        return false;
+    }
     if (!preferences.isEmpty()) {
         StderrLogSink sink;
         JsonFilePreferenceStore store(JsonFilePreferenceStore::defaultPath(), Logger(sink, LogCategory::app));
@@ -97,7 +105,7 @@ bool RunningProgram::start(const QStringList& arguments, const QVariantMap& pref
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(path(), arguments);
+    process_.start(program_, arguments);
     return process_.waitForStarted(5000) && waitForLog(QStringLiteral("startup: location="), 1, 20000);
 }
 

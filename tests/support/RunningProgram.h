@@ -1,4 +1,6 @@
 #pragma once
+#include "ProgramPlaces.h"
+
 #include <QHash>
 #include <QProcess>
 #include <QString>
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace mendra::rig {
@@ -22,7 +25,11 @@ int runDefaults(const QStringList& arguments);
 // standard error. Ended when this goes.
 class RunningProgram {
 public:
-    RunningProgram() = default;
+    // This build's own program, among places of its own (a home folder and a system applications folder that do
+    // not hold it): a copy that is not installed, wherever the checkout lies.
+    RunningProgram();
+    // The program at `program`, a copy laid out among places the caller made (ProgramPlaces), which must outlive it.
+    explicit RunningProgram(QString program);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -50,6 +57,8 @@ public:
     bool quit(int timeoutMs = 15000);
 
 private:
+    std::unique_ptr<ProgramPlaces> places_;
+    QString program_;
     QProcess process_;
     QString log_;
 };

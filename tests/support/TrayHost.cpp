@@ -171,6 +171,18 @@ bool TrayHost::click(int id) const
                                               uint(QDateTime::currentSecsSinceEpoch())});
 }
 
+bool TrayHost::activate(int x, int y) const
+{
+    if (items_.isEmpty())
+        return false;
+    const auto [service, path] = itemAddress(items_.constFirst());
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.kde.StatusNotifierItem"),
+                                                       QStringLiteral("Activate"));
+    call << x << y;
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, callTimeoutMs).type()
+        == QDBusMessage::ReplyMessage;
+}
+
 bool TrayHost::callMenu(const QString& method, const QVariantList& arguments) const
 {
     const auto path = menuPath();

@@ -56,6 +56,8 @@ public:
     std::optional<DBusMenuNode> layout() const;
     bool aboutToShow(int id = 0) const;
     bool click(int id) const;
+    // A click on the first item's icon at (x, y) on the screen.
+    bool activate(int x, int y) const;
 
 public slots:
     void RegisterStatusNotifierItem(const QString& service);

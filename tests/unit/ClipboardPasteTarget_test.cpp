@@ -210,11 +210,11 @@ TEST_F(ClipboardPasteTargetTest, PastesOnlyOverTheTextThatWasFixed)
     EXPECT_EQ(rig.keys->posted, std::vector<BoxKey>{BoxKey::copy});
     EXPECT_TRUE(rig.holdsUsersClipboard());
 
-    // Copy put nothing on the clipboard within the copy time.
+    // Copy put nothing on the clipboard within the time a copy of the fixed text, which is due, may take.
     PasteRig silent(QStringLiteral("I saw teh cat"), {6, 3});
     silent.field->copyWrites = false;
     EXPECT_EQ(replace(silent), PasteWriteResult::selectionChanged());
-    EXPECT_EQ(silent.sleeper->sleeps.size(), 60u);
+    EXPECT_EQ(silent.sleeper->sleeps.size(), 300u);
     EXPECT_EQ(silent.store->writesAndRestores(), 0);
 
     // Canonically equivalent text is the same text.

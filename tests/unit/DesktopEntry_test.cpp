@@ -45,6 +45,9 @@ TEST(DesktopEntry, EntriesForLoginAndForURLs)
     const auto handler = DesktopEntry::mainGroup(DesktopEntry::handlerEntry(program));
     EXPECT_EQ(handler.value("Exec"), R"("/opt/My \\$Apps/Corvane/bin/mendra" %u)");
     EXPECT_EQ(handler.value("MimeType"), "x-scheme-handler/mendra;");
+    // Both show the brand mark, by its name in the icon theme.
+    EXPECT_EQ(autostart.value("Icon"), "mendra");
+    EXPECT_EQ(handler.value("Icon"), "mendra");
 
     // Only the main group counts, and the first of a key.
     const auto keys = DesktopEntry::mainGroup("# comment\n[Desktop Action x]\nExec=other\n[Desktop Entry]\n"

@@ -131,6 +131,7 @@ TEST(ElementFacts, WalksDescendantsBreadthFirstWithinTheCaps)
     EXPECT_EQ(wide.shapes[59].parent, 1);
     EXPECT_EQ(wide.shapes[59].level, 2);
     EXPECT_EQ(wide.shapes[59].role, ProbeMarkup::axName(QStringLiteral("AXStaticText")));
+    EXPECT_EQ(wide.skipped, 3 + 30) << "the last three of the second child's, and all of the third's";
 
     // Four levels are described; children below them only set the flag.
     for (const bool deeper : {false, true}) {
@@ -141,6 +142,8 @@ TEST(ElementFacts, WalksDescendantsBreadthFirstWithinTheCaps)
         const BoxProbe::NodeShapes deep = BoxProbe::descendants(*nodes.front());
         EXPECT_EQ(deep.shapes.size(), 4);
         EXPECT_EQ(deep.truncated, deeper);
+        EXPECT_EQ(deep.skipped, deeper ? 1 : 0);
+        EXPECT_EQ(nodes.back()->childReads, 0) << "children below the deepest level are counted, never read";
         EXPECT_EQ(deep.shapes.back().level, 4);
         EXPECT_EQ(deep.shapes.back().parent, 2);
     }
@@ -154,6 +157,41 @@ TEST(ElementFacts, WalksDescendantsBreadthFirstWithinTheCaps)
     ASSERT_EQ(shut.shapes.size(), 1);
     EXPECT_FALSE(shut.shapes.first().childCount);
     EXPECT_FALSE(shut.truncated);
+    EXPECT_EQ(shut.skipped, 0);
+}
+
+TEST(ElementFacts, APageOfThousandsOfNodesCostsTheWalksNoMoreThanOneOfAHundred)
+{
+    // Eight ancestors of a thousand children each; the box with ten thousand children, the first hundred of them
+    // with a hundred children of their own.
+    const auto nodes = chain(8);
+    for (size_t i = 0; i + 1 < nodes.size(); ++i)
+        for (int j = 1; j < 1000; ++j)
+            nodes[i]->addChild();
+    const std::shared_ptr<FakeProbeNode> box = nodes.back();
+    for (int i = 0; i < 10000; ++i) {
+        auto child = box->addChild();
+        for (int j = 0; i < 100 && j < 100; ++j)
+            child->addChild();
+    }
+
+    *box->reads = 0;
+    const BoxProbe::NodeShapes up = BoxProbe::ancestors(*box);
+    const BoxProbe::NodeShapes down = BoxProbe::descendants(*box);
+    EXPECT_LE(*box->reads, BoxProbe::maxTreeReads);
+    EXPECT_EQ(up.shapes.size(), BoxProbe::maxAncestors);
+    EXPECT_EQ(up.shapes.first().childCount, 1000) << "counted in one read";
+    for (size_t i = 0; i + 1 < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i]->childReads, 0) << "an ancestor's children are counted, never read";
+
+    // The box's first sixty children are described and read; nothing under them is.
+    ASSERT_EQ(down.shapes.size(), BoxProbe::maxDescendants);
+    EXPECT_TRUE(down.truncated);
+    EXPECT_EQ(box->childReads, BoxProbe::maxDescendants);
+    EXPECT_EQ(down.shapes.last().childCount, 100);
+    for (const auto& kid : box->kids)
+        EXPECT_EQ(kid->childReads, 0);
+    EXPECT_EQ(down.skipped, (10000 - 60) + 60 * 100);
 }
 
 TEST(ElementFacts, KnowsAQuotedBlock)

@@ -33,7 +33,7 @@ TEST(TryItCard, LineNamesTheChosenTrigger)
     const struct {
         const char* name;
         TapTrigger tap;
-        KeyboardFamily layout;
+        KeyboardLayout layout;
         std::optional<QString> shortcut;
         TriggerSpec key;
         KeyboardKind keyboard;
@@ -53,6 +53,12 @@ TEST(TryItCard, LineNamesTheChosenTrigger)
          "press `."},
         {"section on JIS", TapTrigger::section, KeyboardFamily::jis, none, rightOption, KeyboardKind::other,
          "press `."},
+        // pc105 with a US layout: an ISO board whose key left of 1 types the grave accent.
+        {"section on ISO, US layout", TapTrigger::section, KeyboardLayout(KeyboardFamily::iso, QStringLiteral("`")),
+         none, rightOption, KeyboardKind::other, "press `."},
+        {"key, the section key on a German layout", TapTrigger::key,
+         KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^")), none, TriggerSpec::section(), KeyboardKind::other,
+         "press ^."},
         {"key, Apple keyboard", TapTrigger::key, KeyboardFamily::iso, recorded, rightOption, KeyboardKind::apple,
          "tap right Option (\u2325)."},
         {"key, the layout plays no part", TapTrigger::key, KeyboardFamily::jis, none, rightOption,

@@ -63,6 +63,27 @@ TEST(InstallLocation, WhereACopyRunsFrom)
     EXPECT_EQ(InstallLocation::classify("/home/US/Applications/Corvane", slash), InstallLocation::other);
 }
 
+// xdg-user-dirs switches the download folder off by pointing it at the home folder, and the desktop then answers
+// the home folder as the download folder: that means there is none, so no copy in the home folder counts as a
+// download (whose folder would go to the Trash after a move).
+TEST(InstallLocation, ADownloadFolderThatIsTheHomeFolderIsNone)
+{
+    for (const char* downloads : {"/home/USER", "/home/USER/", "~", "/home/USER/."}) {
+        SCOPED_TRACE(downloads);
+        InstallPlaces places = ann();
+        places.downloads = QString::fromUtf8(downloads);
+        EXPECT_EQ(InstallLocation::classify("/home/USER/Corvane", places), InstallLocation::other);
+        EXPECT_EQ(InstallLocation::classify("/home/USER/Downloads/Corvane", places), InstallLocation::other);
+        EXPECT_EQ(InstallLocation::classify("/home/USER/Applications/Corvane", places),
+                  InstallLocation::userApplications);
+    }
+    // A download folder elsewhere still counts, also one outside the home folder.
+    InstallPlaces elsewhere = ann();
+    elsewhere.downloads = QStringLiteral("/data/USER/Downloads");
+    EXPECT_EQ(InstallLocation::classify("/data/USER/Downloads/Corvane", elsewhere), InstallLocation::downloads);
+    EXPECT_EQ(InstallLocation::classify("/home/USER/Corvane", elsewhere), InstallLocation::other);
+}
+
 TEST(InstallLocation, CasesAndTheirRules)
 {
     const struct {

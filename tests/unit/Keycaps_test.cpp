@@ -56,12 +56,17 @@ TEST(TriggerCaps, EachChoiceAsCapsAndWhatIsReadOut)
         TapTrigger tap;
         std::optional<HotkeyCombo> shortcut;
         TriggerSpec stored;
-        KeyboardFamily layout;
+        KeyboardLayout layout;
         KeyboardKind keyboard;
         QStringList caps;
         QString label;
     };
+    const KeyboardLayout german(KeyboardFamily::iso, QStringLiteral("^"));
     const Row rows[] = {
+        {"section on ISO with a German layout", TapTrigger::section, {}, rightAlt, german, KeyboardKind::other,
+         {"^"}, "^ key"},
+        {"the section key stored, German layout", TapTrigger::key, {}, TriggerSpec::section(), german,
+         KeyboardKind::other, {"^"}, "press ^"},
         {"section on ISO", TapTrigger::section, {}, rightAlt, KeyboardFamily::iso, KeyboardKind::other, {"\u00A7"},
          "\u00A7 key"},
         {"section on ANSI", TapTrigger::section, {}, rightAlt, KeyboardFamily::ansi, KeyboardKind::other, {"`"},

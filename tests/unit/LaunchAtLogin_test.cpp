@@ -15,6 +15,7 @@ using fakes::FakeLoginItemService;
 namespace {
 const auto enabled = LoginItemStatus::enabled;
 const auto notRegistered = LoginItemStatus::notRegistered;
+const auto switchedOff = LoginItemStatus::requiresApproval; // by the desktop's startup settings
 } // namespace
 
 TEST(LaunchAtLogin, WishIsStoredOnlyWhenTheItemFollowsIt)
@@ -36,6 +37,9 @@ TEST(LaunchAtLogin, WishIsStoredOnlyWhenTheItemFollowsIt)
         {"on, registering fails", notRegistered, true, true, 1, 0, std::nullopt, true},
         {"off, unregistering fails", enabled, false, true, 0, 1, std::nullopt, true},
         {"a failing service is not called when nothing is to do", enabled, true, true, 0, 0, true, false},
+        {"on, switched off by the desktop: the user asks, so it is switched on", switchedOff, true, false, 1, 0, true,
+         false},
+        {"off, switched off by the desktop: the entry goes", switchedOff, false, false, 0, 1, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,13 +106,26 @@ TEST(LaunchAtLogin, EnsureOnlyFromAnApplicationsFolder)
         EXPECT_TRUE(LaunchAtLogin::ensure(service, defaults, InstallLocation::applications));
         EXPECT_EQ(service.unregisters, 1);
     }
+    // Switched off in the desktop's startup settings: left alone at every start, and said.
+    {
+        FakeLoginItemService service;
+        service.current = switchedOff;
+        MemoryPreferenceStore defaults;
+        for (int start = 0; start < 2; ++start)
+            EXPECT_FALSE(LaunchAtLogin::ensure(service, defaults, InstallLocation::applications));
+        EXPECT_EQ(service.calls(), 0);
+        EXPECT_EQ(service.current, switchedOff);
+        EXPECT_EQ(defaults.boolean(LaunchAtLogin::wantedKey), true);
+        EXPECT_FALSE(LaunchAtLogin::isOn(service, defaults));
+        EXPECT_EQ(LaunchAtLogin::problem(service, defaults), "Switched off in your desktop's startup settings");
+    }
     // A failure is kept for the status menu and never passed on.
     {
         FakeLoginItemService service;
         service.registerFailure = QStringLiteral("could not create /home/USER/.config/autostart: Not a directory");
         MemoryPreferenceStore defaults;
         EXPECT_FALSE(LaunchAtLogin::ensure(service, defaults, InstallLocation::applications));
-        EXPECT_EQ(LaunchAtLogin::problem(defaults),
+        EXPECT_EQ(LaunchAtLogin::problem(service, defaults),
                   "Autostart did not change: could not create /home/USER/.config/autostart: Not a directory");
         EXPECT_FALSE(defaults.contains(LaunchAtLogin::wantedKey));
     }
@@ -123,14 +140,43 @@ TEST(LaunchAtLogin, EnsureOnlyFromAnApplicationsFolder)
     }
 }
 
-TEST(LaunchAtLogin, ProblemLine)
+TEST(LaunchAtLogin, ProblemLineAndWhatTheSwitchesShow)
 {
+    const struct {
+        const char* name;
+        LoginItemStatus status;
+        std::optional<bool> wish;
+        std::optional<QString> error;
+        bool on;
+        std::optional<QString> problem;
+    } cases[] = {
+        {"enabled", enabled, std::nullopt, std::nullopt, true, std::nullopt},
+        {"not wanted", notRegistered, false, std::nullopt, false, std::nullopt},
+        {"a failed change", enabled, true, QStringLiteral("Permission denied"), true,
+         QStringLiteral("Autostart did not change: Permission denied")},
+        {"switched off by the desktop", switchedOff, true, std::nullopt, false,
+         QStringLiteral("Switched off in your desktop's startup settings")},
+        {"a failed change wins over the desktop's switch", switchedOff, true, QStringLiteral("Permission denied"),
+         false, QStringLiteral("Autostart did not change: Permission denied")},
+        {"switched off and not wanted either: nothing to say", switchedOff, false, std::nullopt, false,
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLoginItemService service;
+        service.current = c.status;
+        MemoryPreferenceStore defaults;
+        if (c.wish)
+            defaults.setBool(LaunchAtLogin::wantedKey, *c.wish);
+        if (c.error)
+            defaults.setString(LaunchAtLogin::errorKey, *c.error);
+        EXPECT_EQ(LaunchAtLogin::isOn(service, defaults), c.on);
+        EXPECT_EQ(LaunchAtLogin::problem(service, defaults), c.problem);
+    }
+    FakeLoginItemService service;
     MemoryPreferenceStore defaults;
-    EXPECT_EQ(LaunchAtLogin::problem(defaults), std::nullopt);
-    defaults.setString(LaunchAtLogin::errorKey, QStringLiteral("Permission denied"));
-    EXPECT_EQ(LaunchAtLogin::problem(defaults), "Autostart did not change: Permission denied");
     defaults.setBool(LaunchAtLogin::errorKey, true); // not a text
-    EXPECT_EQ(LaunchAtLogin::problem(defaults), std::nullopt);
+    EXPECT_EQ(LaunchAtLogin::problem(service, defaults), std::nullopt);
     EXPECT_EQ(LaunchAtLogin::toggleLabel(), "Start Corvane when you log in");
 }
 
@@ -167,4 +213,17 @@ TEST(LaunchAtLoginToggle, FollowsTheStoredWishAndSnapsBackOnFailure)
     LaunchAtLogin::set(true, service, defaults);
     EXPECT_TRUE(toggle.on());
     EXPECT_GE(changed.count(), 4);
+
+    // The desktop switches the entry off: shown off with its note once the window reads it again; switching it on
+    // is the user asking, and the entry starts at login again.
+    service.current = LoginItemStatus::requiresApproval;
+    toggle.refresh();
+    EXPECT_FALSE(toggle.on());
+    EXPECT_EQ(toggle.problem(), "Switched off in your desktop's startup settings");
+    const int registers = service.registers;
+    toggle.setOn(true);
+    EXPECT_EQ(service.registers, registers + 1);
+    EXPECT_EQ(service.current, LoginItemStatus::enabled);
+    EXPECT_TRUE(toggle.on());
+    EXPECT_TRUE(toggle.problem().isEmpty());
 }

@@ -13,6 +13,7 @@ TEST(LaunchPlan, SetupOpensUnlessInstalledAndSettledOrSkipped)
         bool onboarded;
         bool noOnboarding;
         LaunchPlan expected;
+        bool ejectHint = false;
     } cases[] = {
         {"installed, onboarded, trusted, tap works", {true, true, true}, true, false, {true, false}},
         {"installed, not onboarded", {true, true, true}, false, false, {true, true}},
@@ -22,10 +23,13 @@ TEST(LaunchPlan, SetupOpensUnlessInstalledAndSettledOrSkipped)
         {"not installed, everything else done", {false, true, true}, true, false, {false, true}},
         {"not installed, --no-onboarding has no effect", {false, true, true}, true, true, {false, true}},
         {"not installed, nothing done", {false, false, false}, false, false, {false, true}},
+        // A copy moved from a medium that is still there tells a set-up user too.
+        {"installed and settled, an eject hint to show", {true, true, true}, true, false, {true, true}, true},
+        {"installed and settled, an eject hint, --no-onboarding", {true, true, true}, true, true, {true, false}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LaunchPlan::after(c.facts, c.onboarded, c.noOnboarding), c.expected);
+        EXPECT_EQ(LaunchPlan::after(c.facts, c.onboarded, c.noOnboarding, c.ejectHint), c.expected);
     }
 }
 

@@ -172,6 +172,41 @@ TEST_F(PasteCaptureTest, ACopyThatNeverLandsLeavesTheClipboardUntouched)
     EXPECT_TRUE(noWait.sleeper->sleeps.empty());
 }
 
+// A copy of a selection the box reported is due: a program slow to answer (a browser's content process on a
+// loaded machine) is waited for up to dueCopyTimeoutMs, where a copy that may bring nothing ends at
+// copyTimeoutMs. One that never lands still leaves the clipboard untouched.
+TEST_F(PasteCaptureTest, ACopyThatIsDueIsWaitedForLonger)
+{
+    using Expect = PasteCapture::Expect;
+    const struct {
+        const char* name;
+        Expect expect;
+        std::optional<int> landsAtPoll;
+        Kind outcome;
+        size_t sleeps;
+    } cases[] = {
+        {"maybe, lands after 1.5 s", Expect::maybe, 150, Kind::nothingCopied, 60},
+        {"due, lands after 1.5 s", Expect::due, 150, Kind::copied, 151},
+        {"due, never lands", Expect::due, std::nullopt, Kind::nothingCopied, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig late(QStringLiteral("I saw teh cat"), {6, 3});
+        late.field->copyWrites = false;
+        // Counts: two around the save, one before, one at once, then one after each poll.
+        if (c.landsAtPoll)
+            late.store->after(Op::changeCount, 3 + *c.landsAtPoll, [&] { late.store->otherWriterText("teh"); });
+        const PasteCapture capture(late.store, late.keys, late.sleeper, {}, late.log());
+        const auto result = awaitResult(capture.copy(late.field, c.expect));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->kind(), c.outcome);
+        EXPECT_EQ(late.sleeper->sleeps, std::vector<int>(c.sleeps, 10));
+        if (c.outcome == Kind::copied)
+            EXPECT_EQ(result->payload()->plain, QStringLiteral("teh"));
+        EXPECT_TRUE(late.holdsUsersClipboard());
+    }
+}
+
 TEST_F(PasteCaptureTest, ACopyWithoutPlainTextIsNothingCopiedAfterTheRestore)
 {
     struct Case {

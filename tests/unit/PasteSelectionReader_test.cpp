@@ -123,10 +123,13 @@ TEST_F(PasteSelectionReaderTest, NothingCopiedReadsTheWholeBoxOnlyWhenNoRangeWas
 
     const auto known = reader(teh);
     readsWholeBox(*known);
+    const int slept = rig.sleeper->total();
     const SelectionRead nothing = read(known);
     ASSERT_TRUE(nothing);
     EXPECT_EQ(nothing.value(), std::nullopt);
     EXPECT_EQ(wholeBoxReads, 1);
+    // A selection the box reported makes the copy due: it was waited for longer.
+    EXPECT_EQ(rig.sleeper->total() - slept, PasteTiming{}.dueCopyTimeoutMs);
 
     const SelectionRead unsetNothing = read(reader(std::nullopt));
     ASSERT_TRUE(unsetNothing);

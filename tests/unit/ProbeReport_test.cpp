@@ -84,7 +84,7 @@ TEST(ProbeReport, EncodesEveryMemberSortedWithPlainSlashesAndNoNull)
     EXPECT_LT(bytes.indexOf("public.html"), bytes.indexOf("public.utf8-plain-text"));
 
     const QJsonObject o = QJsonDocument::fromJson(bytes).object();
-    EXPECT_EQ(o.keys().size(), 17);
+    EXPECT_EQ(o.keys().size(), 18);
     const QJsonObject element = o.value(QStringLiteral("element")).toObject();
     EXPECT_EQ(element.value(QStringLiteral("supports")).toObject().size(), 6);
     EXPECT_EQ(element.value(QStringLiteral("dom")).toObject().value(QStringLiteral("identifierLengthUTF16")),

@@ -78,6 +78,7 @@ TEST(ProbeRun, DryRunsTheWholeBoxAndReportsItWithoutItsText)
     EXPECT_EQ(r.descendants->at(2).level, 2);
     EXPECT_EQ(r.descendants->at(2).parent, 0);
     EXPECT_EQ(r.descendantsTruncated, false);
+    EXPECT_EQ(r.descendantsSkipped, 0);
 
     EXPECT_EQ(r.selectAll, (ProbeSelectAll{true, true, 0, length, true, 1}));
     ASSERT_TRUE(r.copy);
@@ -388,6 +389,7 @@ TEST(ProbeRun, WithoutANodeItDescribesNoTree)
     EXPECT_FALSE(r.ancestorsTruncated);
     EXPECT_FALSE(r.descendants);
     EXPECT_FALSE(r.descendantsTruncated);
+    EXPECT_FALSE(r.descendantsSkipped);
     EXPECT_FALSE(r.element->dom);
     EXPECT_FALSE(r.element->attributeNamesReadable);
     EXPECT_TRUE(r.timingsMs);

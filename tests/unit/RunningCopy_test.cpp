@@ -29,11 +29,14 @@ struct Rig {
     int tapChecks = 0;
     int identityReads = 0;
     std::optional<QString> identity = QStringLiteral("abc123");
+    QStringList mediaMounts; // mounted when the copy starts
 
     RunningCopy copy(const QString& path, bool noMoveCheck = false)
     {
+        InstallPlaces places = InstallPlaces::standard("/home/USER", "/home/USER/Downloads", {"/tmp"});
+        places.mediaMounts = mediaMounts;
         return RunningCopy(
-            path, InstallPlaces::standard("/home/USER", "/home/USER/Downloads", {"/tmp"}), noMoveCheck, trust,
+            path, places, noMoveCheck, trust,
             [this] {
                 ++tapChecks;
                 return true;
@@ -154,4 +157,42 @@ TEST(RunningCopy, TheIdentityIsReadOffTheCallingThreadWhichGoesOnMeanwhile)
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(gone.defaults.contains(MendraSettings::trustedBuildKey));
+}
+
+// The installer's helper ejects the medium before the moved copy opens; when it could not (no gio, a busy
+// medium), the medium is still mounted as the copy starts, and the user is told as when nothing was to eject it.
+TEST(RunningCopy, TheEjectHintIsDueWhenTheInstallerSaidSoOrThePlannedEjectDidNotHappen)
+{
+    const struct {
+        const char* name;
+        std::optional<bool> hint;        // what the installer wrote
+        std::optional<QString> volume;   // the medium it planned to eject
+        QStringList mounted;             // media mounted as the moved copy starts
+        bool due;
+    } cases[] = {
+        {"nothing stored", std::nullopt, std::nullopt, {}, false},
+        {"the installer said so", true, std::nullopt, {}, true},
+        {"ejected as planned", false, QStringLiteral("/media/USER/STICK"), {"/media/USER/OTHER"}, false},
+        {"the planned eject did not happen", false, QStringLiteral("/media/USER/STICK"), {"/media/USER/STICK/"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.mediaMounts = c.mounted;
+        if (c.hint)
+            rig.defaults.setBool(MendraSettings::ejectHintKey, *c.hint);
+        if (c.volume)
+            rig.defaults.setString(MendraSettings::ejectVolumeKey, *c.volume);
+        RunningCopy copy = rig.copy("/opt/Corvane");
+        EXPECT_EQ(copy.ejectHintDue(), c.due);
+        // Read once: the preferences are gone, the answer stays until setup takes it.
+        EXPECT_TRUE(rig.defaults.keys().isEmpty());
+        EXPECT_EQ(copy.ejectHintDue(), c.due);
+        EXPECT_EQ(rig.sink.contains("move: /media/USER/STICK was to be ejected but is still there; the user is told"),
+                  c.due && c.volume.has_value());
+        EXPECT_EQ(copy.takeEjectHint(), c.due);
+        EXPECT_FALSE(copy.takeEjectHint());
+        EXPECT_FALSE(copy.ejectHintDue());
+    }
 }

@@ -26,7 +26,7 @@ struct Rig {
     fakes::RecordingMilestoneNotifier notifier;
     fakes::RecordingLogSink sink;
 
-    std::unique_ptr<SettingsForm> form(KeyboardFamily layout = KeyboardFamily::ansi,
+    std::unique_ptr<SettingsForm> form(const KeyboardLayout& layout = KeyboardFamily::ansi,
                                        KeyboardKind keyboard = KeyboardKind::other)
     {
         SettingsForm::Services services;
@@ -129,6 +129,34 @@ TEST(SettingsForm, TheTriggerPickerListsTheChoicesInTheKeyboardsOwnWords)
     }
 }
 
+// A PC board of the ISO family with a US or German layout has no "§": its key left of 1 is named as the layout
+// types it, and follows another layout while the window is open.
+TEST(SettingsForm, TheSectionKeyIsNamedAsTheActiveLayoutTypesIt)
+{
+    Rig rig;
+    rig.defaults.setString(MendraSettings::tapTriggerKey, QStringLiteral("section"));
+    auto form = rig.form(KeyboardLayout(KeyboardFamily::iso, QStringLiteral("`")));
+    EXPECT_EQ(form->trigger()->labels().value(0), QStringLiteral("` key"));
+    EXPECT_EQ(form->trigger()->currentLabel(), QStringLiteral("` key"));
+    EXPECT_TRUE(form->triggerFooter().startsWith(QStringLiteral("The shortcut always works too. With the ` key,")));
+
+    QSignalSpy labels(form->trigger(), &PreferenceChoice::labelsChanged);
+    QSignalSpy chosen(form->trigger(), &PreferenceChoice::currentIndexChanged);
+    QSignalSpy footer(form.get(), &SettingsForm::layoutChanged);
+    form->setLayout(KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^")));
+    EXPECT_EQ(form->trigger()->labels().value(0), QStringLiteral("^ key"));
+    EXPECT_EQ(form->trigger()->currentLabel(), QStringLiteral("^ key"));
+    EXPECT_EQ(form->trigger()->currentIndex(), 0);
+    EXPECT_TRUE(form->triggerFooter().startsWith(QStringLiteral("The shortcut always works too. With the ^ key,")));
+    EXPECT_EQ(labels.count(), 1);
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_EQ(footer.count(), 1);
+    // The same layout again tells nothing; nothing is written.
+    form->setLayout(KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^")));
+    EXPECT_EQ(labels.count(), 1);
+    EXPECT_EQ(rig.defaults.keys(), QStringList{QString(MendraSettings::tapTriggerKey)});
+}
+
 TEST(SettingsForm, PickersShowTheStoredChoiceAndWriteOnlyTheirOwnKey)
 {
     Rig rig;
@@ -222,6 +250,33 @@ TEST(SettingsForm, TheFixLevelReadsTheStoredPassAndStoresTheChosenStop)
     EXPECT_EQ(rig.defaults.integer(MendraSettings::firstPassKey), 1);
 }
 
+TEST(SettingsForm, EveryFixLevelIsReachedFromTheKeyboard)
+{
+    Rig rig;
+    auto form = rig.form();
+    FixLevelChoice& level = *form->fixLevel();
+    struct Row {
+        int from;
+        int key;
+        int to;
+    };
+    const Row rows[] = {
+        {1, Qt::Key_Left, 0},     {1, Qt::Key_Right, 2},  {0, Qt::Key_Left, 0},      {2, Qt::Key_Right, 2},
+        {1, Qt::Key_Down, 0},     {1, Qt::Key_Up, 2},     {1, Qt::Key_PageDown, 0},  {1, Qt::Key_PageUp, 2},
+        {2, Qt::Key_Home, 0},     {0, Qt::Key_End, 2},
+    };
+    for (const Row& r : rows) {
+        level.choose(r.from);
+        EXPECT_TRUE(level.key(r.key)) << r.key;
+        EXPECT_EQ(level.position(), r.to) << r.from << " " << r.key;
+        EXPECT_EQ(rig.defaults.integer(MendraSettings::firstPassKey), r.to + 1) << r.key;
+    }
+    level.choose(1);
+    EXPECT_FALSE(level.key(Qt::Key_A));
+    EXPECT_FALSE(level.key(Qt::Key_Tab)) << "Tab moves the focus on";
+    EXPECT_EQ(level.position(), 1);
+}
+
 TEST(SettingsForm, MilestoneNotificationsAskTheNotificationServiceOnEverySwitchOn)
 {
     Rig rig;
@@ -254,6 +309,9 @@ TEST(SettingsForm, TheLoginSwitchTheShortcutAndTheTexts)
     EXPECT_TRUE(form->fixLevelFooter().startsWith("Tap again on the fixed text to go one step deeper"));
     EXPECT_TRUE(form->dictionaryFooter().contains("Your list stays on this computer;"));
     EXPECT_TRUE(form->notificationsFooter().startsWith("Off by default."));
+    // The streak's other place on this desktop is the tray icon's menu; there is no menu bar.
+    EXPECT_TRUE(form->notificationsFooter().contains("always in the tray menu and in Home"));
+    EXPECT_FALSE(form->notificationsFooter().contains("menu bar"));
 
     EXPECT_EQ(form->launchAtLogin()->label(), QStringLiteral("Start Corvane when you log in"));
     EXPECT_TRUE(form->launchAtLogin()->on());

@@ -8,6 +8,20 @@
 
 using namespace mendra;
 
+// The picture names the desktop's own switch only where the desktop has one; elsewhere the setup's button.
+TEST(SettingsRowIllustration, ThePictureShowsTheSwitchThatWorksOnThisDesktop)
+{
+    using SettingsRowIllustration::Texts;
+    EXPECT_EQ(SettingsRowIllustration::texts(DesktopAccessibility::place(QStringLiteral("XFCE"))),
+              (Texts{"Settings \u203A Accessibility", "Enable assistive technologies",
+                     "In Settings \u203A Accessibility, turn on Enable assistive technologies"}));
+    for (const char* desktop : {"GNOME", "KDE", ""})
+        EXPECT_EQ(SettingsRowIllustration::texts(DesktopAccessibility::place(QString::fromLatin1(desktop))),
+                  (Texts{"Corvane \u203A Turn on accessibility", "Accessibility for your desktop",
+                         "Turn on accessibility switches accessibility on for your whole desktop"}))
+            << desktop;
+}
+
 TEST(SettingsRowIllustration, TheSwitchMovesOnlyWhileAccessIsMissingAndMotionAllowed)
 {
     EXPECT_TRUE(SettingsRowIllustration::switchMoves(false, true, false));

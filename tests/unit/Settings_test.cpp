@@ -77,6 +77,7 @@ TEST(SettingsKeys, AreTheStoredNames)
         {S::triggerModeKey, "MendraTriggerMode"},
         {S::promptedPathKey, "MendraAccessPromptedPath"},
         {S::ejectHintKey, "MendraEjectDiskHint"},
+        {S::ejectVolumeKey, "MendraEjectVolume"},
         {S::trustedBuildKey, "MendraTrustedBuild"},
         {S::firstPassKey, "MendraFirstPass"},
         {S::deeperHintShownKey, "MendraDeeperHintShown"},

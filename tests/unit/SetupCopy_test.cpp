@@ -64,7 +64,10 @@ TEST(SetupCopy, EveryTextIsWorded)
             texts << copy.plain << copy.italic << copy.line << copy.button;
         }
     for (const FixKind kind : {FixKind::checkSwitch, FixKind::staleGrant})
-        texts << SetupCopy::fixTitle(kind) << SetupCopy::fixLine(kind);
+        for (const char* desktop : {"GNOME", "XFCE", "MATE"}) {
+            const auto place = DesktopAccessibility::place(QString::fromLatin1(desktop));
+            texts << SetupCopy::fixTitle(kind, place) << SetupCopy::fixLine(kind, place);
+        }
     for (const PermissionGap gap : {PermissionGap::accessibility, PermissionGap::keyAccess})
         texts << PermissionGaps::line(gap);
     texts << SetupCopy::restartButton() << SetupCopy::restartFailed() << SetupCopy::f18Line()
@@ -104,6 +107,51 @@ TEST(SetupCopy, PermissionTexts)
                                "Corvane starts when you log in only from an applications folder. One click copies "
                                "Corvane there and reopens it.",
                                "Move to Applications and reopen"}));
+}
+
+// The help card sends people where accessibility can be switched on on their desktop: the setup's own button
+// everywhere, and the desktop's switch only where there is one.
+TEST(SetupCopy, TheHelpCardNamesWhatWorksOnThisDesktop)
+{
+    struct Case {
+        const char* desktop;
+        const char* checkTitle;
+        const char* checkLine;
+        const char* staleTitle;
+        const char* staleLine;
+    };
+    const Case cases[] = {
+        {"GNOME", "Make sure accessibility is on: press Turn on accessibility again",
+         "Still waiting after that? Restart Corvane.", "Still not on? Turn accessibility on again",
+         "Press Turn on accessibility, then restart Corvane."},
+        {"XFCE",
+         "Make sure accessibility is on: press Turn on accessibility, or turn on Enable assistive technologies in "
+         "Settings › Accessibility",
+         "If it's already on, switch it off and on again, then come back to Corvane. Still waiting after that? "
+         "Restart Corvane.",
+         "Still not on? Switch accessibility off and on again",
+         "In Settings › Accessibility, switch Enable assistive technologies off, then on again, and restart "
+         "Corvane."},
+        {"MATE",
+         "Make sure accessibility is on: press Turn on accessibility, or turn on Enable assistive technologies in "
+         "Control Center › Assistive Technologies",
+         "If it's already on, switch it off and on again, then come back to Corvane. Still waiting after that? "
+         "Restart Corvane.",
+         "Still not on? Switch accessibility off and on again",
+         "In Control Center › Assistive Technologies, switch Enable assistive technologies off, then on again, "
+         "and restart Corvane."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        const auto place = DesktopAccessibility::place(QString::fromLatin1(c.desktop));
+        EXPECT_EQ(SetupCopy::fixTitle(FixKind::checkSwitch, place), QString::fromUtf8(c.checkTitle));
+        EXPECT_EQ(SetupCopy::fixLine(FixKind::checkSwitch, place), QString::fromUtf8(c.checkLine));
+        EXPECT_EQ(SetupCopy::fixTitle(FixKind::staleGrant, place), QString::fromUtf8(c.staleTitle));
+        EXPECT_EQ(SetupCopy::fixLine(FixKind::staleGrant, place), QString::fromUtf8(c.staleLine));
+    }
+    // The button named is the permission step's own.
+    EXPECT_EQ(SetupCopy::forStep(SetupStep::permission, std::nullopt, std::nullopt, false).button,
+              SetupCopy::accessibilityButton());
 }
 
 TEST(SetupCopy, CelebrationKeepsThePhraseOnOneLine)

@@ -214,6 +214,21 @@ TEST_F(SetupModelTest, ObservedFieldsNotifyOnlyOnChange)
     EXPECT_EQ(model->step(), "done");
 }
 
+// The eject hint shows on the first step the moved copy's setup shows, whichever that is, and goes with it.
+TEST_F(SetupModelTest, TheEjectHintGoesWithTheFirstStep)
+{
+    make(std::nullopt, granted); // accessibility on: setup opens on the shortcut step
+    ASSERT_EQ(step(), SetupStep::shortcut);
+    model->setEjectHint(true);
+    QSignalSpy hint(model.get(), &SetupModel::ejectHintChanged);
+    model->poll(); // the same step
+    model->keyboardSeen(0);
+    EXPECT_TRUE(model->ejectHint());
+    model->primary(); // on to try it
+    EXPECT_FALSE(model->ejectHint());
+    EXPECT_EQ(hint.count(), 1);
+}
+
 TEST_F(SetupModelTest, KeyboardSeenChangesOnlyTheRecordersKind)
 {
     make(SetupStep::shortcut, granted);

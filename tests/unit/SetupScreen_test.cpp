@@ -175,6 +175,14 @@ TEST(SetupScreen, ThePermissionStepShowsItsNotesTheHelpCardOrTheGaps)
     EXPECT_EQ(screen.extras[3].text, SetupCopy::restartAppsNote() + " Open now: Chromium.");
     EXPECT_TRUE(screen.highlightFix);
     EXPECT_EQ(screen.secondary, Secondary::none);
+    // Without a switch of the desktop's own, the card and the picture show the setup's button; on Xfce its switch.
+    EXPECT_EQ(screen.switchRow, SettingsRowIllustration::texts(std::nullopt));
+    EXPECT_TRUE(screen.switchRow.path.endsWith("Turn on accessibility"));
+    in.accessibilitySwitch = DesktopAccessibility::place(QStringLiteral("XFCE"));
+    screen = SetupScreen::of(in);
+    EXPECT_EQ(screen.extras[2].text, SetupCopy::fixTitle(FixKind::checkSwitch, in.accessibilitySwitch));
+    EXPECT_TRUE(screen.extras[2].text.contains("Settings \u203A Accessibility"));
+    EXPECT_EQ(screen.switchRow.title, "Enable assistive technologies");
 
     // Trusted but the keys cannot be watched: that gap, and the button that restarts the program.
     const SetupScreen keys = SetupScreen::of(on(flowAt(SetupStep::permission, keysMissing)));
@@ -182,6 +190,24 @@ TEST(SetupScreen, ThePermissionStepShowsItsNotesTheHelpCardOrTheGaps)
     EXPECT_EQ(keys.extras[0].text, PermissionGaps::line(PermissionGap::keyAccess));
     EXPECT_EQ(keys.extras[1].text, SetupCopy::restartButton());
     EXPECT_TRUE(keys.granted);
+}
+
+// After the relaunch, setup may open on any step: the eject hint leads the lines of whichever it is. The copy
+// on the medium itself (the move step) never shows it.
+TEST(SetupScreen, TheEjectHintLeadsTheLinesOfAnyStepButMove)
+{
+    const Extra eject = note("eject", SetupCopy::ejectYourself());
+    EXPECT_EQ(eject.text, "You can eject the Corvane disk now.");
+    for (const SetupStep step : {SetupStep::permission, SetupStep::shortcut, SetupStep::tryIt, SetupStep::done}) {
+        SCOPED_TRACE(rawValue(step).toStdString());
+        SetupScreen::Inputs in = on(flowAt(step, step == SetupStep::permission ? untrusted : granted));
+        const QList<Extra> without = SetupScreen::of(in).extras;
+        in.ejectHint = true;
+        EXPECT_EQ(SetupScreen::of(in).extras, QList<Extra>{eject} + without);
+    }
+    SetupScreen::Inputs move = on(flowAt(SetupStep::move, notInstalled));
+    move.ejectHint = true;
+    EXPECT_EQ(SetupScreen::of(move).extras, QList<Extra>());
 }
 
 TEST(SetupScreen, TheShortcutStepTellsWhatTheKeyDid)
@@ -221,11 +247,16 @@ TEST(SetupScreen, TryItCelebratesAndDoneNamesTheProgramsToRestart)
     EXPECT_EQ(celebrating.secondary, Secondary::none);
     EXPECT_TRUE(celebrating.extras.isEmpty());
 
+    // Nothing to restart, nothing said: the paragraph about restarting belongs to the programs that need it.
     SetupScreen::Inputs done = on(flowAt(SetupStep::done));
-    EXPECT_EQ(SetupScreen::of(done).extras, QList<Extra>{note("arrow.clockwise", SetupCopy::restartAppsNote())});
+    EXPECT_TRUE(SetupScreen::of(done).extras.isEmpty());
     done.programsToRestart = {QStringLiteral("Chromium"), QStringLiteral("Code")};
     EXPECT_EQ(SetupScreen::of(done).extras,
               QList<Extra>{note("arrow.clockwise", "Restart Chromium and Code so Corvane can read them.")});
+    EXPECT_TRUE(SetupScreen::of(done).trayShown);
+    // Without a tray the sentence sends the user to the applications menu, and the picture shows it.
     done.menuBarIconHidden = true;
     EXPECT_TRUE(SetupScreen::of(done).line.contains("no system tray"));
+    EXPECT_TRUE(SetupScreen::of(done).line.contains("applications menu"));
+    EXPECT_FALSE(SetupScreen::of(done).trayShown);
 }

@@ -43,6 +43,7 @@ struct SetupWiringTest : ::testing::Test {
     std::vector<fakes::FakeShellWindow*> windows;
     std::unique_ptr<RunningCopy> copy;
     std::unique_ptr<SetupWiring> wiring;
+    QString currentDesktop = QStringLiteral("XFCE");
 
     void make(const QString& appPath = QStringLiteral("/opt/Corvane"))
     {
@@ -63,6 +64,7 @@ struct SetupWiringTest : ::testing::Test {
         s.keyboard = [] { return KeyboardKind::other; };
         s.menuBarIconHidden = [this] { return iconHidden; };
         s.programsToRestart = [this] { return programs; };
+        s.currentDesktop = currentDesktop;
         s.showHome = [this] { log << QStringLiteral("showHome"); };
         s.makeWindow = [this](SetupModel& model, std::function<void()> closed) {
             log << QStringLiteral("build ") + model.step();
@@ -196,6 +198,8 @@ TEST_F(SetupWiringTest, TheEjectHintIsShownOnceAndTheIconAndProgramsAreMeasured)
     EXPECT_FALSE(defaults.contains(MendraSettings::ejectHintKey));
     EXPECT_FALSE(model().menuBarIconHidden());
     EXPECT_EQ(model().programsToRestart(), programs);
+    EXPECT_EQ(model().accessibilitySwitch, DesktopAccessibility::place(QStringLiteral("XFCE")));
+    EXPECT_TRUE(model().accessibilitySwitch.has_value());
 
     // Each poll asks again.
     iconHidden = true;
@@ -219,7 +223,7 @@ TEST_F(SetupWiringTest, TheEjectHintIsShownOnceAndTheIconAndProgramsAreMeasured)
     EXPECT_FALSE(model().ejectHint());
 }
 
-TEST_F(SetupWiringTest, AGrantForAnotherBuildOrCopyShowsTheHelpCardAtOnce)
+TEST_F(SetupWiringTest, AccessAskedForByAnotherCopyShowsTheHelpCardAtOnce)
 {
     const auto helpCard = [this] {
         make();
@@ -227,17 +231,34 @@ TEST_F(SetupWiringTest, AGrantForAnotherBuildOrCopyShowsTheHelpCardAtOnce)
         wiring->showOnboarding();
         return model().flow().fixKind(model().now());
     };
-    defaults.setString(MendraSettings::trustedBuildKey, QStringLiteral("build-1"));
-    EXPECT_EQ(helpCard(), FixKind::staleGrant);
-
-    defaults.remove(MendraSettings::trustedBuildKey);
     defaults.setString(MendraSettings::promptedPathKey, QStringLiteral("/home/USER/Downloads/Corvane"));
     EXPECT_EQ(helpCard(), FixKind::staleGrant);
 
-    // The same build, or this path written otherwise: no help card yet.
-    defaults.setString(MendraSettings::trustedBuildKey, QStringLiteral("build-2"));
+    // This path written otherwise: no help card yet.
     defaults.setString(MendraSettings::promptedPathKey, QStringLiteral("/opt/./Corvane/"));
     EXPECT_EQ(helpCard(), std::nullopt);
+}
+
+// The accessibility switch is the desktop's, for the whole session: after an update while it is off, setup says
+// plainly that it is off and offers to check again, as for the build that was trusted.
+TEST_F(SetupWiringTest, ANewBuildIsNoSignOfAStaleSwitch)
+{
+    for (const char* recorded : {"build-1", "build-2"}) {
+        SCOPED_TRACE(recorded);
+        defaults.setString(MendraSettings::trustedBuildKey, QString::fromUtf8(recorded));
+        defaults.setString(MendraSettings::promptedPathKey, QStringLiteral("/opt/Corvane"));
+        defaults.setBool(MendraSettings::onboardedKey, true);
+        make();
+        trust.trusted = false;
+        wiring->showOnboarding();
+        ASSERT_EQ(step(), SetupStep::permission);
+        EXPECT_EQ(model().flow().fixKind(model().now()), std::nullopt);
+        EXPECT_EQ(model().flow().missing(), std::vector<PermissionGap>{PermissionGap::accessibility});
+        // Twenty seconds on, the switch may not really be on: that card still comes.
+        after.advanceTo(after.now + SetupFlow::fixAfter);
+        model().poll();
+        EXPECT_EQ(model().flow().fixKind(model().now()), FixKind::checkSwitch);
+    }
 }
 
 TEST_F(SetupWiringTest, TheKeyProbeRunsWhileTheShortcutStepRecordsAndSwallowsWhatSetupClaims)

@@ -39,6 +39,9 @@ TEST(ShortcutIllustration, TriggerOffShowsTheShortcutCapsAndAskForIt)
     EXPECT_EQ(picture.marked(flow), std::nullopt);
     EXPECT_EQ(caps(picture.goodKeys(flow)),
               QStringList({"right Alt tap", "right Ctrl double-tap", "Pause press", "PrintScr press"}));
+    // A screen reader reads the picture as one sentence.
+    EXPECT_EQ(picture.accessibilityLabel(flow), "Press your shortcut. Good keys on this keyboard: tap right Alt, "
+                                                "double-tap right Ctrl, press Pause, press PrintScr.");
 }
 
 TEST(ShortcutIllustration, TheStoredSectionKeyOnAnIsoKeyboardIsEmphasised)
@@ -67,6 +70,9 @@ TEST(ShortcutIllustration, ACandidateTakesTheBigCapAndLightsWithEachPress)
     EXPECT_EQ(withCurrent.bigCap(flow), f16);
     EXPECT_EQ(withCurrent.shownLine(flow), f16.instruction(KeyboardKind::other));
     EXPECT_EQ(withCurrent.marked(flow), f16);
+    EXPECT_TRUE(withCurrent.accessibilityLabel(flow).startsWith(
+        SetupCopy::capitalised(f16.instruction(KeyboardKind::other)) + QStringLiteral(". Good keys on this keyboard: ")))
+        << withCurrent.accessibilityLabel(flow).toStdString();
     // F16 is no suggested key: nothing in the card is emphasised.
     for (const auto& key : withCurrent.goodKeys(flow))
         EXPECT_FALSE(key.marked) << key.cap.toStdString();

@@ -133,6 +133,8 @@ TEST_F(StatusMenuTest, BuiltMenuHasEveryRowInOrder)
     for (const auto& a : actions) {
         EXPECT_EQ(row(a.row).action, a.action) << a.row;
         EXPECT_EQ(row(a.row).shortcut, QString::fromUtf8(a.shortcut)) << a.row;
+        // Only the fix shortcut acts everywhere; the others act only in the menu the program draws itself.
+        EXPECT_EQ(row(a.row).menuKey, a.row == Row::settings || a.row == Row::quit) << a.row;
     }
     // The device-key line is never a choice.
     EXPECT_FALSE(row(Row::keyProblem).enabled);
@@ -176,6 +178,11 @@ TEST_F(StatusMenuTest, RefreshShowsEachRowFromItsInputs)
         {"a failed login change", [](auto& t) { t.defaults.setString(LaunchAtLogin::errorKey, "Permission denied"); },
          Row::loginProblem, "Autostart did not change: Permission denied"},
         {"no login problem", [](auto&) {}, Row::loginProblem, std::nullopt},
+        {"login switched off by the desktop", [](auto& t) { t.loginItem.current = LoginItemStatus::requiresApproval; },
+         Row::loginProblem, "Switched off in your desktop's startup settings"},
+        {"login wanted but switched off by the desktop",
+         [](auto& t) { t.loginItem.current = LoginItemStatus::requiresApproval; }, Row::login,
+         "Start Corvane when you log in", false},
         {"key storage problem", [](auto& t) { t.keyStorageProblem = "no keyring"; }, Row::keyProblem,
          "Can't save your device key"},
         {"no key storage problem", [](auto&) {}, Row::keyProblem, std::nullopt},
@@ -363,6 +370,20 @@ TEST_F(StatusMenuTest, TheLoginSwitchFollowsTheWishAndShowsAFailure)
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines.back().message, QStringLiteral("launch at login: Permission denied"));
     EXPECT_EQ(log.lines.back().level, LogLevel::error);
+
+    // Switched off in the desktop's startup settings while wanted: unchecked, and choosing it switches it on.
+    loginItem.registerFailure.reset();
+    ASSERT_TRUE(item.choose(LaunchAtLogin::toggleLabel()));
+    loginItem.current = LoginItemStatus::requiresApproval;
+    menu->refresh();
+    EXPECT_FALSE(row(Row::login).checked);
+    EXPECT_EQ(row(Row::loginProblem).title, QStringLiteral("Switched off in your desktop's startup settings"));
+    const int registers = loginItem.registers;
+    ASSERT_TRUE(item.choose(LaunchAtLogin::toggleLabel()));
+    EXPECT_EQ(loginItem.registers, registers + 1);
+    EXPECT_EQ(loginItem.current, LoginItemStatus::enabled);
+    EXPECT_TRUE(row(Row::login).checked);
+    EXPECT_FALSE(row(Row::loginProblem).visible);
 }
 
 TEST_F(StatusMenuTest, AddSelectedWordAnswersOnTheKeepMinePanel)

@@ -79,6 +79,40 @@ TEST(KeyboardFamily, OnlyIsoUsesTheSectionSignAndCode10)
         EXPECT_TRUE((TriggerSpec{sectionKeyCode(family), press}.isSection()));
 }
 
+// On Linux the section key is named by what the active layout types on it; only text that prints names it, and
+// without any the family's print stands. A section press takes that name; no other key does.
+TEST(KeyboardLayout, TheSectionKeyIsNamedAsTheLayoutTypesIt)
+{
+    const struct {
+        KeyboardFamily family;
+        std::optional<QString> typed;
+        const char* name;
+    } cases[] = {
+        {KeyboardFamily::iso, std::nullopt, "\u00A7"}, {KeyboardFamily::ansi, std::nullopt, "`"},
+        {KeyboardFamily::iso, QStringLiteral("`"), "`"}, {KeyboardFamily::iso, QStringLiteral("^"), "^"},
+        {KeyboardFamily::iso, QStringLiteral("\u00B2"), "\u00B2"}, {KeyboardFamily::ansi, QStringLiteral("\u00A7"), "\u00A7"},
+        {KeyboardFamily::iso, QStringLiteral(" "), "\u00A7"}, {KeyboardFamily::ansi, QStringLiteral("\u001B"), "`"},
+        {KeyboardFamily::jis, QString(), "`"},
+    };
+    for (const auto& c : cases) {
+        const KeyboardLayout layout(c.family, c.typed);
+        SCOPED_TRACE(c.typed.value_or(QStringLiteral("(nothing)")).toStdString());
+        EXPECT_EQ(layout.sectionName, QString::fromUtf8(c.name));
+        EXPECT_EQ(layout.family, c.family);
+    }
+    EXPECT_EQ(KeyboardLayout(KeyboardFamily::iso), KeyboardLayout(KeyboardFamily::iso, std::nullopt));
+
+    const KeyboardLayout german(KeyboardFamily::iso, QStringLiteral("^"));
+    for (const quint16 code : {quint16(10), quint16(50)})
+        for (const auto kind : {KeyboardKind::apple, KeyboardKind::other}) {
+            EXPECT_EQ((TriggerSpec{code, press}.keyName(kind, german)), QStringLiteral("^"));
+            EXPECT_EQ((TriggerSpec{code, press}.instruction(kind, german)), QStringLiteral("press ^"));
+        }
+    EXPECT_EQ(TriggerSpec::section().keyName(KeyboardKind::other), QStringLiteral("\u00A7")) << "Apple's print";
+    EXPECT_EQ((TriggerSpec{10, TriggerMode::tap}.keyName(KeyboardKind::other, german)), QStringLiteral("key 10"));
+    EXPECT_EQ(TriggerSpec::rightOption().instruction(KeyboardKind::other, german), QStringLiteral("tap right Alt"));
+}
+
 TEST(TriggerKeys, LeftAndRightKeysShareTheAnyBitAndDifferInTheSideBit)
 {
     const std::pair<quint16, quint16> pairs[] = {

@@ -211,7 +211,9 @@ TEST_F(ControlsTest, KeycapsSizesSpacingAndThePressedCap)
 TEST_F(ControlsTest, TriggerCapsReadTheStoredKeyAndTheShortcut)
 {
     EXPECT_EQ(draw("TriggerCaps { tap: \"option\" }").label, "AltAlt");
-    EXPECT_EQ(draw("TriggerCaps { tap: \"off\" }").label, "Not set");
+    // No shortcut given: the stored one, here the default; null: none.
+    EXPECT_EQ(draw("TriggerCaps { tap: \"off\" }").label, "CtrlAltG");
+    EXPECT_EQ(draw("TriggerCaps { tap: \"off\"; shortcut: null }").label, "Not set");
     EXPECT_EQ(draw("TriggerCaps { tap: \"off\"; shortcut: ({key: 5, modifiers: 0x1800}) }").label, "CtrlAltG");
     EXPECT_EQ(draw("TriggerCaps { tap: \"key\" }").label, "right Alt") << "the default key trigger";
 }

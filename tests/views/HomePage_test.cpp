@@ -4,7 +4,9 @@
 #include "HomeController.h"
 #include "PracticeTextView.h"
 #include "SquiggleLayoutManager.h"
+#include "ViewContext.h"
 #include "ViewEngine.h"
+#include "ViewItems.h"
 #include "ViewSnapshot.h"
 
 #include "capture/SystemClipboard.h"
@@ -16,15 +18,19 @@
 #include "support/QtPrinters.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QKeySequence>
 #include <QQmlComponent>
 #include <QQuickItem>
 // The view tests run under a QGuiApplication: QTest's mouse functions must not take it for a QApplication.
 #undef QT_WIDGETS_LIB
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace mendra;
 using fakes::FakePasteboardWriter;
@@ -58,9 +64,23 @@ void typeText(QWindow& window, const QString& text)
         pressKey(window, QKeySequence(QString(c.toUpper()))[0].key(), {}, QString(c));
 }
 
+// Turns the page, as the wheel would, until `item` lies inside the window.
+void turnTo(QQuickWindow& window, QQuickItem* item)
+{
+    auto* page = window.contentItem()->findChild<QQuickItem*>(QStringLiteral("homeScroller"));
+    ASSERT_TRUE(page);
+    auto* content = page->property("contentItem").value<QQuickItem*>();
+    const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+    const qreal most = page->property("contentHeight").toReal() - page->height();
+    const qreal y = page->property("contentY").toReal();
+    if (top < y || top + item->height() > y + page->height())
+        page->setProperty("contentY", std::clamp(top + item->height() - page->height(), 0.0, std::max(most, 0.0)));
+}
+
 void click(QQuickWindow& window, QQuickItem* item)
 {
     ASSERT_TRUE(item);
+    turnTo(window, item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
 }
@@ -78,6 +98,7 @@ protected:
         services.shortcuts = &shortcuts;
         services.clipboard = &clipboard;
         services.system = &desktop;
+        services.keyboard = [this] { return keyboard; };
         services.now = [] { return QDateTime::fromString(QStringLiteral("2026-12-17T10:00:00Z"), Qt::ISODate); };
         controller = std::make_unique<HomeController>(services, Logger(ui.sink, LogCategory::app));
     }
@@ -100,6 +121,7 @@ protected:
     FakePasteboardWriter writer;
     SystemClipboard clipboard{writer};
     fakes::FakeInputEnvironment desktop;
+    ViewContext::Keyboard keyboard;
     std::unique_ptr<HomeController> controller;
 };
 
@@ -111,6 +133,13 @@ TEST_F(HomePageTest, AFixedSizeWindowOfThePageWidth)
     EXPECT_EQ(window().width(), 720);
     EXPECT_EQ(window().minimumSize(), window().maximumSize());
     EXPECT_EQ(window().size(), window().minimumSize());
+    // No higher than the screen's work area allows, with room for the frame: the page scrolls within it.
+    const QRect area = window().screen()->availableGeometry();
+    EXPECT_LE(window().height(), area.height() - 2 * CorvaneWindow::screenMargin);
+    auto* page = root()->findChild<QQuickItem*>(QStringLiteral("homeScroller"));
+    ASSERT_TRUE(page);
+    EXPECT_GE(qCeil(page->property("contentHeight").toReal()), window().height());
+    EXPECT_EQ(page->height(), window().height());
     EXPECT_EQ(window().title(), QStringLiteral("Corvane"));
     EXPECT_FALSE(window().flags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(window().flags() & Qt::WindowCloseButtonHint);
@@ -229,6 +258,38 @@ TEST_F(HomePageTest, TheTryItCardFollowsTheTriggerAndTheRecordedShortcut)
     EXPECT_TRUE(shownText().contains(QStringLiteral("then tap Alt twice.")));
     defaults.setString(MendraSettings::tapTriggerKey, QStringLiteral("off"));
     EXPECT_TRUE(shownText().contains(QStringLiteral("then set a shortcut in Settings.")));
+}
+
+// The card's caps and sentence follow the stored key and the keyboard while Home is open: a key recorded in setup
+// or written by another process, another layout. A PC board of the ISO family with a US layout names its section
+// key "`", with a German one "^".
+TEST_F(HomePageTest, TheTryItCardsKeysFollowTheStoredKeyAndTheKeyboard)
+{
+    ViewContext& views = *ViewContext::of(&ui.engine);
+    views.setPreferences(&defaults);
+    keyboard = {KeyboardLayout(KeyboardFamily::iso, QStringLiteral("`")), KeyboardKind::other};
+    views.setKeyboard([this] { return keyboard; });
+    const auto restore = qScopeGuard([&views] {
+        views.setPreferences(nullptr);
+        views.setKeyboard({});
+    });
+    MendraSettings::setTrigger(TriggerSpec::rightOption(), defaults);
+    show();
+    QQuickItem* caps = viewtest::findItem(root(), QStringLiteral("tryItCaps"));
+    ASSERT_TRUE(caps);
+    EXPECT_EQ(caps->property("caps").toStringList(), QStringList{"right Alt"});
+
+    MendraSettings::setTrigger({TriggerKeys::pause, TriggerMode::press}, defaults);
+    EXPECT_EQ(caps->property("caps").toStringList(), QStringList{"Pause"});
+    EXPECT_TRUE(shownText().contains(QStringLiteral("then press Pause.")));
+
+    MendraSettings::setTrigger(TriggerSpec::section(), defaults);
+    EXPECT_EQ(caps->property("caps").toStringList(), QStringList{"`"});
+    EXPECT_TRUE(shownText().contains(QStringLiteral("then press `.")));
+    keyboard.layout = KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^"));
+    views.tellKeyboardChanged();
+    EXPECT_EQ(caps->property("caps").toStringList(), QStringList{"^"});
+    EXPECT_TRUE(shownText().contains(QStringLiteral("then press ^.")));
 }
 
 TEST_F(HomePageTest, TheTryItBoxIsAPracticeTargetOnlyWhileItHasTheFocusOfTheActiveWindow)

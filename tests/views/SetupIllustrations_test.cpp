@@ -1,12 +1,18 @@
+#include "ViewContext.h"
 #include "ViewEngine.h"
 #include "ViewItems.h"
+#include "fix/Settings.h"
 #include "setup/SettingsRowIllustration.h"
 #include "setup/SetupModel.h"
+#include "shell/Keycaps.h"
+#include "support/MemoryPreferenceStore.h"
 #include "support/QtPrinters.h"
+#include "triggers/ShortcutStore.h"
 
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QScopeGuard>
 
 using namespace mendra;
 
@@ -93,6 +99,73 @@ TEST_F(SetupIllustrationsTest, WithTheTriggerOffTheBigCapIsTheShortcut)
     EXPECT_FALSE(viewtest::findItem(picture.get(), QStringLiteral("bigCap"))->isVisible());
     EXPECT_EQ(viewtest::findItem(picture.get(), QStringLiteral("line"))->property("text").toString(),
               "Press your shortcut");
+}
+
+// Where the tray icon cannot show, the done step's picture is the applications menu its sentence sends the user
+// to, not the tray.
+TEST_F(SetupIllustrationsTest, TheDoneStepWithoutATrayShowsTheApplicationsMenu)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden);
+        SetupModel setup(SetupFlow(granted, SetupStep::done, 0, false, KeyboardKind::other), {TrySample::en},
+                         [] { return granted; }, [] { return 1.0; });
+        setup.setMenuBarIconHidden(hidden);
+        auto view = viewtest::make(ui->engine, "SetupView { animate: false }",
+                                   {{"model", QVariant::fromValue<QObject*>(&setup)}});
+        ASSERT_TRUE(view);
+        QQuickItem* apps = viewtest::findItem(view.get(), QStringLiteral("appsMenu"));
+        ASSERT_TRUE(apps);
+        EXPECT_EQ(apps->isVisible(), hidden);
+        EXPECT_EQ(viewtest::findItem(view.get(), QStringLiteral("trayMenu"))->isVisible(), !hidden);
+    }
+}
+
+// The setup window's keys follow the stored fix shortcut and the keyboard as they change, not as they were when
+// the window was built: the demonstration's caps, the headline's key, the shortcut step's caps and line.
+TEST_F(SetupIllustrationsTest, TheKeysShownFollowTheStoredShortcutAndTheKeyboard)
+{
+    MemoryPreferenceStore defaults;
+    ViewContext& views = *ViewContext::of(&ui->engine);
+    views.setPreferences(&defaults);
+    ViewContext::Keyboard keyboard{KeyboardLayout(KeyboardFamily::iso, QStringLiteral("`")), KeyboardKind::other};
+    views.setKeyboard([&keyboard] { return keyboard; });
+    const auto restore = qScopeGuard([&views] {
+        views.setPreferences(nullptr);
+        views.setKeyboard({});
+    });
+    defaults.setString(MendraSettings::tapTriggerKey, QStringLiteral("off"));
+    auto setup = model();
+    auto screen = viewtest::make(ui->engine,
+                                 "Item { id: root; property QtObject setup; readonly property var caps: s.demoCaps; "
+                                 "readonly property string key: s.headlineItalic; "
+                                 "SetupScreenModel { id: s; setup: root.setup } }",
+                                 with(*setup));
+    auto picture = shortcutPicture(*setup, "stored: \"off\"");
+    ASSERT_TRUE(screen && picture);
+    QQuickItem* stored = viewtest::findItem(picture.get(), QStringLiteral("storedCaps"));
+    ASSERT_TRUE(stored);
+    const QStringList primary = Keycaps::caps(HotkeyCombo::primary(), KeyboardKind::other);
+    EXPECT_EQ(screen->property("caps").toStringList(), primary);
+    EXPECT_EQ(stored->property("caps").toStringList(), primary);
+
+    const HotkeyCombo other{HotkeyCombo::gKeyCode, HotkeyCombo::control | HotkeyCombo::shift};
+    ShortcutStore::write(defaults, ShortcutRegistry::Name::fixSelection, other);
+    EXPECT_EQ(screen->property("caps").toStringList(), Keycaps::caps(other, KeyboardKind::other));
+    EXPECT_EQ(stored->property("caps").toStringList(), Keycaps::caps(other, KeyboardKind::other));
+
+    // The section key, named as the active layout types it, also after the layout changed.
+    defaults.setString(MendraSettings::tapTriggerKey, QStringLiteral("section"));
+    auto section = shortcutPicture(*setup, "stored: \"section\"");
+    ASSERT_TRUE(section);
+    QQuickItem* line = viewtest::findItem(section.get(), QStringLiteral("line"));
+    EXPECT_EQ(screen->property("caps").toStringList(), QStringList{"`"});
+    EXPECT_EQ(screen->property("key").toString(), "`");
+    EXPECT_EQ(line->property("text").toString(), "Press `");
+    keyboard.layout = KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^"));
+    views.tellKeyboardChanged();
+    EXPECT_EQ(screen->property("caps").toStringList(), QStringList{"^"});
+    EXPECT_EQ(screen->property("key").toString(), "^");
+    EXPECT_EQ(line->property("text").toString(), "Press ^");
 }
 
 TEST_F(SetupIllustrationsTest, ChoosingALanguageChipChangesTheSample)

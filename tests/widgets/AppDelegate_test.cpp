@@ -5,6 +5,7 @@
 #include "fakes/FakeFixClient.h"
 #include "fakes/FakeHotkeyProbe.h"
 #include "fakes/FakeInputEnvironment.h"
+#include "fakes/FakeLoginItemService.h"
 #include "fakes/FakeSelectionReader.h"
 #include "fakes/FakeShellWindows.h"
 #include "fakes/FakeShortcutRegistry.h"
@@ -73,6 +74,7 @@ protected:
         s.escape = &escape;
         s.windows = &windows;
         s.statusItem = &status;
+        s.loginItem = &loginItem;
         s.keepMine = &keepMine;
         s.notifier = &notifier;
         s.sound = &sound;
@@ -169,6 +171,7 @@ protected:
     FakeShortcutRegistry shortcuts;
     FakeEscapeMonitor escape;
     FakeShellWindows windows;
+    FakeLoginItemService loginItem;
     FakeStatusItem status;
     RecordingKeepMinePanel keepMine;
     RecordingMilestoneNotifier notifier;
@@ -240,8 +243,12 @@ TEST_F(AppDelegateTest, LaunchOpensSetupUnlessInstalledAndSettled)
         bool onboarded;
         QStringList arguments;
         QStringList expected;
+        bool ejectHint = false;
     } cases[] = {
         {"installed, onboarded, trusted, tap works", {true, true, true}, true, {}, {"ensureLoginItem"}},
+        // The copy just moved has the eject hint to show: a set-up user is told too.
+        {"installed and settled, an eject hint", {true, true, true}, true, {}, {"ensureLoginItem", "showOnboarding"},
+         true},
         {"installed, not onboarded", {true, true, true}, false, {}, {"ensureLoginItem", "showOnboarding"}},
         {"installed, onboarded, not trusted", {true, false, false}, true, {}, {"ensureLoginItem", "showOnboarding"}},
         {"installed, onboarded, tap fails", {true, true, false}, true, {}, {"ensureLoginItem", "showOnboarding"}},
@@ -253,6 +260,7 @@ TEST_F(AppDelegateTest, LaunchOpensSetupUnlessInstalledAndSettled)
         SCOPED_TRACE(c.name);
         windows.calls.clear();
         windows.facts = c.facts;
+        windows.ejectHint = c.ejectHint;
         defaults.setBool(MendraSettings::onboardedKey, c.onboarded);
         arguments = c.arguments;
         launch();
@@ -660,9 +668,11 @@ TEST_F(AppDelegateTest, AProbeOfTheAppInFrontIsSavedAndSaidSoWhileTriggersWait)
     ASSERT_TRUE(spinUntil([&] { return reports().size() == 1; }));
     const PillState saved = PillState::error(QStringLiteral("Diagnostics saved"));
     EXPECT_EQ(pill.current(), saved);
+    // The log names the file, not the folder that holds the user's home.
     const QString path = QDir(*probeFolder).filePath(reports()[0]);
     EXPECT_EQ(appLines().filter(QStringLiteral("probe ")),
-              (QStringList{QStringLiteral("probe saved status=completed"), QStringLiteral("probe report: ") + path}));
+              (QStringList{QStringLiteral("probe saved status=completed"),
+                           QStringLiteral("probe report: ") + reports()[0]}));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(mendra::testing::probeReportProblems(file.readAll()), QStringList());

@@ -156,6 +156,64 @@ TEST_F(TrayStatusItemTest, NoTrayMeansHiddenAndNoSettle)
     EXPECT_FALSE(item.isSettling());
 }
 
+// The row of the first pixel with any ink; -1 for an empty image.
+int firstInkRow(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return y;
+    return -1;
+}
+
+// The sum of the image's alpha.
+qint64 ink(const QImage& image)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qAlpha(image.pixel(x, y));
+    return sum;
+}
+
+// After a fix, on a desktop with a tray, the icon the tray shows moves: its first frame is the glyph lower and
+// fainter, and once the animation has run it is the glyph at rest again. Under reduced motion it stays still.
+TEST(TraySettle, TheTrayIconSettlesAfterAFixUnlessMotionIsReduced)
+{
+    const QIcon mark = BrandMark::templateImage(QStringLiteral(MENDRA_BINARY_DIR "/Corvane/Resources"))
+                           .value_or(BrandMark::systemSymbol());
+    constexpr int size = 48; // one of the sizes the icon holds, so the tray's pixmap is the drawn one
+    const QImage rest = TrayGlyph::image(mark, size).convertToFormat(QImage::Format_ARGB32);
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        fakes::FixedReduceMotionSetting motion;
+        motion.reduce = reduce;
+        TrayStatusItem item(mark, motion, [] { return true; });
+        item.build({});
+        ASSERT_NE(item.icon(), nullptr);
+        const auto shown = [&] {
+            return item.icon()->icon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        ASSERT_EQ(shown(), rest);
+
+        item.playSettle();
+        if (reduce) {
+            EXPECT_FALSE(item.isSettling());
+            EXPECT_EQ(shown(), rest);
+            continue;
+        }
+        ASSERT_TRUE(item.isSettling());
+        // The first frame is drawn at once: 3 points of the 18-point mark lower (8 pixels at this size) at 35 %,
+        // less the little a loaded machine lets the clock run before it.
+        const QImage first = shown();
+        EXPECT_GE(firstInkRow(first) - firstInkRow(rest), 4);
+        EXPECT_LT(ink(first), ink(rest) * 6 / 10);
+        // The frames come from a timer: wait for the end generously, a loaded machine may be slow to run them.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !item.isSettling(); }, 10000));
+        EXPECT_EQ(shown(), rest);
+    }
+}
+
 double luminance(QRgb pixel)
 {
     return 0.2126 * qRed(pixel) + 0.7152 * qGreen(pixel) + 0.0722 * qBlue(pixel);
@@ -200,21 +258,10 @@ TEST(TrayGlyph, SettleFramesMoveTheGlyphIntoPlace)
     const QImage start = TrayGlyph::image(mark, 36, StatusGlyphSettle::frameAt(animation, 0));
     const QImage end = TrayGlyph::image(mark, 36, StatusGlyphSettle::frameAt(animation, animation.durationSeconds));
     EXPECT_EQ(end, rest);
+    // Nothing but the mark is drawn: the corners stay clear whatever the memory under the image held.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(35, 0), QPoint(0, 35), QPoint(35, 35)})
+        EXPECT_EQ(qAlpha(rest.pixel(corner)), 0) << corner.x() << "," << corner.y();
 
-    const auto firstInkRow = [](const QImage& image) {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) > 0)
-                    return y;
-        return -1;
-    };
-    const auto ink = [](const QImage& image) {
-        qint64 sum = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                sum += qAlpha(image.pixel(x, y));
-        return sum;
-    };
     // 3 points of the 18-point mark are 6 pixels at this size.
     EXPECT_EQ(firstInkRow(start) - firstInkRow(rest), 6);
     EXPECT_LT(ink(start), ink(rest) / 2);

@@ -57,10 +57,13 @@ void addControls(Catalog& c)
     const ViewContext::Keyboard apple{KeyboardFamily::iso, KeyboardKind::apple};
     c.add(g, "trigger-section-ansi", onKeyboard(pc, "TriggerCaps { tap: \"section\" }"));
     c.add(g, "trigger-section-iso", onKeyboard(iso, "TriggerCaps { tap: \"section\" }"));
+    // An ISO board (pc105) with a German layout: the key left of 1 types "^", and is named so.
+    const ViewContext::Keyboard german{KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^")), KeyboardKind::other};
+    c.add(g, "trigger-section-iso-de", onKeyboard(german, "TriggerCaps { tap: \"section\" }"));
     c.add(g, "trigger-option", onKeyboard(pc, "TriggerCaps { tap: \"option\" }"));
     c.add(g, "trigger-option-apple", onKeyboard(apple, "TriggerCaps { tap: \"option\" }"));
     c.add(g, "trigger-command", onKeyboard(pc, "TriggerCaps { tap: \"command\" }"));
-    c.add(g, "trigger-off-no-shortcut", onKeyboard(pc, "TriggerCaps { tap: \"off\" }"));
+    c.add(g, "trigger-off-no-shortcut", onKeyboard(pc, "TriggerCaps { tap: \"off\"; shortcut: null }"));
     c.add(g, "trigger-off-shortcut",
           onKeyboard(pc, "TriggerCaps { tap: \"off\"; shortcut: ({key: 5, modifiers: 0x1800}) }"));
     c.add(g, "trigger-key", onKeyboard(pc, "TriggerCaps { tap: \"key\"; size: \"large\" }"));

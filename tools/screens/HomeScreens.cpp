@@ -24,6 +24,9 @@ namespace mendra::screens {
 namespace {
 
 const QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-17T10:00:00Z"), Qt::ISODate);
+// The window on a 1280x720 screen under openbox, whose frame adds 21 pixels: the work area less the frame and a
+// margin above and below it.
+constexpr int shortScreenWindowHeight = 720 - 21 - 2 * CorvaneWindow::screenMargin;
 const IsoCalendar calendar{QTimeZone::utc()};
 
 struct Sample {
@@ -38,6 +41,8 @@ struct Sample {
     QString tap = QStringLiteral("option");
     bool copied = false;
     std::optional<double> intro = 1.0;
+    std::optional<int> windowHeight; // the height a short screen leaves the window; the whole page when none
+    bool scrolledToEnd = false;
 };
 
 QVariantMap tally(std::initializer_list<std::tuple<const char*, const char*, int>> pairs)
@@ -111,10 +116,15 @@ ViewSnapshot::Snapshot render(QQmlEngine& engine, const Sample& sample)
     inputs.clipboard = &clipboard;
     inputs.calendar = calendar;
     inputs.intro = sample.intro;
-    HomeWindow window(engine, std::move(model), inputs);
+    HomeWindow window(engine, std::move(model), inputs, false);
     snapshot.errors = window.loadErrors();
     if (sample.copied)
         window.page().copyWeek();
+    if (QQuickItem* root = window.rootObject(); root && sample.windowHeight) {
+        root->setProperty("maximumHeight", *sample.windowHeight);
+        if (auto* page = root->findChild<QQuickItem*>(QStringLiteral("homeScroller")); page && sample.scrolledToEnd)
+            page->setProperty("contentY", page->property("contentHeight").toReal() - *sample.windowHeight);
+    }
     snapshot.image = ViewSnapshot::grab(window);
     snapshot.label = ViewSnapshot::readableText(window.rootObject());
     return snapshot;
@@ -163,7 +173,20 @@ QList<Sample> samples()
     midway.name = QStringLiteral("intro-at-0.4");
     midway.intro = 0.4;
 
-    return {none, one, many, broken, unreadable, copied, midway};
+    // A 1280x720 screen: the window as high as its work area leaves inside the frame, the page turned to its top
+    // and to its end; a dozen long words make the page taller still.
+    Sample shortScreen = many;
+    shortScreen.name = QStringLiteral("short-screen-top");
+    shortScreen.words = {"Internationalisation", "Kubernetes-Operator", "Ljubljanska-Banka", "Grünewald-Halvorsen",
+                         "PostgreSQL-Replicas", "Dijkstra-Algorithmus", "Amsterdam-Zuidoost", "Noorderkwartier",
+                         "Vanderbilt-University", "Schwarzwaldhochstraße", "Corvane-for-Teams", "Mendra-Diagnostics"};
+    shortScreen.learned = {};
+    shortScreen.windowHeight = shortScreenWindowHeight;
+    Sample shortScreenEnd = shortScreen;
+    shortScreenEnd.name = QStringLiteral("short-screen-end");
+    shortScreenEnd.scrolledToEnd = true;
+
+    return {none, one, many, broken, unreadable, copied, midway, shortScreen, shortScreenEnd};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "XdgAutostartService.h"
 
 #include "fix/Settings.h"
+#include "install/DesktopEntry.h"
 #include "install/LaunchAtLogin.h"
 #include "settings/SettingsForm.h"
 #include "support/MemoryPreferenceStore.h"
@@ -15,8 +16,10 @@
 #include "words/MilestoneNotifier.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTemporaryDir>
 
 namespace mendra::screens {
 
@@ -30,11 +33,12 @@ public:
 };
 
 struct State {
-    KeyboardFamily layout = KeyboardFamily::ansi;
+    KeyboardLayout layout = KeyboardFamily::ansi;
     KeyboardKind keyboard = KeyboardKind::other;
     QVariantMap preferences;
     std::function<void(SettingsForm&)> prepare; // typed words, a recording, ...
     QString openPicker;                         // the objectName of a picker to show open
+    QByteArray autostartEntry;                  // the autostart entry there is, when there is one
 };
 
 QStringList words(int count)
@@ -53,7 +57,14 @@ ViewSnapshot::Snapshot settingsWindow(QQmlEngine& engine, const State& state)
         defaults.setObject(it.key(), it.value());
     LogSink& sink = ViewContext::of(&engine)->sink();
     X11ShortcutRegistry shortcuts(defaults, Logger(sink, LogCategory::app));
-    XdgAutostartService loginItem(QStringLiteral("/opt/Corvane/bin/mendra"), QDir::tempPath() + "/no-autostart");
+    QTemporaryDir autostart;
+    if (!state.autostartEntry.isEmpty()) {
+        QFile entry(autostart.filePath(QStringLiteral("mendra.desktop")));
+        if (entry.open(QIODevice::WriteOnly))
+            entry.write(state.autostartEntry);
+    }
+    XdgAutostartService loginItem(QStringLiteral("/opt/Corvane/bin/mendra"),
+                                  state.autostartEntry.isEmpty() ? QDir::tempPath() + "/no-autostart" : autostart.path());
     SilentNotifier notifier;
     SettingsForm::Services services;
     services.defaults = &defaults;
@@ -63,7 +74,7 @@ ViewSnapshot::Snapshot settingsWindow(QQmlEngine& engine, const State& state)
     services.log = &sink;
     services.layout = state.layout;
     services.keyboard = state.keyboard;
-    services.translateKey = [family = state.layout](quint32 scanCode) -> std::optional<quint16> {
+    services.translateKey = [family = state.layout.family](quint32 scanCode) -> std::optional<quint16> {
         const auto code = X11KeyCodes::virtualKeyCode(XKeyCode(quint8(scanCode)), family);
         return code ? std::optional<quint16>(code->value) : std::nullopt;
     };
@@ -107,6 +118,12 @@ void addSettings(Catalog& c)
     iso.keyboard = KeyboardKind::other;
     c.add(g, "window-pc-iso", [iso](QQmlEngine& engine) { return settingsWindow(engine, iso); });
 
+    // A PC board of the ISO family (pc105, as Debian sets it up) with a German layout: the key left of 1 types "^".
+    State german = iso;
+    german.layout = KeyboardLayout(KeyboardFamily::iso, QStringLiteral("^"));
+    german.preferences.insert(MendraSettings::tapTriggerKey, QStringLiteral("section"));
+    c.add(g, "window-pc-iso-german-layout", [german](QQmlEngine& engine) { return settingsWindow(engine, german); });
+
     State language;
     language.openPicker = QStringLiteral("languagePicker");
     language.preferences = {{MendraSettings::languageKey, QStringLiteral("nl")}};
@@ -148,6 +165,13 @@ void addSettings(Catalog& c)
     login.preferences = {{LaunchAtLogin::wantedKey, false},
                          {LaunchAtLogin::errorKey, QStringLiteral("cannot write the autostart entry: Permission denied")}};
     c.add(g, "login-item-problem", [login](QQmlEngine& engine) { return settingsWindow(engine, login); });
+
+    // The desktop's startup settings switched the entry off: the switch shows it off, and says where.
+    State switchedOff;
+    switchedOff.autostartEntry = DesktopEntry::autostartEntry(QStringLiteral("/opt/Corvane/bin/mendra")).toUtf8()
+        + "Hidden=true\n";
+    c.add(g, "login-item-switched-off-by-the-desktop",
+          [switchedOff](QQmlEngine& engine) { return settingsWindow(engine, switchedOff); });
 
     // The dictionary editor with no words, a few, and a full list.
     State empty;

@@ -1,9 +1,16 @@
 #include "ScreenCatalog.h"
 
 #include "Palette.h"
+#include "SetupWindow.h"
 #include "ViewContext.h"
-#include "setup/SetupModel.h"
+#include "XdgAutostartService.h"
 
+#include "install/LaunchAtLogin.h"
+#include "install/LaunchAtLoginToggle.h"
+#include "setup/SetupModel.h"
+#include "support/MemoryPreferenceStore.h"
+
+#include <QDir>
 #include <QVariantMap>
 
 namespace mendra::screens {
@@ -48,6 +55,32 @@ SetupFlow shortcutStep()
 }
 
 const QString demoKey = QStringLiteral("caps: [\"right Alt\"]; keyLine: \"Tap right Alt\"; ");
+
+// The whole setup window, still, over a model on `flow` that `prepare` sets up.
+std::function<ViewSnapshot::Snapshot(QQmlEngine&)> setupWindow(std::function<SetupFlow()> flow,
+                                                                std::function<void(SetupModel&)> prepare)
+{
+    return [=](QQmlEngine& engine) {
+        SetupModel model(flow(), {TrySample::en}, [] { return granted; }, [] { return 0.0; });
+        prepare(model);
+        MemoryPreferenceStore defaults;
+        LogSink& sink = ViewContext::of(&engine)->sink();
+        XdgAutostartService loginItem(QStringLiteral("/opt/Corvane/bin/mendra"), QDir::tempPath() + "/no-autostart");
+        LaunchAtLoginToggle login(loginItem, defaults, Logger(sink, LogCategory::install),
+                                  LaunchAtLogin::toggleLabel());
+        SetupWindow::Inputs inputs;
+        inputs.login = &login;
+        inputs.animate = false;
+        SetupWindow window(engine, model, inputs, nullptr);
+        ViewSnapshot::Snapshot snapshot;
+        snapshot.errors = window.loadErrors();
+        if (!window.rootObject())
+            return snapshot;
+        snapshot.image = ViewSnapshot::grab(window);
+        snapshot.label = ViewSnapshot::readableText(window.rootObject());
+        return snapshot;
+    };
+}
 
 } // namespace
 
@@ -99,9 +132,14 @@ void addSetup(Catalog& c)
     c.add(g, "settings-row-waiting-highlighted",
           panel("SettingsRowIllustration { highlightFix: true; seconds: 2.2 }"));
     c.add(g, "settings-row-reduced-motion", panel("SettingsRowIllustration { reduceMotion: true; seconds: 2.2 }"));
+    // Where the desktop has a switch of its own, the picture shows it.
+    c.add(g, "settings-row-xfce",
+          panel("SettingsRowIllustration { texts: SetupIllustrations.settingsRowOn(\"XFCE\"); seconds: 0 }"));
 
     c.add(g, "move", panel("MoveIllustration {}"));
     c.add(g, "menu", panel("MenuIllustration {}"));
+    // The done step on a desktop without a system tray: where the program is in the applications menu.
+    c.add(g, "apps-menu", panel("AppsMenuIllustration {}"));
 
     // The shortcut step: the trigger off, a candidate at rest and pressed, the section key on an ISO board.
     const QString shortcut = QStringLiteral("ShortcutIllustration { width: 428; height: 508; animate: false; ");
@@ -134,6 +172,10 @@ void addSetup(Catalog& c)
     c.add(g, "chat-english-and-dutch",
           withModel(shortcutStep, 1, {TrySample::en, TrySample::nl}, TrySample::en, chat));
     c.add(g, "chat-dutch-chosen", withModel(shortcutStep, 1, {TrySample::en, TrySample::nl}, TrySample::nl, chat));
+
+    // Moved from a medium that is still there, with accessibility already on: the hint leads the first step shown.
+    c.add(g, "window-shortcut-eject-hint",
+          setupWindow(shortcutStep, [](SetupModel& model) { model.setEjectHint(true); }));
 }
 
 } // namespace mendra::screens

@@ -383,7 +383,8 @@ void SetupSim::launch()
     // Start-up makes sure a trigger is stored before anything reads it, and records a trusted build.
     MendraSettings::ensureTapTrigger(defaults_, KeyboardFamily::ansi);
     recordTrustedBuild();
-    const LaunchPlan plan = LaunchPlan::after(facts_, defaults_.boolValue(MendraSettings::onboardedKey), false);
+    const LaunchPlan plan = LaunchPlan::after(facts_, defaults_.boolValue(MendraSettings::onboardedKey), false,
+                                              defaults_.boolValue(MendraSettings::ejectHintKey));
     if (plan.openSetup)
         showSetup(QStringLiteral("setup opens"));
     else
@@ -402,10 +403,10 @@ void SetupSim::showSetup(const QString& event)
         return;
     }
     const SetupFacts facts = facts_;
-    const bool stale = SetupFlow::staleGrantLikelyFor(defaults_.string(MendraSettings::trustedBuildKey),
-                                                      options_.build, facts.trusted)
-        || SetupFlow::grantForOtherCopyLikely(defaults_.string(MendraSettings::promptedPathKey), options_.appPath,
-                                              facts.trusted, [](const QString& path) { return QDir::cleanPath(path); });
+    // As the shell: the accessibility switch is the session's, so only another copy that asked counts.
+    const bool stale =
+        SetupFlow::grantForOtherCopyLikely(defaults_.string(MendraSettings::promptedPathKey), options_.appPath,
+                                           facts.trusted, [](const QString& path) { return QDir::cleanPath(path); });
     const std::optional<SetupStep> resume = defaults_.boolValue(MendraSettings::onboardedKey)
         ? std::optional(SetupStep::done)
         : SetupFlow::savedStep(defaults_);

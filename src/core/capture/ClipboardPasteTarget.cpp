@@ -85,7 +85,7 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
 
     // Nothing is pasted over anything but the text that was fixed.
     const PasteCapture check(route.pasteboard, route.keys, route.sleeper, route.timing, route.log);
-    const PasteCapture::CopyResult copied = co_await check.copy(route.focus);
+    const PasteCapture::CopyResult copied = co_await check.copy(route.focus, PasteCapture::Expect::due);
     if (!copied)
         co_return fromCaptureError(copied.error());
     switch (copied->kind()) {

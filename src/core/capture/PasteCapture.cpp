@@ -6,6 +6,8 @@
 #include "capture/PasteboardStore.h"
 #include "support/Sleeper.h"
 
+#include <algorithm>
+
 namespace mendra {
 namespace {
 
@@ -14,7 +16,7 @@ using Outcome = PasteCapture::Outcome;
 
 QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, std::shared_ptr<KeyStroker> keys,
                                  std::shared_ptr<Sleeper> sleeper, PasteTiming timing, Logger log,
-                                 std::shared_ptr<PasteFocus> focus)
+                                 std::shared_ptr<PasteFocus> focus, PasteCapture::Expect expect)
 {
     const auto saved = PasteSnapshot::stable(*pasteboard);
     if (!saved)
@@ -34,11 +36,13 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
 
     // Until the copy lands, looking at once and after each poll, or as soon as the clipboard changes; a
     // clipboard that never changes was not touched, so nothing needs putting back.
+    const int timeoutMs = expect == PasteCapture::Expect::due ? std::max(timing.copyTimeoutMs, timing.dueCopyTimeoutMs)
+                                                              : timing.copyTimeoutMs;
     for (int waited = 0;; waited += timing.pollMs) {
         const CancelToken change = pasteboard->nextChange(); // before the look: no change after it is missed
         if (pasteboard->changeCount() != before)
             break;
-        if (waited >= timing.copyTimeoutMs)
+        if (waited >= timeoutMs)
             co_return Outcome::nothingCopied();
         co_await sleeper->sleep(timing.pollMs, change);
     }
@@ -84,9 +88,9 @@ PasteCapture::PasteCapture(std::shared_ptr<PasteboardStore> pasteboard, std::sha
 {
 }
 
-QCoro::Task<PasteCapture::CopyResult> PasteCapture::copy(std::shared_ptr<PasteFocus> focus) const
+QCoro::Task<PasteCapture::CopyResult> PasteCapture::copy(std::shared_ptr<PasteFocus> focus, Expect expect) const
 {
-    return copyInto(pasteboard_, keys_, sleeper_, timing_, log_, std::move(focus));
+    return copyInto(pasteboard_, keys_, sleeper_, timing_, log_, std::move(focus), expect);
 }
 
 QCoro::Task<PasteCapture::CaptureResult> PasteCapture::capture(std::shared_ptr<PasteFocus> focus) const

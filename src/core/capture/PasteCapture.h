@@ -48,10 +48,14 @@ public:
     PasteCapture(std::shared_ptr<PasteboardStore> pasteboard, std::shared_ptr<KeyStroker> keys,
                  std::shared_ptr<Sleeper> sleeper, PasteTiming timing, Logger log);
 
-    // Saves the clipboard, presses Copy into `focus`, waits for the clipboard to change, reads it between two
-    // equal change counts and puts the user's clipboard back. When another writer moves the count during the
-    // read the clipboard is left to that writer. The task holds what it needs: this object may go first.
-    QCoro::Task<CopyResult> copy(std::shared_ptr<PasteFocus> focus) const;
+    // Whether the copy is sure to bring something: `due` when the box reported a selection.
+    enum class Expect { maybe, due };
+
+    // Saves the clipboard, presses Copy into `focus`, waits for the clipboard to change (up to copyTimeoutMs, or
+    // dueCopyTimeoutMs for a copy that is due), reads it between two equal change counts and puts the user's
+    // clipboard back. When another writer moves the count during the read the clipboard is left to that writer.
+    // The task holds what it needs: this object may go first.
+    QCoro::Task<CopyResult> copy(std::shared_ptr<PasteFocus> focus, Expect expect = Expect::maybe) const;
     // The copied payload, nothing when nothing was copied; an unposted Copy fails with copyNotPosted.
     QCoro::Task<CaptureResult> capture(std::shared_ptr<PasteFocus> focus) const;
 

@@ -62,7 +62,8 @@ QCoro::Task<SelectionRead> readWith(Read read, PasteSelectionReader::FocusPair f
     }
 
     const PasteCapture capture(read.pasteboard, read.keys, read.sleeper, read.timing, read.log);
-    const PasteCapture::CopyResult copied = co_await capture.copy(source);
+    const PasteCapture::CopyResult copied =
+        co_await capture.copy(source, range ? PasteCapture::Expect::due : PasteCapture::Expect::maybe);
     if (!copied) {
         if (copied.error() == PasteCaptureError::incompleteSnapshot)
             co_return selectedTextAlone(element);

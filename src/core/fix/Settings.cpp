@@ -44,7 +44,7 @@ QString TapTrigger::rawValue() const
     return {};
 }
 
-QString TapTrigger::label(KeyboardFamily layout, KeyboardKind keyboard) const
+QString TapTrigger::label(const KeyboardLayout& layout, KeyboardKind keyboard) const
 {
     if (value_ == key)
         return QStringLiteral("Your key (") + TriggerSpec::rightOption().keyName(keyboard)
@@ -54,7 +54,7 @@ QString TapTrigger::label(KeyboardFamily layout, KeyboardKind keyboard) const
     return label(topLeftGlyph(layout));
 }
 
-std::optional<QString> TapTrigger::instruction(KeyboardFamily layout, KeyboardKind keyboard) const
+std::optional<QString> TapTrigger::instruction(const KeyboardLayout& layout, KeyboardKind keyboard) const
 {
     if (value_ == key)
         return TriggerSpec::rightOption().instruction(keyboard);
@@ -114,9 +114,9 @@ std::optional<TapModifier> TapTrigger::modifier() const
     }
 }
 
-QString TapTrigger::topLeftGlyph(KeyboardFamily layout)
+QString TapTrigger::topLeftGlyph(const KeyboardLayout& layout)
 {
-    return sectionKeyName(layout);
+    return layout.sectionName;
 }
 
 size_t qHash(TapTrigger trigger, size_t seed) noexcept
@@ -217,12 +217,12 @@ TriggerSpec recorderCurrent(const PreferenceStore& defaults, std::optional<quint
     return TriggerSpec::rightOption();
 }
 
-std::optional<QString> triggerInstruction(const PreferenceStore& defaults, KeyboardFamily layout,
+std::optional<QString> triggerInstruction(const PreferenceStore& defaults, const KeyboardLayout& layout,
                                           KeyboardKind keyboard)
 {
     const TapTrigger choice = tapTrigger(defaults);
     if (choice == TapTrigger::key)
-        return triggerSpec(defaults).instruction(keyboard);
+        return triggerSpec(defaults).instruction(keyboard, layout);
     return choice.instruction(layout, keyboard);
 }
 

@@ -32,8 +32,8 @@ public:
     // `keyboard` names the keys: the default key of the `key` choice is "right ⌥" on an Apple keyboard and
     // "right Alt" elsewhere, and a PC keyboard's double taps read "Double-tap Alt" and "Double-tap Super"
     // ("tap Alt twice", "tap Super twice").
-    QString label(KeyboardFamily layout, KeyboardKind keyboard = KeyboardKind::other) const;
-    std::optional<QString> instruction(KeyboardFamily layout, KeyboardKind keyboard = KeyboardKind::other) const;
+    QString label(const KeyboardLayout& layout, KeyboardKind keyboard = KeyboardKind::other) const;
+    std::optional<QString> instruction(const KeyboardLayout& layout, KeyboardKind keyboard = KeyboardKind::other) const;
     // The same, naming the key by `keyName` in place of the layout's top-left key.
     QString label(const QString& keyName) const;
     std::optional<QString> instruction(const QString& keyName) const;
@@ -46,8 +46,8 @@ public:
     std::optional<QString> modifierName(KeyboardKind keyboard) const;
     bool isOn() const { return value_ != off; }
 
-    // The key left of 1: "§" on ISO boards, the grave accent elsewhere.
-    static QString topLeftGlyph(KeyboardFamily layout);
+    // The key left of 1, as the layout names it (KeyboardLayout).
+    static QString topLeftGlyph(const KeyboardLayout& layout);
 
 private:
     Value value_;
@@ -79,6 +79,9 @@ inline constexpr QLatin1StringView triggerKeyCodeKey{"MendraTriggerKeyCode"};
 inline constexpr QLatin1StringView triggerModeKey{"MendraTriggerMode"};
 inline constexpr QLatin1StringView promptedPathKey{"MendraAccessPromptedPath"};
 inline constexpr QLatin1StringView ejectHintKey{"MendraEjectDiskHint"};
+// The medium the installer's helper is to eject before the moved copy opens; that copy tells the user when the
+// medium is still there.
+inline constexpr QLatin1StringView ejectVolumeKey{"MendraEjectVolume"};
 inline constexpr QLatin1StringView trustedBuildKey{"MendraTrustedBuild"};
 inline constexpr QLatin1StringView firstPassKey{"MendraFirstPass"};
 inline constexpr QLatin1StringView deeperHintShownKey{"MendraDeeperHintShown"};
@@ -105,7 +108,7 @@ bool milestoneNotifications(const PreferenceStore& defaults);
 QSet<quint16> keyTriggerAliases(const PreferenceStore& defaults);
 // The key trigger the recorder starts from, given the key held down, if any.
 TriggerSpec recorderCurrent(const PreferenceStore& defaults, std::optional<quint16> pressed);
-std::optional<QString> triggerInstruction(const PreferenceStore& defaults, KeyboardFamily layout,
+std::optional<QString> triggerInstruction(const PreferenceStore& defaults, const KeyboardLayout& layout,
                                           KeyboardKind keyboard);
 TapTrigger defaultTapTrigger(bool onboarded, KeyboardFamily layout);
 

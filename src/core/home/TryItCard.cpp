@@ -9,11 +9,11 @@ QString linePrefix()
     return QStringLiteral("Select text in any app, or put your cursor in the box you are typing in, then ");
 }
 
-QString line(TapTrigger tap, KeyboardFamily layout, const std::optional<QString>& shortcutText,
+QString line(TapTrigger tap, const KeyboardLayout& layout, const std::optional<QString>& shortcutText,
              const TriggerSpec& keyTrigger, KeyboardKind keyboard)
 {
     if (tap == TapTrigger::key)
-        return linePrefix() + keyTrigger.instruction(keyboard) + QLatin1Char('.');
+        return linePrefix() + keyTrigger.instruction(keyboard, layout) + QLatin1Char('.');
     if (const auto phrase = tap.instruction(layout, keyboard))
         return linePrefix() + *phrase + QLatin1Char('.');
     if (shortcutText)

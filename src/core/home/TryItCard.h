@@ -17,7 +17,7 @@ QString linePrefix();
 // How to fire a fix with the chosen trigger. The `key` choice names `keyTrigger` (the stored key trigger) as
 // worded for `keyboard`; the section key follows `layout`; `off` names the recorded shortcut's `shortcutText`,
 // or asks for a shortcut when none is recorded. The shortcut is named for `off` only.
-QString line(TapTrigger tap, KeyboardFamily layout, const std::optional<QString>& shortcutText,
+QString line(TapTrigger tap, const KeyboardLayout& layout, const std::optional<QString>& shortcutText,
              const TriggerSpec& keyTrigger, KeyboardKind keyboard);
 
 // The box's sentence and its misspelt words, as the English practice sample has them.

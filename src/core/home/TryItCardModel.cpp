@@ -6,12 +6,19 @@
 
 namespace mendra {
 
-TryItCardModel::TryItCardModel(const PreferenceStore& defaults, HomeModel& model, KeyboardFamily layout,
+TryItCardModel::TryItCardModel(const PreferenceStore& defaults, HomeModel& model, const KeyboardLayout& layout,
                                KeyboardKind keyboard, QObject* parent)
     : QObject(parent), defaults_(defaults), model_(model), layout_(layout), keyboard_(keyboard)
 {
     connect(&defaults_, &PreferenceStore::changed, this, &TryItCardModel::refresh);
     connect(&model_, &HomeModel::shortcutChanged, this, &TryItCardModel::refresh);
+    refresh();
+}
+
+void TryItCardModel::setKeyboard(const KeyboardLayout& layout, KeyboardKind keyboard)
+{
+    layout_ = layout;
+    keyboard_ = keyboard;
     refresh();
 }
 

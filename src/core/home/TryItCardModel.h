@@ -23,9 +23,13 @@ class TryItCardModel : public QObject {
     Q_PROPERTY(QString eyebrow READ eyebrow CONSTANT)
     Q_PROPERTY(QString boxEyebrow READ boxEyebrow CONSTANT)
 public:
-    // `defaults` and `model` must outlive this. `layout` and `keyboard` are the keyboard's when Home was shown.
-    TryItCardModel(const PreferenceStore& defaults, HomeModel& model, KeyboardFamily layout, KeyboardKind keyboard,
-                   QObject* parent = nullptr);
+    // `defaults` and `model` must outlive this. `layout` and `keyboard` are the keyboard's when Home was shown,
+    // until setKeyboard() tells another.
+    TryItCardModel(const PreferenceStore& defaults, HomeModel& model, const KeyboardLayout& layout,
+                   KeyboardKind keyboard, QObject* parent = nullptr);
+
+    // The keyboard changed (another layout, another keyboard): the sentence names its keys anew.
+    void setKeyboard(const KeyboardLayout& layout, KeyboardKind keyboard);
 
     TapTrigger tap() const { return tap_; }
     QString tapRaw() const { return tap_.rawValue(); }
@@ -41,7 +45,7 @@ private:
 
     const PreferenceStore& defaults_;
     HomeModel& model_;
-    KeyboardFamily layout_;
+    KeyboardLayout layout_;
     KeyboardKind keyboard_;
     TapTrigger tap_ = TapTrigger::option;
     QString line_;

@@ -61,6 +61,7 @@ QString entry(const QStringList& lines)
         QStringLiteral("Version=1.4"),
         QStringLiteral("Name=") + Brand::name,
         QStringLiteral("Comment=Fixes the spelling and grammar of what you write, in any application"),
+        QStringLiteral("Icon=") + iconName,
         QStringLiteral("Terminal=false"),
         QStringLiteral("StartupNotify=false"),
     };

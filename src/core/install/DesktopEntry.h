@@ -7,6 +7,9 @@ namespace mendra::DesktopEntry {
 // Desktop entries (the freedesktop Desktop Entry format) for this program: the autostart entry that starts it
 // at login, and the entry that makes it the handler of mendra:// URLs.
 
+// The name of the program's icon in the desktop's icon theme (hicolor), which every entry gives.
+inline const QString iconName = QStringLiteral("mendra");
+
 // `text` as a value of type string: backslash, line breaks and tabs escaped.
 QString escapedString(const QString& text);
 // One argument of an Exec key, written so that the launcher runs it unchanged whatever it holds (spaces, quotes,

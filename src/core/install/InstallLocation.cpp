@@ -62,7 +62,9 @@ InstallLocation InstallLocation::classify(const QString& path, const InstallPlac
     // A read-only mount elsewhere; an applications folder on one still counts as installed.
     if (belowAny(places.mediaMounts))
         return diskImage;
-    if (isBelow(p, standardised(places.downloads, home)))
+    // xdg-user-dirs switches the download folder off by pointing it at the home folder: then there is none.
+    const QString downloadFolder = standardised(places.downloads, home);
+    if (downloadFolder != home && isBelow(p, downloadFolder))
         return downloads;
     return other;
 }

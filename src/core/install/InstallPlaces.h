@@ -15,7 +15,7 @@ struct InstallPlaces {
     QString home;
     QString systemApplications; // /opt
     QString userApplications;   // <home>/Applications
-    QString downloads;          // the XDG download folder
+    QString downloads;          // the XDG download folder; none when it is the home folder
     QStringList temporaryFolders;
     QStringList mediaRoots;     // /media, /run/media: removable media are mounted below them
     QStringList mediaMounts;    // mount points of removable or read-only media (see DiskImages)

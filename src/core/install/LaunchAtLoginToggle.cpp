@@ -11,14 +11,13 @@ LaunchAtLoginToggle::LaunchAtLoginToggle(LoginItemService& service, PreferenceSt
       defaults_(defaults),
       log_(log),
       label_(std::move(label)),
-      on_(LaunchAtLogin::wanted(defaults))
+      on_(LaunchAtLogin::isOn(service, defaults))
 {
     // The status menu's item changes the same wish: an open Settings window shows it at once.
     connect(&defaults_, &PreferenceStore::changed, this, [this](const QString& key) {
         if (changing_ || (key != LaunchAtLogin::wantedKey && key != LaunchAtLogin::errorKey))
             return;
-        on_ = LaunchAtLogin::wanted(defaults_);
-        emit onChanged();
+        refresh();
     });
 }
 
@@ -30,13 +29,18 @@ void LaunchAtLoginToggle::setOn(bool on)
     changing_ = false;
     if (failure)
         log_.error(QStringLiteral("launch at login: ") + *failure);
-    on_ = LaunchAtLogin::wanted(defaults_);
+    refresh();
+}
+
+void LaunchAtLoginToggle::refresh()
+{
+    on_ = LaunchAtLogin::isOn(service_, defaults_);
     emit onChanged();
 }
 
 QString LaunchAtLoginToggle::problem() const
 {
-    return LaunchAtLogin::problem(defaults_).value_or(QString());
+    return LaunchAtLogin::problem(service_, defaults_).value_or(QString());
 }
 
 } // namespace mendra

@@ -8,9 +8,10 @@
 
 namespace mendra {
 
-// The launch-at-login switch of Settings: it starts from the stored wish, asks for the change, and then shows
-// the stored wish again, so after a failure it snaps back to where it was. A wish changed elsewhere (the status
-// menu) shows at once. GUI thread only.
+// The launch-at-login switch of Settings: it shows the stored wish, off while the desktop's startup settings
+// switched the entry off, asks for the change, and then shows where things stand again, so after a failure it
+// snaps back to where it was. A wish changed elsewhere (the status menu) shows at once, a switch of the desktop's
+// at the next refresh(). GUI thread only.
 class LaunchAtLoginToggle final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString label READ label CONSTANT)
@@ -25,8 +26,11 @@ public:
     QString label() const { return label_; }
     bool on() const { return on_; }
     void setOn(bool on);
-    // The problem line of the last failed change (LaunchAtLogin::problem); empty without one.
+    // The problem line (LaunchAtLogin::problem): a failed change, or the entry switched off by the desktop; empty
+    // without one.
     QString problem() const;
+    // Reads the desktop's entry again (the window is shown anew).
+    void refresh();
 
 signals:
     // After every change asked for, also when the switch snaps back to the same value, and after every change of

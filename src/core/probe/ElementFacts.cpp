@@ -6,6 +6,7 @@
 #include "words/Characters.h"
 
 #include <deque>
+#include <vector>
 
 namespace mendra::BoxProbe {
 namespace {
@@ -15,30 +16,23 @@ std::optional<QString> textOf(const AttributeRead& read)
     return read.kind() == AttributeRead::Kind::value ? std::optional<QString>(read.text()) : std::nullopt;
 }
 
-// One node's shape, with its children (read first) for the walk to go on with.
-struct Described {
-    ProbeNodeShape shape;
-    std::optional<ProbeNode::Children> children;
-};
-
-Described describe(ProbeNode& node, qint64 level, std::optional<qint64> parent)
+// One node's shape; its child count (read first) tells the walk how many children it may go on with.
+ProbeNodeShape describe(ProbeNode& node, qint64 level, std::optional<qint64> parent)
 {
-    Described d;
-    d.children = node.children();
+    ProbeNodeShape shape;
+    shape.childCount = node.childCount();
     const std::optional<QString> role = node.role();
     const std::optional<QString> roleDescription = node.roleDescription();
-    d.shape.level = level;
-    d.shape.parent = parent;
+    shape.level = level;
+    shape.parent = parent;
     const std::optional<QStringList> classes = node.domClassList();
-    d.shape.dom = ProbeDOM::make(classes, role, roleDescription, std::nullopt);
-    d.shape.role = ProbeMarkup::axName(role);
-    d.shape.subrole = ProbeMarkup::axName(node.subrole());
-    d.shape.valueLength = node.valueLength();
-    d.shape.titleLength = node.titleLength();
-    if (d.children)
-        d.shape.childCount = qint64(d.children->size());
-    d.shape.quoteLike = quoteLike(d.shape.dom, roleDescription);
-    return d;
+    shape.dom = ProbeDOM::make(classes, role, roleDescription, std::nullopt);
+    shape.role = ProbeMarkup::axName(role);
+    shape.subrole = ProbeMarkup::axName(node.subrole());
+    shape.valueLength = node.valueLength();
+    shape.titleLength = node.titleLength();
+    shape.quoteLike = quoteLike(shape.dom, roleDescription);
+    return shape;
 }
 
 } // namespace
@@ -85,7 +79,7 @@ NodeShapes ancestors(ProbeNode& node)
             result.truncated = true;
             break;
         }
-        result.shapes.append(describe(*current, result.shapes.size() + 1, std::nullopt).shape);
+        result.shapes.append(describe(*current, result.shapes.size() + 1, std::nullopt));
     }
     return result;
 }
@@ -93,31 +87,42 @@ NodeShapes ancestors(ProbeNode& node)
 NodeShapes descendants(ProbeNode& node)
 {
     struct Entry {
-        std::optional<ProbeNode::Children> kids;
+        ProbeNode* node = nullptr;
+        std::optional<qint64> count; // its children
         qint64 level = 0;
-        std::optional<qint64> index; // the shape of the node whose children these are; none for the box
+        std::optional<qint64> index; // its shape; none for the box
     };
     NodeShapes result;
+    std::vector<std::shared_ptr<ProbeNode>> described; // the nodes the queue points to
     std::deque<Entry> queue;
-    queue.push_back({node.children(), 0, std::nullopt});
+    queue.push_back({&node, node.childCount(), 0, std::nullopt});
     while (!queue.empty()) {
-        Entry entry = std::move(queue.front());
+        const Entry entry = queue.front();
         queue.pop_front();
-        if (!entry.kids || entry.kids->empty())
+        const qint64 count = entry.count.value_or(0);
+        if (count <= 0)
             continue;
         if (entry.level >= deepestDescendantLevel) {
-            // Children below the deepest level exist: say so without describing them.
+            // Children below the deepest level exist: say so without reading them.
             result.truncated = true;
+            result.skipped += count;
             continue;
         }
-        for (const std::shared_ptr<ProbeNode>& kid : *entry.kids) {
+        for (qint64 i = 0; i < count; ++i) {
             if (result.shapes.size() == maxDescendants) {
                 result.truncated = true;
+                result.skipped += count - i;
                 break;
             }
-            Described d = describe(*kid, entry.level + 1, entry.index);
-            result.shapes.append(d.shape);
-            queue.push_back({std::move(d.children), entry.level + 1, qint64(result.shapes.size() - 1)});
+            std::shared_ptr<ProbeNode> kid = entry.node->child(i);
+            if (!kid) {
+                ++result.skipped;
+                continue;
+            }
+            result.shapes.append(describe(*kid, entry.level + 1, entry.index));
+            queue.push_back({kid.get(), result.shapes.last().childCount, entry.level + 1,
+                             qint64(result.shapes.size() - 1)});
+            described.push_back(std::move(kid));
         }
     }
     return result;

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace mendra {
 
@@ -16,8 +15,6 @@ public:
     virtual ~ProbeNode() = default;
     ProbeNode(const ProbeNode&) = delete;
     ProbeNode& operator=(const ProbeNode&) = delete;
-
-    using Children = std::vector<std::shared_ptr<ProbeNode>>;
 
     virtual std::optional<QString> role() = 0;
     virtual std::optional<QString> subrole() = 0;
@@ -33,8 +30,10 @@ public:
     virtual std::optional<QStringList> attributeNames() = 0;
     virtual std::optional<bool> isSettable(const QString& attribute) = 0;
     virtual std::shared_ptr<ProbeNode> parent() = 0;
-    // In the tree's order.
-    virtual std::optional<Children> children() = 0;
+    // How many children the node has, in one read; children are then read one at a time, as far as a walk needs.
+    virtual std::optional<qint64> childCount() = 0;
+    // The child at `index` (from 0, in the tree's order); nothing when it cannot be read.
+    virtual std::shared_ptr<ProbeNode> child(qint64 index) = 0;
 };
 
 } // namespace mendra

@@ -349,6 +349,7 @@ QJsonObject toJson(const ProbeReport& r)
     put(o, QStringLiteral("descendants"), r.descendants);
     put(o, QStringLiteral("ancestorsTruncated"), r.ancestorsTruncated);
     put(o, QStringLiteral("descendantsTruncated"), r.descendantsTruncated);
+    put(o, QStringLiteral("descendantsSkipped"), r.descendantsSkipped);
     put(o, QStringLiteral("verdict"), r.verdict);
     put(o, QStringLiteral("selectAll"), r.selectAll);
     put(o, QStringLiteral("copy"), r.copy);

@@ -232,6 +232,8 @@ struct ProbeReport {
     std::optional<QList<ProbeNodeShape>> descendants;
     std::optional<bool> ancestorsTruncated;
     std::optional<bool> descendantsTruncated;
+    // Children of the box and of its described descendants that were counted and not described.
+    std::optional<qint64> descendantsSkipped;
     std::optional<ProbeVerdict> verdict;
     std::optional<ProbeSelectAll> selectAll;
     std::optional<ProbeCopy> copy;

@@ -113,6 +113,7 @@ QCoro::Task<ProbeReport> run(ProbeRig rig)
         NodeShapes down = descendants(*node);
         report.descendants = std::move(down.shapes);
         report.descendantsTruncated = down.truncated;
+        report.descendantsSkipped = down.skipped;
     }
     timings.tree = since(treeMark);
 

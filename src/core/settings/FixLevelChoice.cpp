@@ -62,6 +62,30 @@ void FixLevelChoice::choose(int position)
     reread();
 }
 
+bool FixLevelChoice::key(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        choose(std::max(position() - 1, 0));
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        choose(std::min(position() + 1, lastPosition()));
+        return true;
+    case Qt::Key_Home:
+        choose(0);
+        return true;
+    case Qt::Key_End:
+        choose(lastPosition());
+        return true;
+    default:
+        return false;
+    }
+}
+
 void FixLevelChoice::reread()
 {
     const FirstPass now = MendraSettings::firstPass(defaults_);

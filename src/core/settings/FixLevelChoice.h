@@ -47,6 +47,9 @@ public:
     Q_INVOKABLE void slideTo(double value);
     // A title was pressed, or a level chosen otherwise.
     Q_INVOKABLE void choose(int position);
+    // A key pressed on the slider (a Qt::Key): the arrows, Page Up and Page Down step to the next or the previous
+    // level, Home and End choose the first and the last. False for any other key.
+    Q_INVOKABLE bool key(int key);
 
 signals:
     void levelChanged();

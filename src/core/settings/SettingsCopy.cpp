@@ -10,7 +10,7 @@ QString title()
     return Brand::name + QStringLiteral(" Settings");
 }
 
-QString triggerFooter(KeyboardFamily layout)
+QString triggerFooter(const KeyboardLayout& layout)
 {
     return QStringLiteral("The shortcut always works too. With the ") + TapTrigger::topLeftGlyph(layout)
         + QStringLiteral(" key, Shift or any other modifier types it as usual. With a double tap, typing with the "
@@ -33,7 +33,7 @@ QString dictionaryFooter()
 
 QString notificationsFooter()
 {
-    return QStringLiteral("Off by default. Your streak is always in the menu bar menu and in Home; this adds a "
+    return QStringLiteral("Off by default. Your streak is always in the tray menu and in Home; this adds a "
                           "notification on days you reach a milestone.");
 }
 

@@ -17,8 +17,8 @@ inline const QString showStatusLabel = QStringLiteral("Show status");
 inline const QString soundLabel = QStringLiteral("Soft sound when a fix is done");
 inline const QString milestonesLabel = QStringLiteral("Milestone notifications");
 
-// Names the key left of 1 as the layout prints it: "§" on ISO boards, the grave accent elsewhere.
-QString triggerFooter(KeyboardFamily layout);
+// Names the key left of 1 as the active layout types it (KeyboardLayout).
+QString triggerFooter(const KeyboardLayout& layout);
 QString fixLevelFooter();
 QString dictionaryFooter();
 QString notificationsFooter();

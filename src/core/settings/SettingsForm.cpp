@@ -9,7 +9,7 @@ namespace mendra {
 
 namespace {
 
-QList<PreferenceChoice::Item> triggerItems(KeyboardFamily layout, KeyboardKind keyboard)
+QList<PreferenceChoice::Item> triggerItems(const KeyboardLayout& layout, KeyboardKind keyboard)
 {
     QList<PreferenceChoice::Item> items;
     for (const TapTrigger trigger : TapTrigger::allCases())
@@ -30,6 +30,7 @@ QList<PreferenceChoice::Item> languageItems()
 SettingsForm::SettingsForm(const Services& services, QObject* parent)
     : QObject(parent),
       layout_(services.layout),
+      keyboard_(services.keyboard),
       trigger_(*services.defaults, MendraSettings::tapTriggerKey, triggerItems(services.layout, services.keyboard),
                TapTrigger(TapTrigger::option).rawValue(), SettingsCopy::fixSelectionLabel),
       shortcut_(*services.shortcuts, ShortcutRegistry::Name::fixSelection, services.keyboard, services.translateKey),
@@ -70,6 +71,18 @@ QString SettingsForm::title() const
 QString SettingsForm::shortcutLabel() const
 {
     return SettingsCopy::shortcutLabel;
+}
+
+void SettingsForm::setLayout(const KeyboardLayout& layout)
+{
+    if (layout == layout_)
+        return;
+    layout_ = layout;
+    QStringList labels;
+    for (const PreferenceChoice::Item& item : triggerItems(layout_, keyboard_))
+        labels << item.label;
+    trigger_.setLabels(labels);
+    emit layoutChanged();
 }
 
 QString SettingsForm::triggerFooter() const

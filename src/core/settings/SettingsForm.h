@@ -18,15 +18,15 @@ namespace mendra {
 // Everything the Settings window shows, in its six sections: the trigger and the fix shortcut, the language, the
 // first fix level, the personal dictionary, the options, and milestone notifications. Each control is bound
 // straight to its preference (or to the shortcut registry, or the login item), takes effect at once and follows
-// changes made elsewhere; there is nothing to save. The keyboard is measured once, by the builder. Built once per
-// run and kept with its window. GUI thread only.
+// changes made elsewhere; there is nothing to save. The keyboard is the builder's, and follows setLayout(). Built
+// once per run and kept with its window. GUI thread only.
 class SettingsForm final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(PreferenceChoice* trigger READ trigger CONSTANT)
     Q_PROPERTY(QString shortcutLabel READ shortcutLabel CONSTANT)
     Q_PROPERTY(ShortcutRecorder* shortcut READ shortcut CONSTANT)
-    Q_PROPERTY(QString triggerFooter READ triggerFooter CONSTANT)
+    Q_PROPERTY(QString triggerFooter READ triggerFooter NOTIFY layoutChanged)
     Q_PROPERTY(PreferenceChoice* language READ language CONSTANT)
     Q_PROPERTY(FixLevelChoice* fixLevel READ fixLevel CONSTANT)
     Q_PROPERTY(QString fixLevelFooter READ fixLevelFooter CONSTANT)
@@ -47,7 +47,7 @@ public:
         LoginItemService* loginItem = nullptr;
         MilestoneNotifier* notifier = nullptr;
         LogSink* log = nullptr; // the login switch logs a failed change in the install area
-        KeyboardFamily layout = KeyboardFamily::ansi;
+        KeyboardLayout layout;
         KeyboardKind keyboard = KeyboardKind::other;
         ShortcutRecorder::KeyTranslator translateKey;
     };
@@ -72,10 +72,16 @@ public:
     PreferenceSwitch* milestones() { return &milestones_; }
     QString notificationsFooter() const;
 
-    KeyboardFamily layout() const { return layout_; }
+    const KeyboardLayout& layout() const { return layout_; }
+    // Another layout: the section key's name in the trigger picker and its footer follows.
+    void setLayout(const KeyboardLayout& layout);
+
+signals:
+    void layoutChanged();
 
 private:
-    KeyboardFamily layout_;
+    KeyboardLayout layout_;
+    KeyboardKind keyboard_;
     PreferenceChoice trigger_;
     ShortcutRecorder shortcut_;
     PreferenceChoice language_;

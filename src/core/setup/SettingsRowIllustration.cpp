@@ -1,5 +1,7 @@
 #include "setup/SettingsRowIllustration.h"
 
+#include "setup/SetupCopy.h"
+#include "shell/Brand.h"
 #include "shell/Motion.h"
 
 #include <cmath>
@@ -21,19 +23,14 @@ double springSeconds()
 
 } // namespace
 
-QString path()
+Texts texts(const std::optional<DesktopAccessibility::Place>& place)
 {
-    return QStringLiteral("Settings \u203A Accessibility");
-}
-
-QString rowTitle()
-{
-    return QStringLiteral("Assistive technologies");
-}
-
-QString accessibilityLabel()
-{
-    return QStringLiteral("In your desktop's settings, turn on the switch for assistive technologies");
+    if (place)
+        return {place->path, place->toggle,
+                QStringLiteral("In %1, turn on %2").arg(place->path, place->toggle)};
+    const QString button = SetupCopy::accessibilityButton();
+    return {Brand::name + QStringLiteral(" \u203A ") + button, QStringLiteral("Accessibility for your desktop"),
+            button + QStringLiteral(" switches accessibility on for your whole desktop")};
 }
 
 bool switchMoves(bool granted, bool animate, bool reduceMotion)

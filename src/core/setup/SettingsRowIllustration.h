@@ -1,15 +1,25 @@
 #pragma once
+#include "setup/DesktopAccessibility.h"
+
 #include <QString>
 
-// The permission step's picture of the desktop's accessibility settings: the section path and the row whose
-// switch turns assistive technologies on. Its switch shows the gesture: on, flicked off, sprung on again.
+#include <optional>
+
+// The permission step's picture of the switch that turns accessibility on: the desktop's own, under its path in
+// the desktop's settings, where the desktop has one; else the setup's own button, which switches it on for the
+// whole desktop. Its switch shows the gesture: on, flicked off, sprung on again.
 namespace mendra::SettingsRowIllustration {
 
 inline constexpr double width = 300;
 
-QString path();
-QString rowTitle();
-QString accessibilityLabel();
+struct Texts {
+    QString path;  // above the row
+    QString title; // the row's switch
+    QString label; // the whole picture, as a screen reader reads it
+    bool operator==(const Texts&) const = default;
+};
+
+Texts texts(const std::optional<DesktopAccessibility::Place>& place);
 
 // Whether the switch moves: not once access is granted, not when the picture may not animate, not under reduced
 // motion. A still switch stands on.

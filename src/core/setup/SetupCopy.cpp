@@ -26,7 +26,7 @@ QString howToFix(const QString& gesture)
         + u'.';
 }
 
-QString keyText(KeyboardFamily layout)
+QString keyText(const KeyboardLayout& layout)
 {
     return TapTrigger::topLeftGlyph(layout);
 }
@@ -47,7 +47,7 @@ SetupScreenCopy forStep(SetupStep step, const std::optional<QString>& gesture, c
         return {named(QStringLiteral("Allow %1 to fix the ")), QStringLiteral("text you write"),
                 named(QStringLiteral("Turn on accessibility for your desktop. %1 reads the text you select, or the box "
                                      "you are typing in, and only when you use your key.")),
-                QStringLiteral("Turn on accessibility")};
+                accessibilityButton()};
     case SetupStep::shortcut:
         return {QStringLiteral("Your fix key: "), keyWords.value_or(QStringLiteral("your shortcut")),
                 QStringLiteral("Try it now: ") + g + QStringLiteral(". Prefer another key? Press it now."),
@@ -74,7 +74,7 @@ SetupScreenCopy forStep(SetupStep step, TapTrigger tap, const QString& key)
     return forStep(step, tap.instruction(key), std::nullopt, false);
 }
 
-SetupScreenCopy forStep(SetupStep step, TapTrigger tap, KeyboardFamily layout)
+SetupScreenCopy forStep(SetupStep step, TapTrigger tap, const KeyboardLayout& layout)
 {
     return forStep(step, tap, keyText(layout));
 }
@@ -89,7 +89,7 @@ QString celebrateLine(TapTrigger tap, const QString& key)
     return celebrateLine(tap.instruction(key));
 }
 
-QString celebrateLine(TapTrigger tap, KeyboardFamily layout)
+QString celebrateLine(TapTrigger tap, const KeyboardLayout& layout)
 {
     return celebrateLine(tap, keyText(layout));
 }
@@ -104,7 +104,7 @@ QString celebrate(TapTrigger tap, const QString& key)
     return celebrate(tap.instruction(key));
 }
 
-QString celebrate(TapTrigger tap, KeyboardFamily layout)
+QString celebrate(TapTrigger tap, const KeyboardLayout& layout)
 {
     return celebrate(tap, keyText(layout));
 }
@@ -121,7 +121,7 @@ QString reset(KeyboardKind keyboard)
 }
 
 std::optional<QString> headlineKey(TapTrigger tap, const TriggerSpec& spec, KeyboardKind keyboard,
-                                   KeyboardFamily layout)
+                                   const KeyboardLayout& layout)
 {
     switch (tap) {
     case TapTrigger::option:
@@ -133,34 +133,48 @@ std::optional<QString> headlineKey(TapTrigger tap, const TriggerSpec& spec, Keyb
         return keyText(layout);
     case TapTrigger::key:
         // Apple modifier keys spelled out ("right Command"); any other key by its name on this keyboard.
-        return spec.keyWords(keyboard);
+        return spec.keyWords(keyboard, layout);
     }
     return std::nullopt;
 }
 
 QString shownTrigger(const std::optional<TriggerSpec>& candidate, const std::optional<TriggerSpec>& current,
-                     TapTrigger stored, KeyboardFamily layout, KeyboardKind keyboard)
+                     TapTrigger stored, const KeyboardLayout& layout, KeyboardKind keyboard)
 {
     if (candidate)
-        return candidate->instruction(keyboard);
+        return candidate->instruction(keyboard, layout);
     if (current)
-        return current->instruction(keyboard);
+        return current->instruction(keyboard, layout);
     return gestureOrDefault(stored.instruction(layout, keyboard));
 }
 
-QString fixTitle(FixKind kind)
+QString accessibilityButton()
 {
-    if (kind == FixKind::staleGrant)
-        return staleFixTitle();
-    return QStringLiteral("Make sure accessibility is switched on. If it's already on, switch it off and on again in "
-                          "your desktop's settings");
+    return QStringLiteral("Turn on accessibility");
 }
 
-QString fixLine(FixKind kind)
+QString fixTitle(FixKind kind, const std::optional<DesktopAccessibility::Place>& place)
 {
+    if (!place)
+        return kind == FixKind::staleGrant ? staleFixTitle()
+                                           : QStringLiteral("Make sure accessibility is on: press %1 again")
+                                                 .arg(accessibilityButton());
     if (kind == FixKind::staleGrant)
-        return staleFixLine();
-    return named(QStringLiteral("Then come back to %1. Still waiting after that? Restart %1."));
+        return QStringLiteral("Still not on? Switch accessibility off and on again");
+    return QStringLiteral("Make sure accessibility is on: press %1, or turn on %2 in %3")
+        .arg(accessibilityButton(), place->toggle, place->path);
+}
+
+QString fixLine(FixKind kind, const std::optional<DesktopAccessibility::Place>& place)
+{
+    if (!place)
+        return kind == FixKind::staleGrant ? staleFixLine()
+                                           : named(QStringLiteral("Still waiting after that? Restart %1."));
+    if (kind == FixKind::staleGrant)
+        return named(QStringLiteral("In %2, switch %3 off, then on again, and restart %1."))
+            .arg(place->path, place->toggle);
+    return named(QStringLiteral("If it's already on, switch it off and on again, then come back to %1. Still waiting "
+                                "after that? Restart %1."));
 }
 
 QString capitalised(QString text)
@@ -182,14 +196,13 @@ QString demoFixed()
 
 QString staleFixTitle()
 {
-    static const QString text = QStringLiteral("Still not on? Switch accessibility off and on again");
+    static const QString text = QStringLiteral("Still not on? Turn accessibility on again");
     return text;
 }
 
 QString staleFixLine()
 {
-    static const QString text =
-        named(QStringLiteral("In your desktop's settings, switch accessibility off, then on again, and restart %1."));
+    static const QString text = named(QStringLiteral("Press %2, then restart %1.")).arg(accessibilityButton());
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "fix/Settings.h"
+#include "setup/DesktopAccessibility.h"
 #include "setup/SetupFlow.h"
 #include "setup/SetupStep.h"
 #include "setup/TrySample.h"
@@ -28,18 +29,18 @@ namespace SetupCopy {
 
 SetupScreenCopy forStep(SetupStep step, const std::optional<QString>& gesture, const std::optional<QString>& keyWords,
                         bool menuBarIconHidden);
-// The same, with the phrase of a trigger choice; `key` names the key, or `layout` chooses "§" or the grave accent.
+// The same, with the phrase of a trigger choice; `key` names the key, or `layout` names the section key.
 SetupScreenCopy forStep(SetupStep step, TapTrigger tap, const QString& key);
-SetupScreenCopy forStep(SetupStep step, TapTrigger tap, KeyboardFamily layout);
+SetupScreenCopy forStep(SetupStep step, TapTrigger tap, const KeyboardLayout& layout);
 
 // The try-it step's sentence while it celebrates: the gesture phrase never breaks across lines.
 QString celebrateLine(const std::optional<QString>& gesture);
 QString celebrateLine(TapTrigger tap, const QString& key);
-QString celebrateLine(TapTrigger tap, KeyboardFamily layout);
+QString celebrateLine(TapTrigger tap, const KeyboardLayout& layout);
 // "That's it. " and the same sentence, as plain text.
 QString celebrate(const std::optional<QString>& gesture);
 QString celebrate(TapTrigger tap, const QString& key);
-QString celebrate(TapTrigger tap, KeyboardFamily layout);
+QString celebrate(TapTrigger tap, const KeyboardLayout& layout);
 // Shown once a key is confirmed.
 QString gotIt(const QString& gesture);
 // The button that goes back to a tap of right Option, named for the keyboard.
@@ -47,20 +48,23 @@ QString reset(KeyboardKind keyboard);
 
 // The key's words for the shortcut step's headline; nothing while the trigger is off.
 std::optional<QString> headlineKey(TapTrigger tap, const TriggerSpec& spec, KeyboardKind keyboard,
-                                   KeyboardFamily layout);
+                                   const KeyboardLayout& layout);
 // The gesture phrase shown while recording: the candidate's, else the current key's, else the stored choice's.
 QString shownTrigger(const std::optional<TriggerSpec>& candidate, const std::optional<TriggerSpec>& current,
-                     TapTrigger stored, KeyboardFamily layout, KeyboardKind keyboard);
+                     TapTrigger stored, const KeyboardLayout& layout, KeyboardKind keyboard);
 
-// The help card of the permission step.
-QString fixTitle(FixKind kind);
-QString fixLine(FixKind kind);
+// The permission step's button, which switches accessibility on for the session on every desktop.
+QString accessibilityButton();
+// The help card of the permission step: the button again, and the desktop's own switch where it has one.
+QString fixTitle(FixKind kind, const std::optional<DesktopAccessibility::Place>& place = std::nullopt);
+QString fixLine(FixKind kind, const std::optional<DesktopAccessibility::Place>& place = std::nullopt);
 
 // The text with its first letter upper-cased, as a gesture phrase starts a line.
 QString capitalised(QString text);
 
 QString demoEyebrow();
 QString demoFixed();
+// The stale-grant card where the desktop has no switch of its own.
 QString staleFixTitle();
 QString staleFixLine();
 QString restartButton();
@@ -74,8 +78,10 @@ QString tapAgain();
 QString pressAgain();
 QString ejectYourself();
 // Reading other programs on Linux: those started before accessibility came on, and Chromium and Electron
-// programs, show their text only after a restart. Shown where access is asked for and where setup ends.
+// programs, show their text only after a restart. Said where access is asked for; where setup ends, the programs
+// still to restart are named, when there are any.
 QString restartAppsNote();
+// The steps that measure the programs to restart.
 bool showsRestartAppsNote(SetupStep step);
 // The programs open now that must be restarted to be read: before accessibility is on, those open now (said
 // after restartAppsNote); afterwards, those still started before it. A long list ends with how many more.

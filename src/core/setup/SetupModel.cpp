@@ -163,7 +163,11 @@ void SetupModel::assign(T& field, const T& value, void (SetupModel::*notify)())
 
 void SetupModel::setFlow(const SetupFlow& flow)
 {
+    // The eject hint belongs to the first step shown.
+    const bool stepChanged = flow.current() != flow_.current();
     assign(flow_, flow, &SetupModel::flowChanged);
+    if (stepChanged)
+        setEjectHint(false);
 }
 
 void SetupModel::setSample(TrySample sample)

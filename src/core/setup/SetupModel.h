@@ -1,4 +1,5 @@
 #pragma once
+#include "setup/DesktopAccessibility.h"
 #include "setup/SetupEffect.h"
 #include "setup/SetupFacts.h"
 #include "setup/SetupFlow.h"
@@ -61,6 +62,8 @@ public:
     Schedule schedule = preciseTimer();
     // Where the reached step is saved; without one nothing is saved.
     PreferenceStore* defaults = nullptr;
+    // The desktop's own switch for accessibility, where it has one; set before the window shows.
+    std::optional<DesktopAccessibility::Place> accessibilitySwitch;
     // The practice box's text view, registered by the practice editor; the shell runs practice fixes over it.
     QPointer<QObject> practiceTextView;
 
@@ -102,6 +105,7 @@ public:
     void setMoveProblem(const std::optional<QString>& problem);
     bool showFixed() const { return showFixed_; }
     void setShowFixed(bool showFixed);
+    // Tell the user to eject the medium the program was installed from; goes once the step changes.
     bool ejectHint() const { return ejectHint_; }
     void setEjectHint(bool ejectHint);
     bool restartFailed() const { return restartFailed_; }

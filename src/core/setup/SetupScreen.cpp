@@ -23,12 +23,11 @@ QList<Extra> permissionExtras(const SetupScreen::Inputs& in)
 {
     const SetupFlow& flow = in.flow;
     QList<Extra> extras;
-    if (in.ejectHint)
-        extras << note(QStringLiteral("eject"), SetupCopy::ejectYourself());
     if (in.restartFailed)
         extras << note(warningSymbol, SetupCopy::restartFailed());
     if (const std::optional<FixKind> kind = flow.fixKind(in.now)) {
-        extras << Extra{Extra::Kind::card, {}, SetupCopy::fixTitle(*kind), SetupCopy::fixLine(*kind)};
+        extras << Extra{Extra::Kind::card, {}, SetupCopy::fixTitle(*kind, in.accessibilitySwitch),
+                        SetupCopy::fixLine(*kind, in.accessibilitySwitch)};
     } else {
         for (const PermissionGap gap : flow.missing())
             extras << note(warningSymbol, PermissionGaps::line(gap));
@@ -38,11 +37,13 @@ QList<Extra> permissionExtras(const SetupScreen::Inputs& in)
     return extras;
 }
 
-// Programs started before accessibility came on: said where access is asked for and where setup ends. Once it
-// is on, the programs still to restart are named alone.
+// Programs started before accessibility came on: said where access is asked for, and where setup ends only while
+// a program still needs its restart. Once it is on, the programs still to restart are named alone.
 QList<Extra> restartApps(const SetupScreen::Inputs& in)
 {
     if (!SetupCopy::showsRestartAppsNote(in.flow.current()))
+        return {};
+    if (in.flow.current() == SetupStep::done && in.programsToRestart.isEmpty())
         return {};
     const bool on = in.flow.facts().trusted;
     const QString symbol = QStringLiteral("arrow.clockwise");
@@ -79,7 +80,7 @@ SetupScreen SetupScreen::of(const Inputs& in)
     SetupScreen s;
     s.step = flow.current();
     s.choice = in.tapOverride.value_or(TapTrigger::fromRaw(in.tapRaw).value_or(TapTrigger::option));
-    s.gesture = s.choice == TapTrigger::key ? std::optional<QString>(in.keySpec.instruction(keyboard))
+    s.gesture = s.choice == TapTrigger::key ? std::optional<QString>(in.keySpec.instruction(keyboard, in.layout))
                                             : s.choice.instruction(in.layout, keyboard);
     s.copy = SetupCopy::forStep(s.step, s.gesture,
                                 SetupCopy::headlineKey(s.choice, in.keySpec, keyboard, in.layout),
@@ -101,6 +102,8 @@ SetupScreen SetupScreen::of(const Inputs& in)
         || in.keySpec != TriggerSpec::rightOption();
     s.granted = flow.facts().trusted;
     s.highlightFix = flow.showsFix(in.now);
+    s.switchRow = SettingsRowIllustration::texts(in.accessibilitySwitch);
+    s.trayShown = !in.menuBarIconHidden;
 
     switch (s.step) {
     case SetupStep::move:
@@ -135,6 +138,9 @@ SetupScreen SetupScreen::of(const Inputs& in)
         s.secondaryTitle = LaunchAtLogin::toggleLabel();
         break;
     }
+    // Whichever step the moved copy's setup opens on; the copy on the medium itself (the move step) has none.
+    if (in.ejectHint && s.step != SetupStep::move)
+        s.extras.prepend(note(QStringLiteral("eject"), SetupCopy::ejectYourself()));
     return s;
 }
 

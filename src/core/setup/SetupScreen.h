@@ -1,5 +1,7 @@
 #pragma once
 #include "fix/Settings.h"
+#include "setup/DesktopAccessibility.h"
+#include "setup/SettingsRowIllustration.h"
 #include "setup/SetupCopy.h"
 #include "setup/SetupFlow.h"
 #include "triggers/HotkeyCombo.h"
@@ -30,10 +32,12 @@ struct SetupScreen {
         QString tapRaw;                    // the stored trigger choice; one that names no choice counts as option
         std::optional<TapTrigger> tapOverride;
         TriggerSpec keySpec = TriggerSpec::rightOption(); // the stored key trigger, or its override
-        KeyboardFamily layout = KeyboardFamily::ansi;
+        KeyboardLayout layout;
         std::optional<HotkeyCombo> fixShortcut; // the caps of the trigger "off"
         // Programs open now that cannot be read until they are restarted.
         QStringList programsToRestart;
+        // The desktop's own switch for accessibility, where it has one.
+        std::optional<DesktopAccessibility::Place> accessibilitySwitch;
     };
 
     // One line under the sentence: a note with a symbol, the help card, or the button that restarts the program.
@@ -74,6 +78,11 @@ struct SetupScreen {
     // The permission picture: access granted, and the switch row marked while the help card shows.
     bool granted = false;
     bool highlightFix = false;
+    // The switch the permission picture shows: the desktop's own, or the setup's button.
+    SettingsRowIllustration::Texts switchRow;
+    // The done picture: the tray icon's menu, or, where the icon cannot show, the applications menu the done
+    // step's sentence sends the user to.
+    bool trayShown = true;
 
     bool operator==(const SetupScreen&) const = default;
 };

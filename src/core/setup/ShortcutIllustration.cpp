@@ -2,6 +2,8 @@
 
 #include "setup/SetupCopy.h"
 
+#include <QStringList>
+
 namespace mendra {
 
 std::optional<TriggerSpec> ShortcutIllustration::marked(const SetupFlow& flow) const
@@ -28,11 +30,11 @@ std::optional<TriggerSpec> ShortcutIllustration::bigCap(const SetupFlow& flow) c
 
 QList<ShortcutIllustration::GoodKey> ShortcutIllustration::goodKeys(const SetupFlow& flow) const
 {
-    const bool section = layout == KeyboardFamily::iso || flow.sectionPressed();
+    const bool section = layout.family == KeyboardFamily::iso || flow.sectionPressed();
     const auto emphasised = marked(flow);
     QList<GoodKey> keys;
     for (const TriggerSpec& spec : TriggerShortlist::ranked(keyboard, flow.f18Detected(), section)) {
-        keys.append({spec, spec.keyName(keyboard), spec.instruction(keyboard), modeVerb(spec.mode),
+        keys.append({spec, spec.keyName(keyboard, layout), spec.instruction(keyboard, layout), modeVerb(spec.mode),
                      spec.sameKey(emphasised)});
     }
     return keys;
@@ -41,6 +43,18 @@ QList<ShortcutIllustration::GoodKey> ShortcutIllustration::goodKeys(const SetupF
 QString ShortcutIllustration::cardTitle()
 {
     return QStringLiteral("Good keys on this keyboard");
+}
+
+QString ShortcutIllustration::accessibilityLabel(const SetupFlow& flow) const
+{
+    QStringList keys;
+    for (const GoodKey& key : goodKeys(flow))
+        keys.append(key.label);
+    QString label = SetupCopy::capitalised(shownLine(flow)) + QStringLiteral(".");
+    if (!keys.isEmpty())
+        label += QStringLiteral(" ") + cardTitle() + QStringLiteral(": ") + keys.join(QStringLiteral(", "))
+            + QStringLiteral(".");
+    return label;
 }
 
 } // namespace mendra

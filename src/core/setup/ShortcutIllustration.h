@@ -18,7 +18,8 @@ struct ShortcutIllustration {
     std::optional<TriggerSpec> current;
     KeyboardKind keyboard = KeyboardKind::other;
     TapTrigger stored = TapTrigger::key;
-    KeyboardFamily layout = KeyboardFamily::ansi;
+    // The family chooses whether the section key is suggested; the layout names it.
+    KeyboardLayout layout;
 
     // The big cap goes out this long after a press, and a playing picture looks this often.
     static constexpr double tick = 0.1;
@@ -48,6 +49,8 @@ struct ShortcutIllustration {
     QList<GoodKey> goodKeys(const SetupFlow& flow) const;
 
     static QString cardTitle();
+    // What a screen reader reads for the whole picture: the instruction, then the good keys.
+    QString accessibilityLabel(const SetupFlow& flow) const;
 };
 
 } // namespace mendra

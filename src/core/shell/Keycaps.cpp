@@ -78,7 +78,7 @@ QString shortcutText(const HotkeyCombo& shortcut, KeyboardKind keyboard)
 namespace mendra::TriggerCaps {
 
 Caps forTrigger(TapTrigger tap, const std::optional<HotkeyCombo>& shortcut, const TriggerSpec& stored,
-                KeyboardFamily layout, KeyboardKind keyboard)
+                const KeyboardLayout& layout, KeyboardKind keyboard)
 {
     const auto twice = [keyboard](int bit) {
         const QString cap = Keycaps::caps(HotkeyCombo{HotkeyCombo::gKeyCode, bit}, keyboard).front();
@@ -86,8 +86,7 @@ Caps forTrigger(TapTrigger tap, const std::optional<HotkeyCombo>& shortcut, cons
     };
     switch (tap) {
     case TapTrigger::section:
-        return {{layout == KeyboardFamily::iso ? QStringLiteral("\u00A7") : QStringLiteral("`")},
-                TapTrigger(TapTrigger::section).label(layout, keyboard)};
+        return {{layout.sectionName}, TapTrigger(TapTrigger::section).label(layout, keyboard)};
     case TapTrigger::option:
     case TapTrigger::command: {
         // "Tap Option twice" on an Apple keyboard, "Tap Alt twice" on any other.
@@ -100,7 +99,7 @@ Caps forTrigger(TapTrigger tap, const std::optional<HotkeyCombo>& shortcut, cons
         return {Keycaps::caps(shortcut, keyboard),
                 shortcut ? Keycaps::shortcutText(*shortcut, keyboard) : QStringLiteral("No shortcut")};
     case TapTrigger::key:
-        return {{stored.keyName(keyboard)}, stored.instruction(keyboard)};
+        return {{stored.keyName(keyboard, layout)}, stored.instruction(keyboard, layout)};
     }
     return {};
 }

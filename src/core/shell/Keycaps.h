@@ -48,6 +48,6 @@ struct Caps {
 
 // `stored` is the stored key trigger, used by the `key` choice; `shortcut` the fix shortcut, used by `off`.
 Caps forTrigger(TapTrigger tap, const std::optional<HotkeyCombo>& shortcut, const TriggerSpec& stored,
-                KeyboardFamily layout, KeyboardKind keyboard);
+                const KeyboardLayout& layout, KeyboardKind keyboard);
 
 } // namespace mendra::TriggerCaps

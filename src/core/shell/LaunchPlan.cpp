@@ -2,12 +2,12 @@
 
 namespace mendra {
 
-LaunchPlan LaunchPlan::after(const SetupFacts& facts, bool onboarded, bool noOnboarding)
+LaunchPlan LaunchPlan::after(const SetupFacts& facts, bool onboarded, bool noOnboarding, bool ejectHint)
 {
     if (!facts.installed)
         return {false, true};
     const bool settled = onboarded && facts.trusted && facts.tapWorks;
-    return {true, !(settled || noOnboarding)};
+    return {true, !noOnboarding && (!settled || ejectHint)};
 }
 
 } // namespace mendra

@@ -4,6 +4,7 @@
 #include "install/InstallLocation.h"
 #include "install/LaunchAtLogin.h"
 
+#include <QDir>
 #include <QPromise>
 
 namespace mendra {
@@ -80,10 +81,37 @@ void RunningCopy::ensureLoginItem()
 {
     if (LaunchAtLogin::ensure(loginItem_, defaults_, InstallLocation::classify(appPath_, places_)))
         log_.log(QStringLiteral("launch at login: registered (switch on, item was missing)"));
-    const bool enabled = loginItem_.status() == LoginItemStatus::enabled;
     log_.log(QStringLiteral("launch at login: wanted=%1 status=%2")
-                 .arg(logBool(LaunchAtLogin::wanted(defaults_)),
-                      enabled ? QStringLiteral("enabled") : QStringLiteral("notRegistered")));
+                 .arg(logBool(LaunchAtLogin::wanted(defaults_)), loginItemStatusName(loginItem_.status())));
+}
+
+bool RunningCopy::ejectHintDue()
+{
+    if (ejectHint_)
+        return *ejectHint_;
+    bool due = defaults_.boolValue(MendraSettings::ejectHintKey);
+    if (const auto volume = defaults_.string(MendraSettings::ejectVolumeKey)) {
+        const QString planned = QDir::cleanPath(*volume);
+        for (const QString& mount : places_.mediaMounts) {
+            if (QDir::cleanPath(mount) != planned)
+                continue;
+            log_.error(QStringLiteral("move: %1 was to be ejected but is still there; the user is told")
+                           .arg(InstallLocation::loggable(planned, places_)));
+            due = true;
+            break;
+        }
+    }
+    defaults_.remove(MendraSettings::ejectHintKey);
+    defaults_.remove(MendraSettings::ejectVolumeKey);
+    ejectHint_ = due;
+    return due;
+}
+
+bool RunningCopy::takeEjectHint()
+{
+    const bool due = ejectHintDue();
+    ejectHint_ = false;
+    return due;
 }
 
 RunningCopy::Site RunningCopy::site() const

@@ -48,6 +48,12 @@ public:
     Site site() const;
     // The running build's identity; nothing when it cannot be read. Waits for a read under way.
     const std::optional<QString>& buildIdentity();
+    // Whether setup should tell the user to eject the medium this copy was installed from: the installer said
+    // nothing would eject it, or the medium it planned to eject is still mounted now (no gio, a busy medium).
+    // The installer's word is read once, at the first call, and removed from the preferences.
+    bool ejectHintDue();
+    // The same, given once: the first setup shows it, later ones have none.
+    bool takeEjectHint();
 
 private:
     QFuture<std::optional<QString>> readIdentity();
@@ -62,6 +68,7 @@ private:
     QThreadPool reader_;
     std::optional<QFuture<std::optional<QString>>> reading_;
     QObject context_; // where a finished read is taken in; its going cancels that
+    std::optional<bool> ejectHint_;
     LoginItemService& loginItem_;
     PreferenceStore& defaults_;
     Logger log_;

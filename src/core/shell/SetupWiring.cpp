@@ -30,11 +30,8 @@ void SetupWiring::build()
     RunningCopy& copy = *services_.copy;
     const SetupFacts facts = copy.setupFacts();
 
-    // The running build is read only where a grant to another build could explain a missing one.
-    const std::optional<QString> lastTrusted = defaults.string(MendraSettings::trustedBuildKey);
-    const std::optional<QString> thisBuild =
-        !facts.trusted && lastTrusted ? copy.buildIdentity() : std::optional<QString>();
-    const bool staleByBuild = thisBuild && SetupFlow::staleGrantLikelyFor(lastTrusted, *thisBuild, facts.trusted);
+    // Accessibility is the desktop's switch for the whole session, not a grant to one build: a new build is no
+    // sign that the switch needs flicking. Only the copy that asked for it is still compared.
     const bool staleByPath =
         SetupFlow::grantForOtherCopyLikely(defaults.string(MendraSettings::promptedPathKey), copy.appPath(),
                                            facts.trusted, &InstallLocation::normalised);
@@ -42,16 +39,15 @@ void SetupWiring::build()
         defaults.boolValue(MendraSettings::onboardedKey) ? std::optional(SetupStep::done) : SetupFlow::savedStep(defaults);
 
     const SetupModel::Clock clock = services_.clock ? services_.clock : SetupModel::steadyClock();
-    SetupFlow flow(facts, resume, clock(), staleByBuild || staleByPath, services_.keyboard());
+    SetupFlow flow(facts, resume, clock(), staleByPath, services_.keyboard());
     RunningCopy* measured = &copy;
     auto model = std::make_unique<SetupModel>(std::move(flow), TrySample::offered(services_.preferredLanguages),
                                               [measured] { return measured->setupFacts(); }, clock);
     if (services_.schedule)
         model->schedule = services_.schedule;
     model->defaults = &defaults;
-    // Shown once: the installer sets it before it hands over to the moved copy.
-    model->setEjectHint(defaults.boolValue(MendraSettings::ejectHintKey));
-    defaults.remove(MendraSettings::ejectHintKey);
+    // Shown once, on the first step this copy's first setup shows.
+    model->setEjectHint(copy.takeEjectHint());
     model->flow().save(defaults);
 
     SetupModel* raw = model.get();
@@ -60,6 +56,7 @@ void SetupWiring::build()
     model->measureMenuBar = services_.menuBarIconHidden;
     model->setMenuBarIconHidden(services_.menuBarIconHidden().value_or(false));
     model->measurePrograms = services_.programsToRestart;
+    model->accessibilitySwitch = DesktopAccessibility::place(services_.currentDesktop);
     if (SetupCopy::showsRestartAppsNote(model->flow().current()))
         model->setProgramsToRestart(services_.programsToRestart());
 

@@ -39,6 +39,8 @@ public:
         std::function<std::optional<bool>()> menuBarIconHidden;
         // The programs open now that must be restarted to be read.
         std::function<QStringList()> programsToRestart;
+        // The session's desktop, as XDG_CURRENT_DESKTOP names it: where accessibility can be switched on.
+        QString currentDesktop;
         std::function<void()> showHome;
         // The setup window over `model`; `closed` runs when the user closes it.
         std::function<std::unique_ptr<ShellWindow>(SetupModel& model, std::function<void()> closed)> makeWindow;

@@ -44,6 +44,8 @@ public:
     virtual void recordTrustedBuild(const SetupFacts& facts) = 0;
     virtual void ensureLoginItem() = 0;
     virtual LaunchSite launchSite() = 0;
+    // Setup has the eject hint to show (RunningCopy::ejectHintDue).
+    virtual bool ejectHintDue() = 0;
 
     // Given once at launch, before any window shows.
     virtual void setTriggers(Triggers triggers) = 0;

@@ -26,12 +26,20 @@ const QString changeIt = QStringLiteral(" Change it...");
 // The date moves the week and the streak on.
 constexpr double minuteSeconds = 60;
 
-StatusMenuEntry item(const QString& title, A action, const QString& shortcut = {})
+StatusMenuEntry item(const QString& title, A action)
 {
     StatusMenuEntry entry;
     entry.title = title;
     entry.action = action;
-    entry.shortcut = shortcut;
+    return entry;
+}
+
+// A row with a key that acts while the menu is open.
+StatusMenuEntry keyed(const QString& title, A action, const QString& key)
+{
+    StatusMenuEntry entry = item(title, action);
+    entry.shortcut = key;
+    entry.menuKey = true;
     return entry;
 }
 
@@ -76,13 +84,13 @@ QList<StatusMenuEntry> layout()
     rows[StatusMenu::keyProblem].enabled = false;
     rows[StatusMenu::shortcutProblem] = hidden(A::showSettings);
     rows[StatusMenu::thirdSeparator] = StatusMenuEntry::separator();
-    rows[StatusMenu::settings] = item(QStringLiteral("Settings..."), A::showSettings, QStringLiteral("Ctrl+,"));
+    rows[StatusMenu::settings] = keyed(QStringLiteral("Settings..."), A::showSettings, QStringLiteral("Ctrl+,"));
     rows[StatusMenu::loginProblem] = hidden(A::openLoginItems);
     rows[StatusMenu::login] = item(LaunchAtLogin::toggleLabel(), A::toggleLogin);
     rows[StatusMenu::login].checkable = true;
     rows[StatusMenu::accessibility] = item(QStringLiteral("Accessibility Permission..."), A::showOnboarding);
     rows[StatusMenu::fourthSeparator] = StatusMenuEntry::separator();
-    rows[StatusMenu::quit] = item(QStringLiteral("Quit ") + Brand::name, A::quit, QStringLiteral("Ctrl+Q"));
+    rows[StatusMenu::quit] = keyed(QStringLiteral("Quit ") + Brand::name, A::quit, QStringLiteral("Ctrl+Q"));
     return rows;
 }
 
@@ -167,9 +175,9 @@ QList<StatusMenuEntry> StatusMenu::rows() const
         if (choice.kind == StatusMenuEntry::Kind::item)
             choice.checked = choice.represented == chosen.rawValue();
 
-    // 2. Launch at login, and the line of a change that failed.
-    rows[login].checked = LaunchAtLogin::wanted(defaults);
-    showLine(rows[loginProblem], LaunchAtLogin::problem(defaults));
+    // 2. Launch at login, and the line of a change that failed or of the desktop that switched it off.
+    rows[login].checked = LaunchAtLogin::isOn(*services_.loginItem, defaults);
+    showLine(rows[loginProblem], LaunchAtLogin::problem(*services_.loginItem, defaults));
 
     // 3. Pause or resume.
     if (MendraSettings::isPaused(defaults))
@@ -280,7 +288,8 @@ void StatusMenu::pickLanguage(const QString& code)
 void StatusMenu::toggleLogin()
 {
     PreferenceStore& defaults = *services_.defaults;
-    if (const auto failure = LaunchAtLogin::set(!LaunchAtLogin::wanted(defaults), *services_.loginItem, defaults))
+    LoginItemService& loginItem = *services_.loginItem;
+    if (const auto failure = LaunchAtLogin::set(!LaunchAtLogin::isOn(loginItem, defaults), loginItem, defaults))
         log_.error(QStringLiteral("launch at login: ") + *failure);
     refresh();
 }

@@ -12,7 +12,7 @@ bool StatusMenuEntry::sameShape(const StatusMenuEntry& other) const
 bool StatusMenuEntry::operator==(const StatusMenuEntry& o) const
 {
     return kind == o.kind && title == o.title && action == o.action && represented == o.represented
-        && shortcut == o.shortcut && visible == o.visible && enabled == o.enabled && checkable == o.checkable
+        && shortcut == o.shortcut && menuKey == o.menuKey && visible == o.visible && enabled == o.enabled && checkable == o.checkable
         && checked == o.checked && children == o.children;
 }
 

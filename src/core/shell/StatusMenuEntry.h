@@ -28,7 +28,10 @@ struct StatusMenuEntry {
     QString title;
     StatusMenuAction action = StatusMenuAction::none;
     QString represented;  // the row's value for its action (a language code)
-    QString shortcut;     // the key shown beside the title, in Qt's portable form ("Ctrl+Q"); nothing listens for it
+    QString shortcut;     // the key shown beside the title, in Qt's portable form ("Ctrl+Q")
+    // The key acts only while the program's own menu is open (Ctrl+, and Ctrl+Q), not everywhere as the fix
+    // shortcut does; a menu the desktop draws for the program does not show it.
+    bool menuKey = false;
     bool visible = true;
     bool enabled = true;
     bool checkable = false;

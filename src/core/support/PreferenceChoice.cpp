@@ -40,6 +40,17 @@ void PreferenceChoice::choose(int index)
     reread();
 }
 
+void PreferenceChoice::setLabels(const QStringList& labels)
+{
+    if (labels.size() != items_.size() || labels == this->labels())
+        return;
+    for (qsizetype i = 0; i < items_.size(); ++i)
+        items_[i].label = labels[i];
+    emit labelsChanged();
+    // The chosen item's label is new too.
+    emit currentIndexChanged();
+}
+
 int PreferenceChoice::read() const
 {
     const QString value = defaults_.string(key_).value_or(defaultValue_);

@@ -15,7 +15,7 @@ namespace mendra {
 class PreferenceChoice final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString label READ label CONSTANT)
-    Q_PROPERTY(QStringList labels READ labels CONSTANT)
+    Q_PROPERTY(QStringList labels READ labels NOTIFY labelsChanged)
     Q_PROPERTY(int dividerAfter READ dividerAfter CONSTANT)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(QString currentLabel READ currentLabel NOTIFY currentIndexChanged)
@@ -41,9 +41,12 @@ public:
 
     // Stores the item's value; an index outside the items does nothing.
     Q_INVOKABLE void choose(int index);
+    // New words for the same items, one per item in order (a key named anew); any other count changes nothing.
+    void setLabels(const QStringList& labels);
 
 signals:
     void currentIndexChanged();
+    void labelsChanged();
 
 private:
     int read() const;

@@ -72,9 +72,14 @@ QString sectionKeyName(KeyboardFamily family)
     return family == KeyboardFamily::iso ? QStringLiteral("\u00A7") : QStringLiteral("`");
 }
 
-namespace {
+KeyboardLayout::KeyboardLayout(KeyboardFamily family) : family(family), sectionName(sectionKeyName(family)) {}
 
-const QString sectionSign = QStringLiteral("\u00A7");
+KeyboardLayout::KeyboardLayout(KeyboardFamily family, const std::optional<QString>& typed)
+    : family(family), sectionName(KeyNames::display(sectionKeyCode(family), typed, sectionKeyName(family)))
+{
+}
+
+namespace {
 
 // The modifier keys that carry an Apple glyph, and what each keyboard kind calls them.
 struct NamedModifier {
@@ -155,10 +160,10 @@ bool TriggerSpec::sameKey(const std::optional<TriggerSpec>& other) const
     return *this == *other || (isSection() && other->isSection());
 }
 
-QString TriggerSpec::keyName(KeyboardKind kind) const
+QString TriggerSpec::keyName(KeyboardKind kind, const KeyboardLayout& layout) const
 {
     if (isSection())
-        return sectionSign;
+        return layout.sectionName;
     if (const auto* key = namedModifier(code))
         return kind == KeyboardKind::apple ? str(key->side) + u' ' + str(key->glyph) : str(key->pcName);
     if (kind == KeyboardKind::other)
@@ -167,20 +172,20 @@ QString TriggerSpec::keyName(KeyboardKind kind) const
     return plainKeyName(code);
 }
 
-QString TriggerSpec::keyWords(KeyboardKind kind) const
+QString TriggerSpec::keyWords(KeyboardKind kind, const KeyboardLayout& layout) const
 {
     if (kind == KeyboardKind::apple)
         if (const auto* key = namedModifier(code))
             return str(key->side) + u' ' + str(key->appleWord);
-    return keyName(kind);
+    return keyName(kind, layout);
 }
 
-QString TriggerSpec::keySpoken(KeyboardKind kind) const
+QString TriggerSpec::keySpoken(KeyboardKind kind, const KeyboardLayout& layout) const
 {
     if (kind == KeyboardKind::apple)
         if (const auto* key = namedModifier(code))
-            return keyWords(kind) + QStringLiteral(" (") + str(key->glyph) + u')';
-    return keyName(kind);
+            return keyWords(kind, layout) + QStringLiteral(" (") + str(key->glyph) + u')';
+    return keyName(kind, layout);
 }
 
 QString modeVerb(TriggerMode mode)
@@ -196,9 +201,9 @@ QString modeVerb(TriggerMode mode)
     return {};
 }
 
-QString TriggerSpec::instruction(KeyboardKind kind) const
+QString TriggerSpec::instruction(KeyboardKind kind, const KeyboardLayout& layout) const
 {
-    return modeWord(mode) + keySpoken(kind);
+    return modeWord(mode) + keySpoken(kind, layout);
 }
 
 size_t qHash(const TriggerSpec& spec, size_t seed) noexcept

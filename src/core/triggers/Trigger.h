@@ -35,6 +35,21 @@ enum class KeyboardFamily { ansi, iso, jis };
 quint16 sectionKeyCode(KeyboardFamily family);
 QString sectionKeyName(KeyboardFamily family);
 
+// The keyboard's layout as key names need it: its family, and the name of the section key (the key left of 1),
+// which is what the active layout types on that key ("`" on a US layout, "^" on a German one, "§" on a Swiss
+// one). From the family alone, the key is named as the family's boards print it.
+struct KeyboardLayout {
+    KeyboardLayout(KeyboardFamily family = KeyboardFamily::ansi); // NOLINT: a family is a layout named as printed
+    // `typed`: what the active layout types on the section key; nothing, or no printable text, names the key as
+    // the family's boards print it.
+    KeyboardLayout(KeyboardFamily family, const std::optional<QString>& typed);
+
+    KeyboardFamily family;
+    QString sectionName;
+
+    bool operator==(const KeyboardLayout&) const = default;
+};
+
 // The modifier whose double tap fires the fix. Stored as "option", "command".
 enum class TapModifier { option, command };
 
@@ -148,14 +163,15 @@ struct TriggerSpec {
     // Absent never matches; otherwise equal specs, or two section presses.
     bool sameKey(const std::optional<TriggerSpec>& other) const;
 
-    // The key as shown on a keycap or in a sentence.
-    QString keyName(KeyboardKind kind) const;
+    // The key as shown on a keycap or in a sentence. A section press is named by `layout`; without one, "§", as
+    // Apple prints it.
+    QString keyName(KeyboardKind kind, const KeyboardLayout& layout = KeyboardFamily::iso) const;
     // Apple modifier keys spelled out ("right Option") on an Apple keyboard, else the key name.
-    QString keyWords(KeyboardKind kind) const;
+    QString keyWords(KeyboardKind kind, const KeyboardLayout& layout = KeyboardFamily::iso) const;
     // As keyWords, with the glyph in brackets after the Apple modifier keys: "right Option (⌥)".
-    QString keySpoken(KeyboardKind kind) const;
+    QString keySpoken(KeyboardKind kind, const KeyboardLayout& layout = KeyboardFamily::iso) const;
     // The action phrase shown to the user: "tap right Option (⌥)", "double-tap right Ctrl", "press §".
-    QString instruction(KeyboardKind kind) const;
+    QString instruction(KeyboardKind kind, const KeyboardLayout& layout = KeyboardFamily::iso) const;
 };
 
 size_t qHash(const TriggerSpec& spec, size_t seed = 0) noexcept;

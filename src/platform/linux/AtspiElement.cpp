@@ -451,6 +451,22 @@ std::optional<QVariantMap> AtspiElement::attributes() const
 
 std::optional<QList<AtspiElement>> AtspiElement::children() const
 {
+    const std::optional<qint64> count = childCount();
+    if (!count)
+        return std::nullopt;
+    QList<AtspiElement> result;
+    for (qint64 i = 0; i < *count; ++i) {
+        std::optional<AtspiElement> child = childAt(i);
+        if (!child)
+            return std::nullopt;
+        if (*child)
+            result.append(std::move(*child));
+    }
+    return result;
+}
+
+std::optional<qint64> AtspiElement::childCount() const
+{
     if (!accessible_)
         return std::nullopt;
     forget(accessible_.get(), ATSPI_CACHE_CHILDREN);
@@ -458,15 +474,25 @@ std::optional<QList<AtspiElement>> AtspiElement::children() const
     const gint count = atspi_accessible_get_child_count(accessible_.get(), error.out());
     if (error.isSet() || count < 0)
         return std::nullopt;
-    QList<AtspiElement> result;
-    for (gint i = 0; i < count; ++i) {
-        auto child = GRef<AtspiAccessible>::adopt(atspi_accessible_get_child_at_index(accessible_.get(), i, error.out()));
-        if (error.isSet())
-            return std::nullopt;
-        if (child)
-            result.append(AtspiElement(std::move(child)));
-    }
-    return result;
+    return count;
+}
+
+AtspiElement AtspiElement::child(qint64 index) const
+{
+    return childAt(index).value_or(AtspiElement());
+}
+
+std::optional<AtspiElement> AtspiElement::childAt(qint64 index) const
+{
+    if (!accessible_ || index < 0 || index > G_MAXINT)
+        return std::nullopt;
+    forget(accessible_.get(), ATSPI_CACHE_CHILDREN);
+    GErrorSlot error;
+    auto child = GRef<AtspiAccessible>::adopt(atspi_accessible_get_child_at_index(accessible_.get(), gint(index),
+                                                                                  error.out()));
+    if (error.isSet())
+        return std::nullopt;
+    return AtspiElement(std::move(child));
 }
 
 std::optional<QList<AtspiElement>> AtspiElement::focusedDescendants() const

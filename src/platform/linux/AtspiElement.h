@@ -76,6 +76,10 @@ public:
     // The object attributes ("placeholder-text", "id", "class", "xml-roles", ...).
     std::optional<QVariantMap> attributes() const;
     std::optional<QList<AtspiElement>> children() const;
+    // The number of children, and one child by its index: a call each, for a node whose children are too many to
+    // read all of them.
+    std::optional<qint64> childCount() const;
+    AtspiElement child(qint64 index) const;
     // The nodes under this one that carry FOCUSED, in the tree's order, asked in one call of the Collection
     // interface; nothing when the toolkit does not offer that interface (Qt, GTK 4) or the call fails.
     std::optional<QList<AtspiElement>> focusedDescendants() const;
@@ -156,6 +160,8 @@ public:
     bool replace(TextOffsets::UnitRange range, const QString& text) const;
 
 private:
+    // The child at `index`: an empty element where there is none, nothing when the call failed.
+    std::optional<AtspiElement> childAt(qint64 index) const;
     std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
     TextState askTextState(std::optional<Lead> lead, int parts) const;
 

@@ -344,19 +344,23 @@ std::shared_ptr<ProbeNode> AtspiProbeNode::parent()
     return std::make_shared<AtspiProbeNode>(connection_, std::move(above));
 }
 
-std::optional<ProbeNode::Children> AtspiProbeNode::children()
+std::optional<qint64> AtspiProbeNode::childCount()
 {
     if (!usable())
         return std::nullopt;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto elements = element_.children();
-    if (!elements)
-        return std::nullopt;
-    Children nodes;
-    nodes.reserve(size_t(elements->size()));
-    for (const AtspiElement& child : *elements)
-        nodes.push_back(std::make_shared<AtspiProbeNode>(connection_, child));
-    return nodes;
+    return element_.childCount();
+}
+
+std::shared_ptr<ProbeNode> AtspiProbeNode::child(qint64 index)
+{
+    if (!usable())
+        return nullptr;
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    AtspiElement below = element_.child(index);
+    if (!below)
+        return nullptr;
+    return std::make_shared<AtspiProbeNode>(connection_, std::move(below));
 }
 
 } // namespace mendra

@@ -34,7 +34,8 @@ public:
     std::optional<bool> isSettable(const QString& attribute) override;
     // Nothing above the application's own root: the desktop that holds every application is not its parent.
     std::shared_ptr<ProbeNode> parent() override;
-    std::optional<Children> children() override;
+    std::optional<qint64> childCount() override;
+    std::shared_ptr<ProbeNode> child(qint64 index) override;
 
     // The role table: the role name of an AT-SPI role, with its states for the roles whose kind they decide (a
     // text box is one line or several; a web section that is editable and focusable is a text box). Every

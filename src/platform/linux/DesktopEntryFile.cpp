@@ -2,25 +2,13 @@
 
 #include "InstallFiles.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace mendra::DesktopEntryFile {
 
 std::optional<QString> write(const QString& path, const QString& text)
 {
-    const QString folder = QFileInfo(path).path();
-    if (const auto error = InstallFiles::makeFolder(folder))
-        return QStringLiteral("could not create %1: %2").arg(folder, *error);
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                | QFileDevice::ReadOther)
-        || !file.commit())
-        return QStringLiteral("could not write %1: %2").arg(path, file.errorString());
-    return std::nullopt;
+    return InstallFiles::writeShared(path, text.toUtf8());
 }
 
 QString applicationsFolder()

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QUuid>
 
 #include <cerrno>
@@ -197,35 +199,50 @@ std::optional<QString> makeFolder(const QString& folder)
     return std::nullopt;
 }
 
-std::optional<QString> putInPlace(const QString& staging, const QString& destination)
+std::optional<QString> writeShared(const QString& path, const QByteArray& bytes)
+{
+    const QString folder = QFileInfo(path).path();
+    if (const auto error = makeFolder(folder))
+        return QStringLiteral("could not create %1: %2").arg(folder, *error);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                | QFileDevice::ReadOther)
+        || !file.commit())
+        return QStringLiteral("could not write %1: %2").arg(path, file.errorString());
+    return std::nullopt;
+}
+
+Placement putInPlace(const QString& staging, const QString& destination)
 {
     const QByteArray from = native(staging);
     const QByteArray to = native(destination);
+    const auto failed = [](int error) { return Placement{errorText(error), {}}; };
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return std::nullopt;
+        return {};
     if (errno == EINVAL) {
         // A file system without these flags.
         struct stat st {};
         if (::lstat(to.constData(), &st) != 0 && errno == ENOENT)
-            return ::rename(from.constData(), to.constData()) == 0 ? std::nullopt : std::optional(errorText(errno));
+            return ::rename(from.constData(), to.constData()) == 0 ? Placement{} : failed(errno);
     } else if (errno != EEXIST && errno != ENOTEMPTY) {
-        return errorText(errno);
+        return failed(errno);
     }
-    // Something is there: swap it with the staging copy in one step, then remove it.
+    // Something is there: swap it with the staging copy in one step.
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
-        return removeTree(staging);
+        return {std::nullopt, staging};
     if (errno != EINVAL)
-        return errorText(errno);
+        return failed(errno);
     // A file system without the exchange: the old copy goes aside first and comes back when the new one fails.
     const QString aside = destination + QStringLiteral(".old-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (::rename(to.constData(), native(aside).constData()) != 0)
-        return errorText(errno);
+        return failed(errno);
     if (::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
         ::rename(native(aside).constData(), to.constData());
-        return errorText(error);
+        return failed(error);
     }
-    return removeTree(aside);
+    return {std::nullopt, aside};
 }
 
 } // namespace mendra::InstallFiles

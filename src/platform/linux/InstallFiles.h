@@ -22,15 +22,26 @@ std::optional<QString> copyTree(const QString& source, const QString& destinatio
 // attributes has none to remove.
 std::optional<QString> clearDownloadOrigin(const QString& root);
 
-// Puts the folder `staging` in place of `destination`: exchanged with what is there (removed afterwards), or
-// moved there when nothing is.
-std::optional<QString> putInPlace(const QString& staging, const QString& destination);
+// Where putInPlace() left things: a failure (nothing changed), or the copy in place and, when something was
+// there before, where that now lies for the caller to remove.
+struct Placement {
+    std::optional<QString> failure;
+    QString replaced; // empty when nothing was there
+};
+
+// Puts the folder `staging` in place of `destination`: moved there when nothing is there, else exchanged with
+// what is there in one step (what was there is then at `staging`; on a file system without the exchange, it is
+// moved aside beside the destination first, and back when the new copy cannot take its place).
+Placement putInPlace(const QString& staging, const QString& destination);
 
 // Removes `path` with everything below it; nothing to do when it does not exist.
 std::optional<QString> removeTree(const QString& path);
 
 // Creates `folder` and its missing parents.
 std::optional<QString> makeFolder(const QString& folder);
+
+// Writes `bytes` to the file `path` in one step (readable by all, writable by the user), creating its folder.
+std::optional<QString> writeShared(const QString& path, const QByteArray& bytes);
 
 // The text of errno `error`.
 QString errorText(int error);

@@ -1,6 +1,7 @@
 #include "LinuxInstallMover.h"
 
 #include "DesktopEntryFile.h"
+#include "DesktopIcon.h"
 #include "InstallFiles.h"
 #include "SystemInstallPlaces.h"
 
@@ -39,6 +40,8 @@ LinuxInstallMover::LinuxInstallMover(Setup setup, PreferenceStore& defaults, Log
         setup_.pid = QCoreApplication::applicationPid();
     if (setup_.applicationsEntries.isEmpty())
         setup_.applicationsEntries = DesktopEntryFile::applicationsFolder();
+    if (setup_.icons.isEmpty())
+        setup_.icons = DesktopIcon::iconsFolder();
     if (!setup_.start) {
         const QString home = setup_.places.home;
         setup_.start = [home](const QString& program, const QStringList& arguments) -> std::optional<QString> {
@@ -103,8 +106,13 @@ std::optional<QString> LinuxInstallMover::copyVerified(const QString& destinatio
         return failed(*error);
     if (const auto error = InstallFiles::clearDownloadOrigin(staging))
         return failed(QStringLiteral("could not clear the download origin (%1)").arg(*error));
-    if (const auto error = InstallFiles::putInPlace(staging, destination))
-        return failed(QStringLiteral("cannot put the copy in place: ") + *error);
+    const InstallFiles::Placement placed = InstallFiles::putInPlace(staging, destination);
+    if (placed.failure)
+        return failed(QStringLiteral("cannot put the copy in place: ") + *placed.failure);
+    // The new copy is in place: an old one that will not go is only left behind.
+    if (!placed.replaced.isEmpty())
+        if (const auto error = InstallFiles::removeTree(placed.replaced))
+            log_.error(QStringLiteral("move: the copy is in place, but the one it replaced was left behind: ") + *error);
     return std::nullopt;
 }
 
@@ -123,6 +131,8 @@ void LinuxInstallMover::pointDesktopEntryAt(const QString& app) const
     const QString entry = setup_.applicationsEntries + QStringLiteral("/mendra.desktop");
     if (const auto error = DesktopEntryFile::write(entry, DesktopEntry::handlerEntry(AppLayout::programIn(app))))
         log_.error(QStringLiteral("move: could not point the desktop entry at the copy: ") + *error);
+    if (const auto error = DesktopIcon::install(app, setup_.icons))
+        log_.error(QStringLiteral("move: could not install the icon: ") + *error);
 }
 
 bool LinuxInstallMover::relaunch(const QString& app, const EjectPlan& eject)
@@ -180,6 +190,11 @@ std::optional<QString> LinuxInstallMover::moveAndRelaunch()
                     log_.error(QStringLiteral("move: could not trash the original: ") + original.errorString());
             }
             defaults_.setBool(MendraSettings::ejectHintKey, MoveGuard::tellUserToEject(location, plan));
+            // The moved copy looks whether the medium went: gio may be missing, or the medium busy.
+            if (plan.volume)
+                defaults_.setString(MendraSettings::ejectVolumeKey, *plan.volume);
+            else
+                defaults_.remove(MendraSettings::ejectVolumeKey);
             pointDesktopEntryAt(destination);
             if (relaunch(destination, plan))
                 return std::nullopt;

@@ -19,7 +19,8 @@ namespace mendra {
 // this program already there is replaced when older, opened when the same or newer, and left alone when it
 // does not verify or its version cannot be read. A copy started from the download folder goes to the Trash
 // afterwards; one started from removable or read-only media has that medium ejected by the helper. The desktop
-// entry that handles mendra:// URLs is pointed at the installed copy. The helper is /bin/sh in a session of its
+// entry that handles mendra:// URLs (and lists the program in the applications menu) is pointed at the installed
+// copy, and the copy's icon installed where the desktop's icon theme finds it. The helper is /bin/sh in a session of its
 // own: it waits for this process to end, then opens the installed program.
 class LinuxInstallMover final : public InstallMover {
 public:
@@ -28,6 +29,7 @@ public:
         InstallPlaces places;
         qint64 pid = 0;                 // the process the helper waits for; 0: this one
         QString applicationsEntries;    // where desktop entries go; empty: $XDG_DATA_HOME/applications
+        QString icons;                  // where icon themes go; empty: $XDG_DATA_HOME/icons
         // Starts a detached process; the description of the failure, nothing when it started. Default: a
         // detached QProcess (its own session).
         std::function<std::optional<QString>(const QString& program, const QStringList& arguments)> start;
@@ -56,8 +58,10 @@ private:
     // Why the copy at `appDir` is not this program's code; nothing when it is.
     std::optional<QString> verifySameCode(const QString& appDir) const;
     // Copies the running program to `destination` through a verified staging copy; leaves nothing behind but
-    // the destination's folder when it fails.
+    // the destination's folder when it fails. Once the copy is in place it has worked: a copy it replaced that
+    // cannot be removed is logged and left behind.
     std::optional<QString> copyVerified(const QString& destination) const;
+    // Points the desktop entry at `app` and installs its icon; a failure is only logged.
     void pointDesktopEntryAt(const QString& app) const;
 
     Setup setup_;

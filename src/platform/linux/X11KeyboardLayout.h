@@ -21,6 +21,15 @@ KeyboardFamily family(const X11Display& display);
 // Opens a connection of its own; ANSI without a display.
 KeyboardFamily currentFamily();
 
+// What the active layout (the locked group) types on the section key, the key left of 1, without modifiers: a
+// character, or a dead key's accent ("^" for the dead circumflex of a German layout). Nothing when the key types
+// no printable text there or the keymap cannot be read.
+std::optional<QString> sectionKeyText(const X11Display& display);
+// The family, with the section key named as the active layout types it.
+KeyboardLayout layout(const X11Display& display);
+// The text a keysym types, by itself: its character, a dead key's spacing accent; nothing for keys without one.
+std::optional<QString> keysymText(unsigned long keysym);
+
 // Apple's keyboards: the session's keyboard model is one of Apple's ("macintosh", "applealu_ansi", ...), or the
 // keyboard a key came from is named for Apple. Every other keyboard is a PC keyboard.
 KeyboardKind kindOfModel(const QString& model);

@@ -25,6 +25,7 @@ Rectangle {
             color: BrandPalette.inkSoft
         }
         TriggerCaps {
+            objectName: "tryItCaps"
             tap: root.card.tap
             shortcut: root.model.shortcut
             size: "small"

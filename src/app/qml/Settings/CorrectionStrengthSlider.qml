@@ -32,6 +32,10 @@ Column {
         snapMode: T.Slider.SnapAlways
         value: root.level.position
         onMoved: root.level.slideTo(slider.value)
+        // Tab reaches the slider; the arrows, Page Up, Page Down, Home and End go from level to level.
+        Keys.onPressed: (event) => { event.accepted = root.level.key(event.key) }
+        // The toolkit's bridge carries no value text: the level's title travels as the description, which screen
+        // readers read with the slider and again whenever it changes.
         Accessible.name: root.level.caption
         Accessible.description: root.level.title
 

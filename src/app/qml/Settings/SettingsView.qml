@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Mendra.Ui
 
 // The Settings window's content: one grouped form of six sections on the paper colour. Every control is bound
@@ -15,27 +14,10 @@ Rectangle {
     implicitHeight: Math.min(column.implicitHeight + 2 * root.look.margin, root.maximumHeight)
     color: BrandPalette.paper
 
-    Flickable {
+    ScrollingPage {
         id: scroller
         anchors.fill: parent
-        contentWidth: width
         contentHeight: column.implicitHeight + 2 * root.look.margin
-        boundsBehavior: Flickable.StopAtBounds
-        interactive: contentHeight > height
-        clip: true
-
-        // While the form scrolls, a thin bar at the trailing edge says how far.
-        T.ScrollIndicator.vertical: T.ScrollIndicator {
-            x: scroller.width - width - 3
-            implicitWidth: 4
-            visible: scroller.interactive
-            contentItem: Rectangle {
-                implicitWidth: 4
-                radius: 2
-                color: BrandPalette.fieldLine
-                opacity: scroller.moving ? 0.8 : 0.35
-            }
-        }
 
         Column {
             id: column

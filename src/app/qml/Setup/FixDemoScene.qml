@@ -42,6 +42,7 @@ Item {
         Eyebrow {
             text: FixScenes.eyebrow
             color: BrandPalette.inkSoft
+            Accessible.ignored: true
         }
         Column {
             width: parent.width

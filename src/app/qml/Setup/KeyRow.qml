@@ -33,6 +33,7 @@ Item {
         size: "medium"
         face: BrandPalette.paperDeep
         pressed: root.keyDown ? root.caps.length - 1 : -1
+        Accessible.ignored: true
     }
     Row {
         id: badge

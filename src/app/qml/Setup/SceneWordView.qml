@@ -2,7 +2,7 @@ import QtQuick
 import Mendra.Ui
 
 // One item of a mock text box's word flow, drawn in the look the scene gives it (FixScenes): plain, marked,
-// resolving, flipping, fixed or struck.
+// resolving, flipping, fixed or struck. Never read on its own: the picture holding it is read as one sentence.
 Item {
     id: root
 
@@ -41,6 +41,7 @@ Item {
         MarkedWord {
             text: root.word.text
             font: root.font
+            Accessible.ignored: true
         }
     }
     Component {
@@ -50,6 +51,7 @@ Item {
             to: root.word.fix
             progress: root.word.progress
             font: root.fixFont
+            Accessible.ignored: true
         }
     }
     Component {
@@ -65,6 +67,7 @@ Item {
                 font: root.font
                 opacity: root.word.typoOpacity
                 y: root.word.typoY
+                Accessible.ignored: true
             }
             FixedWord {
                 id: fix
@@ -72,6 +75,7 @@ Item {
                 font: root.fixFont
                 opacity: root.word.fixOpacity
                 y: root.word.fixY
+                Accessible.ignored: true
             }
         }
     }
@@ -80,6 +84,7 @@ Item {
         FixedWord {
             text: root.word.fix
             font: root.fixFont
+            Accessible.ignored: true
         }
     }
     Component {
@@ -88,6 +93,7 @@ Item {
             text: root.word.text
             progress: 1
             font: root.font
+            Accessible.ignored: true
         }
     }
 }

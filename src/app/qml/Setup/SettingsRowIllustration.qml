@@ -1,9 +1,9 @@
 import QtQuick
 import Mendra.Ui
 
-// The permission step's picture of the desktop's accessibility settings: the section path and the row with the
-// switch for assistive technologies. While access is missing the switch shows what to do: on, flicked off, sprung
-// on again, round after round. `highlightFix` marks the row while the step's help card says to switch it off and
+// The permission step's picture of the switch that turns accessibility on: the desktop's own under its path in
+// its settings, or the setup's own button. While access is missing the switch shows what to do: on, flicked off,
+// sprung on again, round after round. `highlightFix` marks the row while the step's help card says to switch it off and
 // on again. A picture only: nothing in it responds to the pointer.
 SheetSurface {
     id: root
@@ -12,6 +12,8 @@ SheetSurface {
     property bool highlightFix: false
     property bool animate: true
     property bool reduceMotion: false
+    // {path, title, label}: the switch shown.
+    property var texts: SetupIllustrations.settingsRowOn("")
     // Seconds since the switch was shown, to draw it at one moment; undefined to follow the clock.
     property var seconds: undefined
 
@@ -29,7 +31,7 @@ SheetSurface {
     implicitHeight: column.implicitHeight
 
     Accessible.role: Accessible.Graphic
-    Accessible.name: SetupIllustrations.settingsLabel
+    Accessible.name: root.texts.label
 
     // A new round whenever the switch starts moving again.
     onMovesChanged: {
@@ -53,7 +55,7 @@ SheetSurface {
             rightPadding: 12
             topPadding: 8
             bottomPadding: 8
-            text: SetupIllustrations.settingsPath
+            text: root.texts.path
             font.family: "Geist"
             font.pixelSize: 12
             font.weight: Font.Medium
@@ -105,7 +107,7 @@ SheetSurface {
                     anchors.left: tile.right
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    text: SetupIllustrations.settingsRowTitle
+                    text: root.texts.title
                     font.family: "Geist"
                     font.pixelSize: 13
                     font.weight: Font.Medium
@@ -118,6 +120,7 @@ SheetSurface {
                     anchors.verticalCenter: parent.verticalCenter
                     on: root.switchPosition >= 0.5
                     position: root.switchPosition
+                    Accessible.ignored: true
                 }
             }
         }

@@ -38,6 +38,8 @@ SheetSurface {
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: BrandPalette.ink
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Text {
             width: parent.width
@@ -47,6 +49,8 @@ SheetSurface {
             lineHeight: small.lineSpacing + 2
             font: small.font
             color: BrandPalette.inkSoft
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         QuietButton {
             objectName: "restartButton"

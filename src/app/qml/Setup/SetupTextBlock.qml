@@ -41,6 +41,9 @@ Column {
         lineHeight: body.lineSpacing + 4
         font: body.font
         color: BrandPalette.inkSoft
+        // Plain text is not read out by this toolkit's screen reader bridge unless it says what it is.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     Repeater {
         model: root.extras

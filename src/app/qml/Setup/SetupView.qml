@@ -5,20 +5,24 @@ import Mendra.Ui
 // extra lines, its primary button, one secondary control and the help link; on the right a picture of the step
 // on a rounded panel. Every decision and text comes from the setup model through SetupScreenModel; the view
 // only places them and sends the model its events. With `animate` false it is a still: no polling, no reaction
-// to activation, no step animation, every picture at its end.
+// to activation, no step animation, every picture at its end. Under the desktop's reduced motion the pictures
+// stand at their end and a step's text fades in without sliding.
 Rectangle {
     id: root
 
     // The setup model.
     required property QtObject model
     property bool animate: true
+    // The desktop asks for reduced motion.
+    property bool reduceMotion: false
     // "" for the stored trigger choice, else a choice in its place; likewise a key trigger ({code, mode}).
     property string tapOverride: ""
     property var specOverride: null
-    // "ansi", "iso" or "jis"; "" for the keyboard's own.
+    // "ansi", "iso" or "jis"; "" for the keyboard's own, followed as it changes.
     property string layout: ""
-    // The fix shortcut ({key, modifiers}), drawn when the trigger is off.
-    property var shortcut: null
+    // The fix shortcut ({key, modifiers}, or null for none), drawn when the trigger is off; undefined for the
+    // stored one, followed as it changes.
+    property var shortcut: undefined
     // The launch-at-login switch's model, shown on the done step.
     property QtObject login: null
 
@@ -42,7 +46,7 @@ Rectangle {
         tapOverride: root.tapOverride
         specOverride: root.specOverride
         shortcut: root.shortcut
-        Component.onCompleted: if (root.layout !== "") screen.layout = root.layout
+        layout: root.layout
 
         onStepChanged: {
             if (screen.step !== "tryIt")
@@ -51,7 +55,7 @@ Rectangle {
                 return
             leavingBlock.opacity = 1
             currentBlock.opacity = 0
-            currentBlock.x = 8
+            currentBlock.x = root.reduceMotion ? 0 : 8
             leaveAnimation.restart()
             enterAnimation.restart()
             pictureAnimation.restart()
@@ -93,6 +97,7 @@ Rectangle {
             y: 32
             current: screen.step
             animate: root.animate
+            reduceMotion: root.reduceMotion
         }
 
         // The text block sits midway between the breadcrumb and the buttons, at least 16 from each.
@@ -302,12 +307,15 @@ Rectangle {
                     caps: screen.demoCaps
                     keyLine: screen.demoKeyLine
                     animate: root.animate
+                    reduceMotion: root.reduceMotion
                 }
                 SettingsRowIllustration {
                     anchors.horizontalCenter: parent.horizontalCenter
                     granted: screen.granted
                     highlightFix: screen.highlightFix
+                    texts: screen.switchRow
                     animate: root.animate
+                    reduceMotion: root.reduceMotion
                 }
             }
         }
@@ -318,7 +326,7 @@ Rectangle {
             setup: root.model
             stored: screen.choice
             current: screen.currentSpec
-            layout: screen.layout
+            layout: root.layout
             shortcut: root.shortcut
             animate: root.animate
         }
@@ -353,8 +361,18 @@ Rectangle {
                     caps: screen.demoCaps
                     keyLine: screen.demoKeyLine
                     progress: root.animate ? undefined : 1
+                    reduceMotion: root.reduceMotion
                 }
-                MenuIllustration { anchors.horizontalCenter: parent.horizontalCenter }
+                MenuIllustration {
+                    objectName: "trayMenu"
+                    visible: screen.trayShown
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
+                AppsMenuIllustration {
+                    objectName: "appsMenu"
+                    visible: !screen.trayShown
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
             }
         }
     }

@@ -4,7 +4,7 @@ import Mendra.Ui
 // The shortcut step's picture: one large key cap of the trigger being chosen, lit for 0.6 s after each press, the
 // instruction for it, and a card of the keys that suit this keyboard, the chosen one emphasised. It follows the
 // setup model as the user presses keys; with `animate` a 0.1 s tick puts the cap out by itself, without it the
-// cap changes only with the model.
+// cap changes only with the model. Read out as one sentence: the instruction and the good keys.
 Item {
     id: root
 
@@ -14,16 +14,20 @@ Item {
     property string stored: "key"
     // The key trigger in effect when the stored choice is a key trigger: {code, mode}, or null.
     property var current: null
-    // "ansi", "iso" or "jis".
-    property string layout: "ansi"
-    // The fix shortcut ({key, modifiers}) drawn when the trigger is off.
-    property var shortcut: null
+    // "ansi", "iso" or "jis"; "" for the keyboard's own, its section key named as the active layout types it.
+    property string layout: ""
+    // The fix shortcut ({key, modifiers}, or null for none) drawn when the trigger is off; undefined for the
+    // stored one.
+    property var shortcut: undefined
     property bool animate: true
 
     property double tickNow: picture.clockNow()
 
     implicitWidth: column.implicitWidth + 2 * root.gap
     implicitHeight: column.implicitHeight + 2 * root.gap
+
+    Accessible.role: Accessible.Graphic
+    Accessible.name: picture.accessibilityLabel
 
     ShortcutPicture {
         id: picture
@@ -69,13 +73,16 @@ Item {
                 size: "large"
                 face: BrandPalette.sheet
                 pressed: picture.down ? 0 : -1
+                Accessible.ignored: true
             }
             TriggerCaps {
+                objectName: "storedCaps"
                 visible: picture.bigCap === ""
                 anchors.centerIn: parent
                 tap: root.stored
                 shortcut: root.shortcut
                 size: "large"
+                Accessible.ignored: true
             }
         }
 
@@ -109,6 +116,7 @@ Item {
                 Eyebrow {
                     text: picture.cardTitle
                     color: BrandPalette.inkSoft
+                    Accessible.ignored: true
                 }
                 Row {
                     spacing: 12
@@ -129,6 +137,7 @@ Item {
                                 label: entry.modelData.label
                                 size: "small"
                                 face: BrandPalette.paperDeep
+                                Accessible.ignored: true
                             }
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
