@@ -317,10 +317,9 @@ int Application::run()
     X11InputSourceWatch inputSources;
     if (!inputSources.isWatching())
         log.error(QStringLiteral("trigger: keyboard changes go unnoticed: %1").arg(inputSources.problem()));
-    services.registerFonts = [&engine, &fonts, &sink, &defaults, &desktop, &inputSources, keyboard] {
+    services.registerFonts = [&engine, &fonts, &sink, &defaults, &inputSources, keyboard] {
         ViewContext& views = UiEnvironment::prepare(engine, FontRegistry::resourceBundle(), fonts, *sink);
         views.setPreferences(&defaults);
-        views.setPasteboard(desktop.pasteboard.get());
         views.setKeyboard(keyboard);
         QObject::connect(&inputSources, &X11InputSourceWatch::changed, &views, &ViewContext::tellKeyboardChanged);
     };

@@ -20,9 +20,9 @@ ViewContext& prepare(QQmlEngine& engine, const std::optional<QString>& resourceF
 {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         BrandAppearance::apply(*app);
-        // The program takes the desktop's clipboard through an X connection of its own, served on this thread.
-        // Qt's text items ask the new owner whether it holds text at every change of owner, and would wait on
-        // this thread, five seconds a time, for an answer only this thread can give: they are not told.
+        // Qt's text items ask every new owner of the clipboard whether it holds text, on this thread, to keep a
+        // "can paste" flag that nothing here shows; a fix changes the owner several times, and a slow owner would
+        // hold this thread up to five seconds a time: they are not told. A paste asks the owner itself.
         if (QClipboard* clipboard = QGuiApplication::clipboard())
             clipboard->blockSignals(true);
     }

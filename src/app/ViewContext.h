@@ -1,5 +1,4 @@
 #pragma once
-#include "capture/PasteboardWriter.h"
 #include "support/Logger.h"
 #include "support/PreferenceStore.h"
 #include "triggers/Trigger.h"
@@ -45,10 +44,6 @@ public:
     // The keyboard's input source changed (another layout, group or model).
     void tellKeyboardChanged();
 
-    // The desktop's clipboard as this program reads it, for pasting into its own text items; none until set.
-    PasteboardWriter* pasteboard() const { return pasteboard_; }
-    void setPasteboard(PasteboardWriter* pasteboard) { pasteboard_ = pasteboard; }
-
 signals:
     void keyboardChanged();
     // The keys views draw and name may read otherwise: the keyboard changed, or the stored trigger or the fix
@@ -64,7 +59,6 @@ private:
     const PreferenceStore* preferences_ = nullptr;
     QMetaObject::Connection preferencesWatch_;
     std::function<Keyboard()> keyboard_;
-    PasteboardWriter* pasteboard_ = nullptr;
 };
 
 } // namespace mendra

@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -281,6 +282,28 @@ TEST_F(GeneralPasteboardStoreTest, TakeThatDoesNotHoldIsReportedAndLeavesTheOwne
     EXPECT_TRUE(store.write({QStringLiteral("ours"), {}, CopyFormat::plain}));
     EXPECT_TRUE(clipboard->ownedHere());
     EXPECT_EQ(rig::xclipRead(utf8), "ours");
+}
+
+// What this program owns is served from a thread of its own: a reader gets it whole, a large image in increments,
+// while this thread is blocked and runs no event loop at all.
+TEST_F(GeneralPasteboardStoreTest, WhatWeOwnIsServedWhileThisThreadIsBlocked)
+{
+    const QByteArray image = largePng();
+    const SelectionServer::Offers offers = {{utf8, userText.toUtf8()}, {png, image}};
+    ASSERT_TRUE(clipboard->own(offers));
+    const qint64 servedBefore = clipboard->dataServed();
+    for (auto it = offers.cbegin(); it != offers.cend(); ++it) {
+        SCOPED_TRACE(qPrintable(it.key()));
+        QProcess reader;
+        reader.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                               QStringLiteral("-o"), QStringLiteral("-t"), it.key()});
+        // Blocks this thread until xclip has ended.
+        ASSERT_TRUE(reader.waitForFinished(20000)) << "xclip got no answer";
+        EXPECT_EQ(reader.exitCode(), 0);
+        EXPECT_EQ(reader.readAllStandardOutput(), it.value());
+    }
+    EXPECT_EQ(clipboard->dataServed(), servedBefore + 2);
+    EXPECT_TRUE(clipboard->ownedHere());
 }
 
 // What this program serves when it quits goes to the clipboard manager, when one runs, and stays the user's

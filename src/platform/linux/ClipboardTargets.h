@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+class QMimeData;
+
 #include <functional>
 #include <optional>
 
@@ -35,6 +37,9 @@ bool isPlainText(const QString& target);
 SelectionServer::Offers plainOffers(const QString& text);
 // A synthetic paste: the text, the custom data when there is any, and the markers.
 SelectionServer::Offers transientOffers(const PastePayload& payload);
+// What Qt holds for the clipboard, under the targets it would offer: the text under every text target, an
+// image as PNG, and each other type under its own name; Qt's private types are left out.
+SelectionServer::Offers mimeOffers(const QMimeData& data);
 
 // The clipboard's plain text from the best text target it lists; nothing when none of them gives it.
 std::optional<QString> readPlain(X11Clipboard& clipboard, const QStringList& targets);

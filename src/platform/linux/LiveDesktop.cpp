@@ -57,6 +57,7 @@ LiveDesktop::LiveDesktop(LogSink& sink, Options options)
       focus(connection, front),
       environment(display.get(), front, focus),
       x11Clipboard(X11Clipboard::open()),
+      qtClipboard(x11Clipboard ? std::make_unique<QtClipboardTakeover>(*x11Clipboard) : nullptr),
       pasteboard(writerOver(x11Clipboard.get())),
       clipboard(clipboardOver(pasteboard.get())),
       pasteboardStore(storeOver(x11Clipboard.get())),

@@ -6,6 +6,7 @@
 #include "GeneralPasteboardWriter.h"
 #include "LinuxRunningApplications.h"
 #include "LinuxSelectionReading.h"
+#include "QtClipboardTakeover.h"
 #include "SyntheticKeyLedger.h"
 #include "SystemEnvironment.h"
 #include "X11Clipboard.h"
@@ -58,6 +59,8 @@ struct LiveDesktop {
     AtspiFocus focus;
     SystemEnvironment environment;
     const std::unique_ptr<X11Clipboard> x11Clipboard;
+    // What Qt puts on the clipboard for this program's text items is served from the clipboard's thread too.
+    const std::unique_ptr<QtClipboardTakeover> qtClipboard;
     const std::unique_ptr<GeneralPasteboardWriter> pasteboard;
     const std::unique_ptr<Clipboard> clipboard;
     const std::shared_ptr<PasteboardStore> pasteboardStore;

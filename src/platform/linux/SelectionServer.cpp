@@ -32,12 +32,12 @@ SelectionServer::~SelectionServer()
 bool SelectionServer::own(const Offers& offers, xcb_timestamp_t time)
 {
     // The server ignores a take older than the last one, and ours would still be named owner.
-    if (serving_ && time != XCB_CURRENT_TIME && !notEarlier(time, time_))
+    if (offers_ && time != XCB_CURRENT_TIME && !notEarlier(time, time_))
         return false;
     xcb_connection_t* c = connection_.get();
-    offers_ = offers;
+    // Served from the moment the take is sent: a reader may ask before the owner is read back.
+    publish(std::make_shared<const Offers>(offers));
     time_ = time;
-    serving_ = true;
     xcb_set_selection_owner(c, connection_.window(), selection_, time);
     auto owner = xcbReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
     if (!owner || owner->owner != connection_.window()) {
@@ -47,15 +47,37 @@ bool SelectionServer::own(const Offers& offers, xcb_timestamp_t time)
     return true;
 }
 
+bool SelectionServer::clear(xcb_timestamp_t time)
+{
+    xcb_connection_t* c = connection_.get();
+    xcb_set_selection_owner(c, XCB_NONE, selection_, time);
+    auto owner = xcbReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
+    if (!owner || owner->owner != XCB_NONE)
+        return false;
+    disown();
+    return true;
+}
+
 void SelectionServer::disown()
 {
-    serving_ = false;
-    offers_.clear();
+    publish(nullptr);
+}
+
+std::shared_ptr<const SelectionServer::Offers> SelectionServer::offers() const
+{
+    const QMutexLocker lock(&published_);
+    return offers_;
+}
+
+void SelectionServer::publish(std::shared_ptr<const Offers> offers)
+{
+    const QMutexLocker lock(&published_);
+    offers_ = std::move(offers);
 }
 
 void SelectionServer::cleared(const xcb_selection_clear_event_t& event)
 {
-    if (!serving_ || event.selection != selection_ || event.owner != connection_.window())
+    if (!offers_ || event.selection != selection_ || event.owner != connection_.window())
         return;
     // A clear may be older than a take of ours that followed it: the server says who owns the selection now.
     xcb_connection_t* c = connection_.get();
@@ -68,7 +90,7 @@ void SelectionServer::request(const xcb_selection_request_event_t& event)
 {
     dropStale();
     const xcb_atom_t property = event.property == XCB_NONE ? event.target : event.property; // older clients
-    bool served = serving_ && event.selection == selection_ && event.owner == connection_.window()
+    bool served = offers_ && event.selection == selection_ && event.owner == connection_.window()
                   && (event.time == XCB_CURRENT_TIME || notEarlier(event.time, time_));
     if (served) {
         if (event.target == connection_.atom(QStringLiteral("MULTIPLE")))
@@ -85,7 +107,7 @@ bool SelectionServer::serve(xcb_window_t requestor, xcb_atom_t target, xcb_atom_
     if (target == connection_.atom(QStringLiteral("TARGETS"))) {
         QList<xcb_atom_t> targets{target, connection_.atom(QStringLiteral("TIMESTAMP")),
                                   connection_.atom(QStringLiteral("MULTIPLE"))};
-        for (auto it = offers_.keyBegin(); it != offers_.keyEnd(); ++it)
+        for (auto it = offers_->keyBegin(); it != offers_->keyEnd(); ++it)
             targets.append(connection_.atom(*it));
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
                             quint32(targets.size()), targets.constData());
@@ -96,11 +118,11 @@ bool SelectionServer::serve(xcb_window_t requestor, xcb_atom_t target, xcb_atom_
         return true;
     }
     const auto name = connection_.atomName(target);
-    if (!name || !offers_.contains(*name))
+    if (!name || !offers_->contains(*name))
         return false;
     // TEXT lets the owner choose the encoding: ours is UTF-8.
     const xcb_atom_t type = *name == QLatin1String("TEXT") ? connection_.atom(QStringLiteral("UTF8_STRING")) : target;
-    const QByteArray data = offers_.value(*name);
+    const QByteArray data = offers_->value(*name);
     ++dataServed_;
     if (data.size() <= incrementSize()) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, type, 8, quint32(data.size()),

@@ -3,8 +3,12 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QString>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 #include <xcb/xcb.h>
 
@@ -14,7 +18,9 @@ class XcbConnection;
 
 // Owns a selection for this program and hands its data to whoever asks: the TARGETS list, TIMESTAMP,
 // MULTIPLE, and every offered target, large ones in increments (INCR) so that any size passes the server's
-// request limit. Transfers whose reader stops taking increments are dropped after a while. GUI thread only.
+// request limit. Transfers whose reader stops taking increments are dropped after a while. It runs on the
+// thread of its connection (SelectionServerThread); what it serves and how much it served may be read from
+// any thread.
 class SelectionServer {
 public:
     // Target name to bytes, served exactly as given.
@@ -33,13 +39,17 @@ public:
     // Takes the selection at `time` to serve `offers`; true when the server then names this program's window
     // as the owner. A take that did not hold leaves nothing served.
     bool own(const Offers& offers, xcb_timestamp_t time);
+    // Leaves the selection without an owner at `time`, whoever owned it; true when the server then names none.
+    bool clear(xcb_timestamp_t time);
     // Stops serving (another client took the selection, or it was given up).
     void disown();
-    bool serving() const { return serving_; }
-    const Offers& offers() const { return offers_; }
-    int transfersInFlight() const { return int(transfers_.size()); }
-    // How many requests for an offered target (data, not the TARGETS list or the like) were served so far.
-    qint64 dataServed() const { return dataServed_; }
+
+    // Any thread: what is served now, never changed once given out; nothing while nothing is served.
+    std::shared_ptr<const Offers> offers() const;
+    bool serving() const { return offers() != nullptr; }
+    // Any thread: how many requests for an offered target (data, not the TARGETS list or the like) were served
+    // so far.
+    qint64 dataServed() const { return dataServed_.load(); }
 
     void request(const xcb_selection_request_event_t& event);
     void cleared(const xcb_selection_clear_event_t& event);
@@ -66,14 +76,17 @@ private:
     void forget(qsizetype index);
     int incrementSize() const;
 
+    void publish(std::shared_ptr<const Offers> offers);
+
     XcbConnection& connection_;
     xcb_atom_t selection_;
-    bool serving_ = false;
-    Offers offers_;
+    // Written on this server's thread alone, under the lock; read there without it.
+    std::shared_ptr<const Offers> offers_;
+    mutable QMutex published_;
     xcb_timestamp_t time_ = XCB_CURRENT_TIME;
     QList<Transfer> transfers_;
     QTimer sweep_;
-    qint64 dataServed_ = 0;
+    std::atomic<qint64> dataServed_ = 0;
 };
 
 } // namespace mendra

@@ -9,7 +9,7 @@ namespace mendra {
 namespace {
 
 // Every entry point ends by handing on the events that its replies brought in with them: the socket has
-// been read, so no notifier would wake for them, and a reader may be waiting for us.
+// been read, so no notifier would wake for them, and a change of owner among them is counted and told now.
 struct Settle {
     XcbConnection& connection;
     ~Settle() { connection.dispatch(); }
@@ -34,16 +34,21 @@ std::unique_ptr<X11Clipboard> X11Clipboard::open(Limits limits)
     auto version = xcbReply(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
     if (!version)
         return nullptr;
-    return std::unique_ptr<X11Clipboard>(new X11Clipboard(std::move(connection), limits, fixes->first_event));
+    auto server = SelectionServerThread::start(QStringLiteral("CLIPBOARD"));
+    if (!server)
+        return nullptr;
+    return std::unique_ptr<X11Clipboard>(
+        new X11Clipboard(std::move(connection), std::move(server), limits, fixes->first_event));
 }
 
-X11Clipboard::X11Clipboard(std::unique_ptr<XcbConnection> connection, Limits limits, quint8 fixesEvent)
+X11Clipboard::X11Clipboard(std::unique_ptr<XcbConnection> connection, std::unique_ptr<SelectionServerThread> server,
+                           Limits limits, quint8 fixesEvent)
     : connection_(std::move(connection))
     , limits_(limits)
     , fixesEvent_(fixesEvent)
     , selection_(connection_->atom(QStringLiteral("CLIPBOARD")))
     , manager_(connection_->atom(QStringLiteral("CLIPBOARD_MANAGER")))
-    , server_(*connection_, selection_)
+    , server_(std::move(server))
     , fetch_(*connection_, selection_)
 {
     connection_->setHandler([this](const xcb_generic_event_t& event) { handle(event); });
@@ -53,6 +58,16 @@ X11Clipboard::X11Clipboard(std::unique_ptr<XcbConnection> connection, Limits lim
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     connection_->roundTrip();
+    // A reader that took our data is told here as soon as it is served: a paste waiting for that take wakes.
+    server_->onServed([this] {
+        QMetaObject::invokeMethod(
+            &servedRelay_,
+            [this] {
+                for (const auto& watch : QList(servedWatches_))
+                    watch();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 X11Clipboard::~X11Clipboard()
@@ -67,25 +82,15 @@ void X11Clipboard::handle(const xcb_generic_event_t& event)
         return; // an error of a request that expected no reply, such as a write to a window that has gone
     if (type == quint8(fixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY)) {
         const auto& notice = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
-        if (notice.selection == selection_) {
-            ++changes_;
-            for (const OwnerWatch& watch : std::as_const(watches_))
-                watch(notice.owner);
-        }
+        if (notice.selection != selection_)
+            return;
+        ++changes_;
+        // A copy: a watch may end a watch.
+        for (const OwnerWatch& watch : QMap(watches_))
+            watch(notice.owner);
         return;
     }
     switch (type) {
-    case XCB_SELECTION_REQUEST: {
-        const qint64 served = server_.dataServed();
-        server_.request(reinterpret_cast<const xcb_selection_request_event_t&>(event));
-        if (server_.dataServed() != served)
-            for (const auto& watch : std::as_const(servedWatches_))
-                watch();
-        break;
-    }
-    case XCB_SELECTION_CLEAR:
-        server_.cleared(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
-        break;
     case XCB_SELECTION_NOTIFY: {
         const auto& notice = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
         if (notice.selection == manager_ && notice.requestor == connection_->window())
@@ -94,14 +99,9 @@ void X11Clipboard::handle(const xcb_generic_event_t& event)
             fetch_.notified(notice);
         break;
     }
-    case XCB_PROPERTY_NOTIFY: {
-        const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-        if (change.window == connection_->window())
-            fetch_.propertyChanged(change);
-        else
-            server_.propertyChanged(change);
+    case XCB_PROPERTY_NOTIFY:
+        fetch_.propertyChanged(reinterpret_cast<const xcb_property_notify_event_t&>(event));
         break;
-    }
     default:
         break;
     }
@@ -116,9 +116,10 @@ qint64 X11Clipboard::changeCount()
     return changes_;
 }
 
-void X11Clipboard::watchOwner(OwnerWatch watch)
+int X11Clipboard::watchOwner(OwnerWatch watch)
 {
-    watches_.append(std::move(watch));
+    watches_.insert(++nextWatch_, std::move(watch));
+    return nextWatch_;
 }
 
 void X11Clipboard::watchServed(std::function<void()> watch)
@@ -128,8 +129,7 @@ void X11Clipboard::watchServed(std::function<void()> watch)
 
 qint64 X11Clipboard::dataServed()
 {
-    connection_->dispatch();
-    return server_.dataServed();
+    return server_->dataServed();
 }
 
 bool X11Clipboard::isMetaTarget(const QString& target)
@@ -156,7 +156,7 @@ xcb_window_t X11Clipboard::owner()
 bool X11Clipboard::ownedHere()
 {
     Settle settle{*connection_};
-    return server_.serving() && owner() == connection_->window();
+    return server_->offers() && owner() == server_->window();
 }
 
 std::optional<xcb_timestamp_t> X11Clipboard::freshTime()
@@ -182,11 +182,12 @@ std::optional<QStringList> X11Clipboard::targets(xcb_timestamp_t time, QDeadline
 std::optional<QStringList> X11Clipboard::targets()
 {
     Settle settle{*connection_};
+    const auto served = server_->offers();
     const xcb_window_t current = owner();
     if (current == XCB_NONE)
         return QStringList();
-    if (current == connection_->window() && server_.serving())
-        return server_.offers().keys();
+    if (current == server_->window() && served)
+        return served->keys();
     const auto time = freshTime();
     if (!time)
         return std::nullopt;
@@ -196,12 +197,13 @@ std::optional<QStringList> X11Clipboard::targets()
 std::optional<QByteArray> X11Clipboard::read(const QString& target)
 {
     Settle settle{*connection_};
+    const auto served = server_->offers();
     const xcb_window_t current = owner();
     if (current == XCB_NONE)
         return std::nullopt;
-    if (current == connection_->window() && server_.serving()) {
-        const auto found = server_.offers().constFind(target);
-        return found != server_.offers().cend() ? std::optional<QByteArray>(*found) : std::nullopt;
+    if (current == server_->window() && served) {
+        const auto found = served->constFind(target);
+        return found != served->cend() ? std::optional<QByteArray>(*found) : std::nullopt;
     }
     const auto time = freshTime();
     if (!time)
@@ -214,11 +216,12 @@ std::optional<QByteArray> X11Clipboard::read(const QString& target)
 PasteboardSnapshot X11Clipboard::snapshot()
 {
     Settle settle{*connection_};
+    const auto served = server_->offers();
     const xcb_window_t current = owner();
     if (current == XCB_NONE)
         return {};
-    if (current == connection_->window() && server_.serving())
-        return {{server_.offers()}, true};
+    if (current == server_->window() && served)
+        return {{*served}, true};
     const QDeadlineTimer total(limits_.totalMs);
     const auto time = freshTime();
     const auto listed = time ? targets(*time, total) : std::nullopt;
@@ -242,32 +245,38 @@ bool X11Clipboard::own(const SelectionServer::Offers& offers)
 {
     Settle settle{*connection_};
     const auto time = freshTime();
-    return time && server_.own(offers, *time);
+    return time && server_->own(offers, *time);
 }
 
 bool X11Clipboard::own(const SelectionServer::Offers& offers, xcb_timestamp_t time)
 {
     Settle settle{*connection_};
-    return server_.own(offers, time);
+    return server_->own(offers, time);
+}
+
+bool X11Clipboard::takeOver(xcb_window_t previous,
+                            const std::function<std::optional<SelectionServer::Offers>()>& offers)
+{
+    Settle settle{*connection_};
+    const auto time = freshTime();
+    if (!time || owner() != previous)
+        return false;
+    const auto taken = offers();
+    return taken && server_->own(*taken, *time);
 }
 
 bool X11Clipboard::clear()
 {
     Settle settle{*connection_};
     const auto time = freshTime();
-    if (!time)
-        return false;
-    xcb_set_selection_owner(connection_->get(), XCB_NONE, selection_, *time);
-    if (owner() != XCB_NONE)
-        return false;
-    server_.disown();
-    return true;
+    return time && server_->clear(*time);
 }
 
 bool X11Clipboard::handOverToManager(int timeoutMs)
 {
     Settle settle{*connection_};
-    if (connection_->broken() || !server_.serving() || owner() != connection_->window())
+    const auto served = server_->offers();
+    if (connection_->broken() || !served || owner() != server_->window())
         return false;
     xcb_connection_t* c = connection_->get();
     const auto manager = xcbReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager_), nullptr));
@@ -279,7 +288,7 @@ bool X11Clipboard::handOverToManager(int timeoutMs)
         return false;
     // The targets to save, on a property of our window that the manager reads.
     QList<xcb_atom_t> targets;
-    for (const QString& target : server_.offers().keys())
+    for (const QString& target : served->keys())
         targets.append(connection_->atom(target));
     const xcb_atom_t property = connection_->atom(QStringLiteral("_MENDRA_SAVE_TARGETS"));
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, connection_->window(), property, XCB_ATOM_ATOM, 32,

@@ -1,10 +1,12 @@
 #pragma once
 #include "SelectionFetch.h"
-#include "SelectionServer.h"
+#include "SelectionServerThread.h"
 #include "XcbConnection.h"
 #include "capture/PasteboardSnapshot.h"
 
 #include <QList>
+#include <QMap>
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
@@ -19,8 +21,9 @@ namespace mendra {
 // own takes included; it is read after a round trip to the server, so every change the server made before
 // the read is counted. Reading asks the owner for each target it lists, with a short bounded wait per target
 // and a bounded total; a target that does not come makes the snapshot incomplete. Writing takes the selection
-// at a fresh server time and checks that the take held, then serves the data (in increments when large) for as
-// long as no other client takes it. GUI thread only.
+// at a fresh server time and checks that the take held; the data is then served (in increments when large)
+// from a thread of its own for as long as no other client takes it, so no wait of this thread holds up a
+// reader. GUI thread only.
 class X11Clipboard {
 public:
     struct Limits {
@@ -51,10 +54,14 @@ public:
     // No owner: no items. Otherwise one item with every target the owner lists; complete when all came.
     PasteboardSnapshot snapshot();
 
-    // Takes the selection for `offers` (target name to bytes) at a fresh server time; true when it held.
+    // Takes the selection for `offers` (target name to bytes) at a fresh server time; true when it held. The
+    // change count includes the take once this returns.
     bool own(const SelectionServer::Offers& offers);
     // The same at a time of the caller's choosing.
     bool own(const SelectionServer::Offers& offers, xcb_timestamp_t time);
+    // Takes the selection from `owner`, its owner now, for what `offers` gives then (nothing: no take). The
+    // take is made at a server time from before the owner was checked, so it never replaces a later owner.
+    bool takeOver(xcb_window_t owner, const std::function<std::optional<SelectionServer::Offers>()>& offers);
     // Leaves the selection without an owner; true when the server then names none.
     bool clear();
     // Puts a snapshot back: no items clears, one item is owned and served byte for byte; several items cannot
@@ -72,17 +79,19 @@ public:
     // selection was left without one). Called within this object's calls and waits: a watcher only notes it,
     // and reaches the clipboard later.
     using OwnerWatch = std::function<void(xcb_window_t owner)>;
-    // A watch lasts as long as the clipboard.
-    void watchOwner(OwnerWatch watch);
-    // Each request for data this program serves, once served; called as owner watches are.
+    // A number that ends the watch when given to unwatchOwner.
+    int watchOwner(OwnerWatch watch);
+    void unwatchOwner(int watch) { watches_.remove(watch); }
+    // Each request for data this program serves, once served, told on this object's thread as an event of its
+    // loop. A watch lasts as long as the clipboard.
     void watchServed(std::function<void()> watch);
 
     // For tests: the current owner is this program's window.
     bool ownedHere();
-    const SelectionServer& server() const { return server_; }
 
 private:
-    X11Clipboard(std::unique_ptr<XcbConnection> connection, Limits limits, quint8 fixesEvent);
+    X11Clipboard(std::unique_ptr<XcbConnection> connection, std::unique_ptr<SelectionServerThread> server,
+                 Limits limits, quint8 fixesEvent);
     void handle(const xcb_generic_event_t& event);
     xcb_window_t owner();
     std::optional<xcb_timestamp_t> freshTime();
@@ -95,10 +104,13 @@ private:
     xcb_atom_t manager_;
     // The clipboard manager's answer to a hand-over: the property it names, XCB_NONE when it refused.
     std::optional<xcb_atom_t> managerAnswer_;
-    SelectionServer server_;
+    // Where the server's thread tells of data it served, on this object's thread; it outlives that thread.
+    QObject servedRelay_;
+    std::unique_ptr<SelectionServerThread> server_;
     SelectionFetch fetch_;
     qint64 changes_ = 0;
-    QList<OwnerWatch> watches_;
+    QMap<int, OwnerWatch> watches_;
+    int nextWatch_ = 0;
     QList<std::function<void()>> servedWatches_;
 };
 

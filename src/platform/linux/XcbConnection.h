@@ -13,9 +13,9 @@ class QSocketNotifier;
 
 namespace mendra {
 
-// A private xcb connection with one hidden window of its own, whose events are handled on the GUI thread
-// without a thread: as they arrive (a socket notifier), and within the bounded waits of a caller that needs an
-// answer from another client. Atom names are interned and looked up once each. GUI thread only.
+// A private xcb connection with one hidden window of its own, whose events are handled on the thread that
+// opened it: as they arrive (a socket notifier), and within the bounded waits of a caller that needs an answer
+// from another client. Atom names are interned and looked up once each. That thread only.
 class XcbConnection {
 public:
     using Handler = std::function<void(const xcb_generic_event_t&)>;

@@ -58,10 +58,6 @@ Card {
                     onAccepted: root.edit.add()
                     Accessible.name: placeholder.text
 
-                    ClipboardPaste {
-                        target: field
-                    }
-
                     Text {
                         id: placeholder
                         anchors.verticalCenter: parent.verticalCenter

@@ -53,10 +53,6 @@ Flickable {
         Accessible.editable: true
         Accessible.multiLine: true
 
-        ClipboardPaste {
-            target: textView
-        }
-
         SquiggleLayoutManager {
             id: squiggles
             anchors.fill: parent
