@@ -4,6 +4,7 @@
 // keyboard. Setup is walked as a person goes through it: the move step, the permission step while accessibility
 // is still off, the shortcut step once it is on, try it, and done; then Home, then Settings.
 #include "AccessibilityBus.h"
+#include "SystemInstallPlaces.h"
 
 #include "setup/BreadcrumbRow.h"
 #include "setup/DoneHeal.h"
@@ -12,15 +13,14 @@
 #include "setup/SettingsRowIllustration.h"
 #include "setup/SetupCopy.h"
 #include "support/JsonFilePreferenceStore.h"
+#include "support/ProgramPlaces.h"
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 #include "support/ScopedEnv.h"
 #include "triggers/Trigger.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -155,18 +155,25 @@ TEST_F(ScreenReaderTrees, EverySetupStepReadsItsPicturesAsOneLabelledElementEach
 
     // Installed, with accessibility off: the permission step. The program's toolkit still serves the bus, as it
     // does for a person whose screen reader runs before the switch is on.
-    const QString appDir = QFileInfo(RunningProgram::path()).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-    const ScopedEnv installed("MENDRA_SYSTEM_APPLICATIONS", QDir(appDir).absoluteFilePath(QStringLiteral("..")).toLocal8Bit());
+    // A copy in a system applications folder of the test's own counts as installed, wherever the checkout lies.
+    QString whyNot;
+    const auto places = rig::ProgramPlaces::lasting(SystemInstallPlaces::current(),
+                                                    rig::ProgramPlaces::SystemFolder::writable, &whyNot);
+    ASSERT_TRUE(places) << qPrintable(whyNot);
+    const auto installed = places->copyOfThisBuild(places->systemApplications() + QStringLiteral("/Corvane"), &whyNot);
+    ASSERT_TRUE(installed) << qPrintable(whyNot);
     const ScopedEnv served("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     ASSERT_TRUE(AccessibilityBus(nullptr).setEnabled(false));
-    RunningProgram program;
+    RunningProgram program(*installed);
     ASSERT_TRUE(program.start()) << qPrintable(program.log());
     ASSERT_TRUE(reaches(program, "permission")) << qPrintable(program.log());
     QJsonArray tree = treeWhen(program.pid(), [](const QJsonArray& t) {
         return find(t, QStringLiteral("animation"), FixDemoScene::accessibilityLabel(keyLine())).has_value();
     });
     ASSERT_FALSE(tree.isEmpty()) << qPrintable(dump(program.pid()));
-    EXPECT_TRUE(find(tree, QStringLiteral("image"), SettingsRowIllustration::accessibilityLabel()));
+    // The switch pictured is the session's desktop's own where it has one, as the program reads the session.
+    const auto place = DesktopAccessibility::place(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    EXPECT_TRUE(find(tree, QStringLiteral("image"), SettingsRowIllustration::texts(place).label));
     EXPECT_TRUE(find(tree, QStringLiteral("label"), Breadcrumb::accessibilityLabel(SetupStep::permission)));
     EXPECT_FALSE(find(tree, QStringLiteral("check box"), [](const QString&) { return true; }))
         << "the pictured switch is no switch of the window";
