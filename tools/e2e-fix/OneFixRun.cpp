@@ -138,9 +138,10 @@ QJsonObject OneFixRun::Report::toJson(const FixPipeline::Timing& timing) const
 }
 
 OneFixRun::OneFixRun(LiveDesktop& desktop, const QUrl& base, KeychainBackend* keychain, StepClock* steps)
-    : clock_(steps ? *steps : ownClock_),
+    : clockHolder_(steps ? std::shared_ptr<StepClock>(std::shared_ptr<void>(), steps) : std::make_shared<StepClock>()),
+      clock_(*clockHolder_),
       environment_(TimedAdapters::environment(desktop.environment, clock_)),
-      sleeper_(TimedAdapters::sleeper(std::make_shared<RealSleeper>(), clock_))
+      sleeper_(TimedAdapters::sleeper(std::make_shared<RealSleeper>(), clockHolder_))
 {
     if (keychain)
         keys_ = std::make_unique<KeychainKeyStore>(KeychainKeyStore::deviceKeyService,

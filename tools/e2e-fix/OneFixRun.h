@@ -69,7 +69,8 @@ private:
     class TimedClient;
     class RecordingPill;
 
-    StepClock ownClock_;
+    // Shared with the sleeper: a wait the pipeline started (the pill's dismissal) may end after this run is gone.
+    std::shared_ptr<StepClock> clockHolder_;
     StepClock& clock_;
     std::unique_ptr<InputEnvironment> environment_;
     std::unique_ptr<Sleeper> sleeper_;

@@ -250,15 +250,19 @@ private:
     StepClock& clock_;
 };
 
-QCoro::Task<void> timedSleep(std::shared_ptr<Sleeper> inner, StepClock& clock, int ms, CancelToken cancel)
+QCoro::Task<void> timedSleep(std::shared_ptr<Sleeper> inner, std::shared_ptr<StepClock> clock, int ms,
+                             CancelToken cancel)
 {
-    StepClock::Scope scope(clock, "waits");
+    StepClock::Scope scope(*clock, "waits");
     co_await inner->sleep(ms, std::move(cancel));
 }
 
 class TimedSleeper final : public Sleeper {
 public:
-    TimedSleeper(std::shared_ptr<Sleeper> inner, StepClock& clock) : inner_(std::move(inner)), clock_(clock) {}
+    TimedSleeper(std::shared_ptr<Sleeper> inner, std::shared_ptr<StepClock> clock)
+        : inner_(std::move(inner)), clock_(std::move(clock))
+    {
+    }
 
     QCoro::Task<void> sleep(int ms, CancelToken cancel) override
     {
@@ -267,7 +271,7 @@ public:
 
 private:
     std::shared_ptr<Sleeper> inner_;
-    StepClock& clock_;
+    std::shared_ptr<StepClock> clock_;
 };
 
 class TimedApplications final : public RunningApplications {
@@ -324,7 +328,9 @@ void decorate(LinuxSelectionReading::Adapters& adapters, StepClock& clock)
     paste.system = std::make_shared<TimedFocusSystem>(std::move(paste.system), clock);
     paste.pasteboard = std::make_shared<TimedPasteboard>(std::move(paste.pasteboard), clock);
     paste.keys = std::make_shared<TimedKeys>(std::move(paste.keys), clock);
-    paste.sleeper = std::make_shared<TimedSleeper>(std::move(paste.sleeper), clock);
+    // `clock` outlives the adapters, as the caller promises.
+    paste.sleeper = std::make_shared<TimedSleeper>(std::move(paste.sleeper),
+                                                   std::shared_ptr<StepClock>(std::shared_ptr<void>(), &clock));
 }
 
 std::unique_ptr<InputEnvironment> environment(InputEnvironment& inner, StepClock& clock)
@@ -332,9 +338,9 @@ std::unique_ptr<InputEnvironment> environment(InputEnvironment& inner, StepClock
     return std::make_unique<TimedEnvironment>(inner, clock);
 }
 
-std::unique_ptr<Sleeper> sleeper(std::shared_ptr<Sleeper> inner, StepClock& clock)
+std::unique_ptr<Sleeper> sleeper(std::shared_ptr<Sleeper> inner, std::shared_ptr<StepClock> clock)
 {
-    return std::make_unique<TimedSleeper>(std::move(inner), clock);
+    return std::make_unique<TimedSleeper>(std::move(inner), std::move(clock));
 }
 
 } // namespace mendra::TimedAdapters

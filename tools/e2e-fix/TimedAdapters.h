@@ -22,7 +22,8 @@ void decorate(LinuxSelectionReading::Adapters& adapters, StepClock& clock);
 
 // The pipeline's environment and sleeper, decorated.
 std::unique_ptr<InputEnvironment> environment(InputEnvironment& inner, StepClock& clock);
-std::unique_ptr<Sleeper> sleeper(std::shared_ptr<Sleeper> inner, StepClock& clock);
+// The sleeper keeps `clock` alive while a wait it timed is still pending.
+std::unique_ptr<Sleeper> sleeper(std::shared_ptr<Sleeper> inner, std::shared_ptr<StepClock> clock);
 
 } // namespace TimedAdapters
 } // namespace mendra
