@@ -184,7 +184,7 @@ int Application::run()
     XdgAutostartService loginItem(AppLayout::programIn(appPath));
     const InstallPlaces places = SystemInstallPlaces::current();
     RunningCopy copy(appPath, places, launch.noMoveCheck, trust, &KeyProbeTap::canCreateActiveTap,
-                     [appPath] { return BuildIdentity::of(appPath); }, loginItem, defaults, log);
+                     [appPath] { return BuildIdentity::read(appPath); }, loginItem, defaults, log);
 
     // First-run setup: the installer, the accessibility switch, the key probe of its shortcut step.
     LinuxInstallMover installer({appPath, places}, defaults, Logger(*sink, LogCategory::install));

@@ -51,7 +51,8 @@ struct ClipboardDesktop {
     SystemFocus focus{adapters.connection, adapters.focus, adapters.front};
     std::shared_ptr<X11Clipboard> clipboard = X11Clipboard::open();
     std::shared_ptr<GeneralPasteboardStore> store = std::make_shared<GeneralPasteboardStore>(*clipboard);
-    std::shared_ptr<XTestKeyStroker> keys = std::make_shared<XTestKeyStroker>(adapters.display.get(), &adapters.keyLedger);
+    std::shared_ptr<XTestKeyStroker> keys =
+        std::make_shared<XTestKeyStroker>(adapters.display.get(), &adapters.keyLedger, &adapters.connection.turns());
 };
 
 enum class Toolkit { gtk, qt, qtEditor, mousepad, chromium, firefox, textEditor };

@@ -22,10 +22,13 @@ struct LinuxReading {
         : selectedText(adapters().connection, adapters().bus, adapters().focus, adapters().front, desktop.store,
                        desktop.keys, sleeper, PasteSnapshot::log(sink)),
           live(LinuxSelectionReading::make(
-              adapters().runningApps, adapters().front, adapters().bus, adapters().connection, adapters().focus,
-              {std::make_shared<SystemFocus>(adapters().connection, adapters().focus, adapters().front),
-               desktop.store, desktop.keys, sleeper},
-              adapters().ignoredWrites, PasteSnapshot::log(sink), std::move(alsoPaste)))
+              {LinuxSelectionReading::liveFocus(adapters().connection, adapters().focus, adapters().front,
+                                                adapters().ignoredWrites),
+               adapters().runningApps,
+               {std::make_shared<SystemFocus>(adapters().connection, adapters().focus, adapters().front),
+                desktop.store, desktop.keys, sleeper}},
+              adapters().front, adapters().bus, adapters().connection, adapters().focus, PasteSnapshot::log(sink),
+              std::move(alsoPaste)))
     {
     }
 

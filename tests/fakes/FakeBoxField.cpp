@@ -70,8 +70,8 @@ bool FakeBoxField::perform(BoxKey key, FakePasteboardStore& pasteboard)
         }
         break;
     case BoxKey::paste:
-        if (pasteboard.taken && pasteTakes)
-            ++*pasteboard.taken;
+        if (pasteTakes)
+            pasteboard.take();
         if (const std::optional<QString> pasted = pasteboard.text(); pasteLands && pasteTakes && pasted) {
             const QString in = pasteTransform ? pasteTransform(*pasted) : *pasted;
             text.replace(selection.location, selection.length, in);

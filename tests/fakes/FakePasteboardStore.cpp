@@ -3,6 +3,7 @@
 #include "capture/ChromiumCustomData.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mendra::fakes {
 
@@ -35,6 +36,7 @@ bool FakePasteboardStore::restore(const PasteboardSnapshot& snapshot)
     items = restoreSucceeds ? snapshot.items : Items();
     promised.clear();
     ++count;
+    changed();
     called(Op::restore);
     return restoreSucceeds;
 }
@@ -52,6 +54,7 @@ bool FakePasteboardStore::write(const PastePayload& payload)
         items = {item};
         promised.clear();
         ++count;
+        changed();
     }
     called(Op::write);
     return writeSucceeds;
@@ -90,6 +93,20 @@ void FakePasteboardStore::otherWriter(Items newItems, QList<QSet<QString>> newPr
     items = std::move(newItems);
     promised = std::move(newPromised);
     ++count;
+    changed();
+}
+
+void FakePasteboardStore::take()
+{
+    if (taken)
+        ++*taken;
+    changed();
+}
+
+void FakePasteboardStore::changed()
+{
+    CancelToken ended = std::exchange(next_, CancelToken());
+    ended.cancel();
 }
 
 void FakePasteboardStore::otherWriterText(const QString& text)

@@ -24,9 +24,13 @@ public:
     bool write(const PastePayload& payload) override;
     std::optional<PastePayload> readPayload() override;
     std::optional<qint64> takenCount() override { return taken; }
+    CancelToken nextChange() override { return next_; }
+    bool changesAreWhole() const override { return wholeChanges; }
 
     // Another program takes the clipboard: one change.
     void otherWriter(Items newItems, QList<QSet<QString>> newPromised = {});
+    // Another program takes what this one wrote (counted when takes are told).
+    void take();
     void otherWriterText(const QString& text);
     // Runs `action` right after the `nth` call (from 1) of `op`.
     void after(Op op, int nth, std::function<void()> action);
@@ -40,6 +44,7 @@ public:
     QList<QSet<QString>> promised; // by item index
     qint64 count = 100;
     std::optional<qint64> taken; // how many times a box took what was written: untold unless set
+    bool wholeChanges = false;   // whether a change is whole once counted (changesAreWhole)
     bool writeSucceeds = true;
     bool restoreSucceeds = true;
     std::vector<PastePayload> written;  // every payload passed to write
@@ -47,12 +52,15 @@ public:
 
 private:
     void called(Op op);
+    // A change or a take: the token of nextChange fires.
+    void changed();
     struct Hook {
         Op op;
         int nth;
         std::function<void()> action;
     };
     std::vector<Hook> hooks_;
+    CancelToken next_;
 };
 
 } // namespace mendra::fakes

@@ -4,6 +4,7 @@
 #include "support/AppDirectoryFixture.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -129,4 +130,45 @@ TEST(BuildIdentity, HexOfTheProgramsDigest)
     EXPECT_EQ(BuildIdentity::of(app),
               QString(QCryptographicHash::hash("#!/bin/sh\n", QCryptographicHash::Sha256).toHex()));
     EXPECT_EQ(BuildIdentity::of(dir.path() + QStringLiteral("/nothing")), std::nullopt);
+}
+
+TEST(BuildIdentity, TakenFromTheManifestOnlyWhileItListsTheProgramAsBuilt)
+{
+    QTemporaryDir dir;
+    const QString app = makeApp(dir);
+    const QString program = AppLayout::programIn(app);
+    EXPECT_EQ(BuildIdentity::recorded(app), BuildIdentity::of(app));
+    EXPECT_EQ(BuildIdentity::read(app), BuildIdentity::of(app));
+
+    // The manifest is what it says: a program changed without a new manifest keeps the recorded digest...
+    QFile manifest(AppLayout::manifestIn(app));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
+    const QDateTime written = manifest.fileTime(QFileDevice::FileModificationTime);
+    manifest.close();
+    const QString recorded = *BuildIdentity::recorded(app);
+    put(program, "#!/bin/sh\nexit 1\n");
+    QFile rebuilt(program);
+    ASSERT_TRUE(rebuilt.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(rebuilt.setFileTime(written, QFileDevice::FileModificationTime));
+    rebuilt.close();
+    EXPECT_EQ(BuildIdentity::recorded(app), recorded);
+    // ...until the program is newer than the manifest: built again, its own digest is read.
+    ASSERT_TRUE(rebuilt.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(rebuilt.setFileTime(written.addSecs(5), QFileDevice::FileModificationTime));
+    rebuilt.close();
+    EXPECT_EQ(BuildIdentity::recorded(app), std::nullopt);
+    EXPECT_EQ(BuildIdentity::read(app),
+              QString(QCryptographicHash::hash("#!/bin/sh\nexit 1\n", QCryptographicHash::Sha256).toHex()));
+
+    // No manifest, one that does not parse, one that does not list the program: read from the program.
+    ASSERT_TRUE(rebuilt.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(rebuilt.setFileTime(written.addSecs(-5), QFileDevice::FileModificationTime));
+    rebuilt.close();
+    put(AppLayout::manifestIn(app), "not a manifest\n");
+    EXPECT_EQ(BuildIdentity::recorded(app), std::nullopt);
+    put(AppLayout::manifestIn(app), QByteArray(64, 'a') + "  Info.plist\n");
+    EXPECT_EQ(BuildIdentity::recorded(app), std::nullopt);
+    ASSERT_TRUE(QFile::remove(AppLayout::manifestIn(app)));
+    EXPECT_EQ(BuildIdentity::recorded(app), std::nullopt);
+    EXPECT_EQ(BuildIdentity::read(app), BuildIdentity::of(app));
 }

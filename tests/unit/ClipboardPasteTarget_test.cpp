@@ -125,6 +125,27 @@ TEST_F(ClipboardPasteTargetTest, ReadsTheBoxOnlyOnceTheFixWasTaken)
     }
 }
 
+// Where the clipboard tells its changes and takes, a box that copies and pastes at once costs no poll: the check
+// copy is read as it lands and the box as soon as it took the fix.
+TEST(ClipboardPasteTargetWakes, ABoxThatAnswersAtOnceIsNeverWaitedFor)
+{
+    PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+    rig.store->wholeChanges = true;
+    rig.store->taken = 0;
+    auto clock = std::make_shared<ManualClockSleeper>();
+    ClipboardPasteTarget target(rig.store, rig.keys, rig.field, clock, PastePayload{teh}, PasteTiming{}, rig.log());
+    std::optional<PasteWriteResult> result;
+    auto pasting = [](ClipboardPasteTarget& target, std::optional<PasteWriteResult>& out) -> QCoro::Task<void> {
+        out = co_await target.replace(teh, the);
+    }(target, result);
+    // The clock never moves: a poll that ran its course would never end.
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, PasteWriteResult::verified());
+    EXPECT_EQ(clock->now(), 0);
+    EXPECT_EQ(rig.field->text, QStringLiteral("I saw the cat"));
+    EXPECT_TRUE(rig.holdsUsersClipboard());
+}
+
 TEST_F(ClipboardPasteTargetTest, VerifiesBoxesThatShowEmojiOrReWrapLines)
 {
     PasteRig r(QStringLiteral("hi :wave: teh cat and more"), {10, 3});

@@ -111,6 +111,48 @@ TEST_F(PasteCaptureTest, WaitsForALateCopyPollByPoll)
     EXPECT_EQ(rig.sleeper->sleeps, (std::vector<int>{10, 10, 10, 10}));
 }
 
+// Where the clipboard tells its changes, a copy is read when it lands rather than at the next poll, and where a
+// change is whole once counted, without the moment a copy otherwise gets to settle.
+TEST(PasteCaptureWakes, ACopyIsReadWhenItLands)
+{
+    const struct {
+        const char* name;
+        bool whole;
+        qint64 settledAt; // the clock when the copy was read
+    } cases[] = {
+        {"whole changes: read at once", true, 0},
+        {"changes in parts: one poll to settle", false, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+        rig.field->copyWrites = false;
+        rig.store->wholeChanges = c.whole;
+        auto clock = std::make_shared<ManualClockSleeper>();
+        std::optional<qint64> readAt;
+        rig.store->after(Op::readPayload, 1, [&] { readAt = clock->now(); });
+        const PasteCapture capture(rig.store, rig.keys, clock, {}, rig.log());
+        std::optional<PasteCapture::CopyResult> result;
+        auto copying = [](const PasteCapture& capture, std::shared_ptr<PasteFocus> field,
+                          std::optional<PasteCapture::CopyResult>& out) -> QCoro::Task<void> {
+            out = co_await capture.copy(std::move(field));
+        }(capture, rig.field, result);
+        // Copy pressed and nothing on the clipboard yet: the first poll waits; then the copy lands, 3 ms in.
+        ASSERT_TRUE(spinUntil([&] { return clock->pending() == 1; }));
+        clock->advance(3);
+        rig.store->otherWriterText(QStringLiteral("teh"));
+        // Whatever still waits on the clock waits for good until it moves.
+        if (!spinUntil([&] { return result.has_value(); }, 200)) {
+            clock->advance(10);
+            ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+        }
+        ASSERT_TRUE(*result);
+        EXPECT_EQ((*result)->payload()->plain, QStringLiteral("teh"));
+        EXPECT_EQ(readAt, 3 + c.settledAt);
+        EXPECT_TRUE(rig.holdsUsersClipboard());
+    }
+}
+
 TEST_F(PasteCaptureTest, ACopyThatNeverLandsLeavesTheClipboardUntouched)
 {
     rig.field->copyWrites = false;

@@ -8,7 +8,14 @@
 #include "support/MemoryPreferenceStore.h"
 #include "support/QtPrinters.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace mendra;
 
@@ -41,6 +48,16 @@ struct Rig {
             loginItem, defaults, Logger(sink, LogCategory::app));
     }
 };
+
+// Lets the event loop run until the identity is stored, for up to `ms`.
+bool storedWithin(Rig& rig, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!rig.defaults.contains(MendraSettings::trustedBuildKey) && !clock.hasExpired(ms))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return rig.defaults.contains(MendraSettings::trustedBuildKey);
+}
 
 } // namespace
 
@@ -83,15 +100,63 @@ TEST(RunningCopy, OnlyAnInstalledTrustedBuildIsRecordedAndItsIdentityIsReadOnce)
     EXPECT_FALSE(rig.defaults.contains(MendraSettings::trustedBuildKey));
     EXPECT_EQ(rig.identityReads, 0);
     copy.recordTrustedBuild({true, true, false});
+    ASSERT_TRUE(storedWithin(rig, 10000));
     copy.recordTrustedBuild({true, true, true});
     EXPECT_EQ(rig.defaults.string(MendraSettings::trustedBuildKey), QStringLiteral("abc123"));
+    EXPECT_EQ(copy.buildIdentity(), QStringLiteral("abc123"));
     EXPECT_EQ(rig.identityReads, 1);
 
     // A build whose identity cannot be read records nothing.
     Rig unknown;
     unknown.identity.reset();
-    unknown.copy("/opt/Corvane").recordTrustedBuild({true, true, true});
+    RunningCopy unread = unknown.copy("/opt/Corvane");
+    unread.recordTrustedBuild({true, true, true});
+    EXPECT_EQ(unread.buildIdentity(), std::nullopt);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(unknown.defaults.contains(MendraSettings::trustedBuildKey));
+    EXPECT_EQ(unknown.identityReads, 1);
+}
+
+TEST(RunningCopy, TheIdentityIsReadOffTheCallingThreadWhichGoesOnMeanwhile)
+{
+    Rig rig;
+    QSemaphore release;
+    std::atomic<bool> onCaller = false;
+    const QThread* caller = QThread::currentThread();
+    RunningCopy copy(
+        "/opt/Corvane", InstallPlaces::standard("/home/USER", "/home/USER/Downloads", {"/tmp"}), false, rig.trust,
+        [] { return true; },
+        [&] {
+            onCaller = QThread::currentThread() == caller;
+            release.acquire(); // a long hash
+            return std::optional<QString>(QStringLiteral("slow"));
+        },
+        rig.loginItem, rig.defaults, Logger(rig.sink, LogCategory::app));
+    // Start-up goes on while the program is read; the identity is stored once the read ends.
+    copy.recordTrustedBuild({true, true, true});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rig.defaults.contains(MendraSettings::trustedBuildKey));
+    release.release();
+    ASSERT_TRUE(storedWithin(rig, 10000));
+    EXPECT_EQ(rig.defaults.string(MendraSettings::trustedBuildKey), QStringLiteral("slow"));
+    EXPECT_FALSE(onCaller);
+
+    // A copy that goes while its read is under way waits for the read and stores nothing.
+    Rig gone;
+    {
+        RunningCopy leaving(
+            "/opt/Corvane", InstallPlaces::standard("/home/USER", "/home/USER/Downloads", {"/tmp"}), false,
+            gone.trust, [] { return true; },
+            [&] {
+                release.acquire();
+                return std::optional<QString>(QStringLiteral("late"));
+            },
+            gone.loginItem, gone.defaults, Logger(gone.sink, LogCategory::app));
+        leaving.recordTrustedBuild({true, true, true});
+        release.release();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gone.defaults.contains(MendraSettings::trustedBuildKey));
 }
 
 // The installer's helper ejects the medium before the moved copy opens; when it could not (no gio, a busy

@@ -15,6 +15,9 @@
 #include "support/QtPrinters.h"
 #include "support/SetupPrinters.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -131,6 +134,11 @@ TEST_F(SetupWiringTest, TheEffectsTable)
     // Brought to the front after a grant: measured, the trusted build recorded, the triggers synced.
     wiring->perform(SetupEffect::bringToFront(), m);
     EXPECT_EQ(log, (QStringList{"sync", "front"}));
+    // Read on a thread of its own, and stored from the event loop.
+    QElapsedTimer clock;
+    clock.start();
+    while (!defaults.contains(MendraSettings::trustedBuildKey) && !clock.hasExpired(10000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(defaults.string(MendraSettings::trustedBuildKey), "build-2");
     log.clear();
 

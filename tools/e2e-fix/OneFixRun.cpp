@@ -1,5 +1,7 @@
 #include "OneFixRun.h"
 
+#include "TimedAdapters.h"
+
 #include "fix/Settings.h"
 #include "support/MemoryPreferenceStore.h"
 
@@ -17,16 +19,18 @@ double msSince(const QElapsedTimer& clock)
 
 } // namespace
 
-// The desktop's reader, timed.
+// The desktop's reader, timed; what follows the read up to the request is the send gate's phase.
 class OneFixRun::TimedReader final : public SelectionReader {
 public:
-    explicit TimedReader(SelectionReader& inner) : inner_(inner) {}
+    TimedReader(SelectionReader& inner, StepClock& steps) : inner_(inner), steps_(steps) {}
 
     QCoro::Task<SelectionRead> readSelection() override
     {
         QElapsedTimer clock;
         clock.start();
+        steps_.setPhase(QStringLiteral("read"));
         SelectionRead read = co_await inner_.readSelection();
+        steps_.setPhase(QStringLiteral("gate"));
         ms += msSince(clock);
         co_return read;
     }
@@ -34,7 +38,9 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
+        steps_.setPhase(QStringLiteral("read"));
         SelectionRead read = co_await inner_.readSelection(std::move(app));
+        steps_.setPhase(QStringLiteral("gate"));
         ms += msSince(clock);
         co_return read;
     }
@@ -43,12 +49,14 @@ public:
 
 private:
     SelectionReader& inner_;
+    StepClock& steps_;
 };
 
-// The HTTP client, timed: the time from the request leaving to its answer is the service's.
+// The HTTP client, timed: the time from the request leaving to its answer is the service's. What follows the
+// answer is the write's phase.
 class OneFixRun::TimedClient final : public FixClient {
 public:
-    explicit TimedClient(FixClient& inner) : inner_(inner) {}
+    TimedClient(FixClient& inner, StepClock& steps) : inner_(inner), steps_(steps) {}
 
     void warm() override { inner_.warm(); }
     double ms = 0;
@@ -59,7 +67,9 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
+        steps_.setPhase(QStringLiteral("request"));
         FixClientResult result = co_await inner_.fix(std::move(text), language, std::move(keep), std::move(cancel));
+        steps_.setPhase(QStringLiteral("write"));
         ms += msSince(clock);
         co_return result;
     }
@@ -68,14 +78,17 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
+        steps_.setPhase(QStringLiteral("request"));
         FixClientResult result =
             co_await inner_.fix(std::move(text), language, std::move(keep), std::move(options), std::move(cancel));
+        steps_.setPhase(QStringLiteral("write"));
         ms += msSince(clock);
         co_return result;
     }
 
 private:
     FixClient& inner_;
+    StepClock& steps_;
 };
 
 // No pill on screen: remembers the last visible state shown.
@@ -103,6 +116,9 @@ bool OneFixRun::Report::landed() const
 
 QJsonObject OneFixRun::Report::toJson(const FixPipeline::Timing& timing) const
 {
+    QJsonObject steps;
+    for (auto it = figures.steps.cbegin(); it != figures.steps.cend(); ++it)
+        steps.insert(it.key(), it.value());
     return QJsonObject{
         {QStringLiteral("outcome"), outcome.toString()},
         {QStringLiteral("landed"), landed()},
@@ -111,7 +127,8 @@ QJsonObject OneFixRun::Report::toJson(const FixPipeline::Timing& timing) const
          QJsonObject{{QStringLiteral("totalMs"), figures.totalMs},
                      {QStringLiteral("readMs"), figures.readMs},
                      {QStringLiteral("requestMs"), figures.requestMs},
-                     {QStringLiteral("localMs"), figures.localMs()}}},
+                     {QStringLiteral("localMs"), figures.localMs()},
+                     {QStringLiteral("steps"), steps}}},
         {QStringLiteral("timing"),
          QJsonObject{{QStringLiteral("modifierWaitMs"), timing.modifierWaitMs},
                      {QStringLiteral("modifierPollMs"), timing.modifierPollMs},
@@ -120,7 +137,11 @@ QJsonObject OneFixRun::Report::toJson(const FixPipeline::Timing& timing) const
     };
 }
 
-OneFixRun::OneFixRun(LiveDesktop& desktop, const QUrl& base, KeychainBackend* keychain)
+OneFixRun::OneFixRun(LiveDesktop& desktop, const QUrl& base, KeychainBackend* keychain, StepClock* steps)
+    : clockHolder_(steps ? std::shared_ptr<StepClock>(std::shared_ptr<void>(), steps) : std::make_shared<StepClock>()),
+      clock_(*clockHolder_),
+      environment_(TimedAdapters::environment(desktop.environment, clock_)),
+      sleeper_(TimedAdapters::sleeper(std::make_shared<RealSleeper>(), clockHolder_))
 {
     if (keychain)
         keys_ = std::make_unique<KeychainKeyStore>(KeychainKeyStore::deviceKeyService,
@@ -128,11 +149,11 @@ OneFixRun::OneFixRun(LiveDesktop& desktop, const QUrl& base, KeychainBackend* ke
     else
         keys_ = std::make_unique<MemoryKeyStore>();
     http_ = std::make_unique<HTTPFixClient>(base, *keys_, HTTPFixClient::applicationTimeout);
-    client_ = std::make_unique<TimedClient>(*http_);
-    reader_ = std::make_unique<TimedReader>(*desktop.reader);
+    client_ = std::make_unique<TimedClient>(*http_, clock_);
+    reader_ = std::make_unique<TimedReader>(*desktop.reader, clock_);
     pill_ = std::make_unique<RecordingPill>();
-    pipeline_ = std::make_unique<FixPipeline>(desktop.environment, *reader_, *desktop.clipboard, *client_, *pill_,
-                                              sleeper_, FixPipeline::Timing{}, [] { return FixLanguage(); });
+    pipeline_ = std::make_unique<FixPipeline>(*environment_, *reader_, *desktop.clipboard, *client_, *pill_,
+                                              *sleeper_, FixPipeline::Timing{}, [] { return FixLanguage(); });
 }
 
 OneFixRun::~OneFixRun() = default;
@@ -149,6 +170,7 @@ QCoro::Task<OneFixRun::Report> OneFixRun::run()
     reader_->ms = 0;
     client_->ms = 0;
     pill_->last.reset();
+    clock_.begin();
     QElapsedTimer clock;
     clock.start();
     Report report;
@@ -156,6 +178,7 @@ QCoro::Task<OneFixRun::Report> OneFixRun::run()
     report.figures.totalMs = msSince(clock);
     report.figures.readMs = reader_->ms;
     report.figures.requestMs = client_->ms;
+    report.figures.steps = clock_.figures();
     report.pill = pill_->last;
     co_return report;
 }

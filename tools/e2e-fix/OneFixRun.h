@@ -1,5 +1,6 @@
 #pragma once
 #include "LiveDesktop.h"
+#include "StepClock.h"
 
 #include "fix/FixPipeline.h"
 #include "fix/HTTPFixClient.h"
@@ -21,8 +22,9 @@ namespace mendra {
 class KeychainBackend;
 
 // Fixes on the live desktop without the application shell: the real pipeline, with its default timings, over the
-// desktop's adapters and live reader and an HTTP fix client against the given service. Times each run from the
-// outside: the whole run, the read, and the request (the service's share). GUI thread only.
+// desktop's adapters and live reader and an HTTP fix client against the given service. Times each run: the whole
+// run, the read, the request (the service's share), and, on the clock the desktop's adapters were decorated with
+// (see TimedAdapters), each step. GUI thread only.
 class OneFixRun {
 public:
     // The milliseconds of one run. `localMs` is what is ours: the whole run less the request.
@@ -31,6 +33,8 @@ public:
         double readMs = 0;
         double requestMs = 0;
         double localMs() const { return totalMs - requestMs; }
+        // By step ("read.focus", "write.confirm", ...): see StepClock.
+        QMap<QString, double> steps;
     };
 
     struct Report {
@@ -44,8 +48,10 @@ public:
     };
 
     // `keychain`: the device key in that secret store; none keeps it in memory. `base` must be a valid service
-    // origin (see validBase). The desktop and the keychain must outlive the run.
-    OneFixRun(LiveDesktop& desktop, const QUrl& base, KeychainBackend* keychain = nullptr);
+    // origin (see validBase). `steps`: the clock the desktop's adapters were decorated with, if they were. The
+    // desktop, the keychain and the clock must outlive the run.
+    OneFixRun(LiveDesktop& desktop, const QUrl& base, KeychainBackend* keychain = nullptr,
+              StepClock* steps = nullptr);
     ~OneFixRun();
     OneFixRun(const OneFixRun&) = delete;
     OneFixRun& operator=(const OneFixRun&) = delete;
@@ -63,7 +69,11 @@ private:
     class TimedClient;
     class RecordingPill;
 
-    RealSleeper sleeper_;
+    // Shared with the sleeper: a wait the pipeline started (the pill's dismissal) may end after this run is gone.
+    std::shared_ptr<StepClock> clockHolder_;
+    StepClock& clock_;
+    std::unique_ptr<InputEnvironment> environment_;
+    std::unique_ptr<Sleeper> sleeper_;
     std::unique_ptr<KeyStore> keys_;
     std::unique_ptr<HTTPFixClient> http_;
     std::unique_ptr<TimedClient> client_;

@@ -2,6 +2,8 @@
 // (the Linux adapters and the live selection reader), the real fix pipeline and the HTTP fix client against a
 // local service, runs the fix and prints how it ended. End-to-end builds only.
 #include "OneFixRun.h"
+#include "StepClock.h"
+#include "TimedAdapters.h"
 
 #include "SecretServiceKeychainBackend.h"
 
@@ -64,7 +66,13 @@ QCoro::Task<int> fixes(const Settings& settings)
 {
     // The clipboard routes' lines (never the text) go to standard error.
     StderrLogSink sink;
-    LiveDesktop desktop(sink, settings.desktop);
+    // Every call the fix makes of the desktop, timed by step.
+    StepClock steps;
+    LiveDesktop::Options options = settings.desktop;
+    options.decorate = [&steps](LinuxSelectionReading::Adapters& adapters) {
+        TimedAdapters::decorate(adapters, steps);
+    };
+    LiveDesktop desktop(sink, std::move(options));
     if (!desktop.display) {
         say(stderr, QStringLiteral("e2e-fix: no X display (DISPLAY is empty or unreachable)"));
         co_return 2;
@@ -72,7 +80,7 @@ QCoro::Task<int> fixes(const Settings& settings)
     std::unique_ptr<SecretServiceKeychainBackend> keychain;
     if (settings.secretService)
         keychain = std::make_unique<SecretServiceKeychainBackend>();
-    auto fix = std::make_unique<OneFixRun>(desktop, settings.base, keychain.get());
+    auto fix = std::make_unique<OneFixRun>(desktop, settings.base, keychain.get(), &steps);
 
     int failures = 0;
     for (int i = 0; i < settings.runs; ++i) {
@@ -123,7 +131,8 @@ int main(int argc, char** argv)
     const QCommandLineOption jsonOption(
         QStringLiteral("json"),
         QStringLiteral("Print each run as one JSON line: outcome, pill, the run's figures in milliseconds "
-                       "(totalMs, readMs, requestMs, localMs = totalMs - requestMs) and the pipeline's timing."));
+                       "(totalMs, readMs, requestMs, localMs = totalMs - requestMs, and steps: the time of each "
+                       "step by phase and kind, such as read.focus or write.confirm) and the pipeline's timing."));
     const QCommandLineOption runsOption(QStringLiteral("runs"),
                                         QStringLiteral("Fixes to run one after the other (default 1)."),
                                         QStringLiteral("N"), QStringLiteral("1"));

@@ -128,6 +128,8 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
         co_return restore(PasteWriteResult::clipboardChanged());
 
     const std::optional<qint64> takenBefore = pasteboard.takenCount();
+    // A box's take of the fix ends a poll early: it is read then.
+    CancelToken wake = pasteboard.nextChange();
     const KeyPress pressed = route.keys->press(BoxKey::paste, focus);
     if (pressed != KeyPress::posted) {
         const PasteWriteResult notPasted = PasteWriteResult::notWritten(notPostedReason(pressed));
@@ -138,8 +140,9 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
     if (route.timing.verifyTimeoutMs >= 0) {
         int waited = 0;
         for (;;) {
-            co_await route.sleeper->sleep(route.timing.pollMs);
+            co_await route.sleeper->sleep(route.timing.pollMs, wake);
             waited += route.timing.pollMs;
+            wake = pasteboard.nextChange(); // before the look: no take after it is missed
             // An application that reads the clipboard on its main thread answers nothing else until it has the
             // fix, and it has to ask us for it: its box is read only once the fix was taken, where that is told.
             const std::optional<qint64> taken = takenBefore ? pasteboard.takenCount() : std::nullopt;

@@ -34,23 +34,21 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
         break;
     }
 
-    // Until the copy lands; a clipboard that never changes was not touched, so nothing needs putting back.
+    // Until the copy lands, looking at once and after each poll, or as soon as the clipboard changes; a
+    // clipboard that never changes was not touched, so nothing needs putting back.
     const int timeoutMs = expect == PasteCapture::Expect::due ? std::max(timing.copyTimeoutMs, timing.dueCopyTimeoutMs)
                                                               : timing.copyTimeoutMs;
-    if (pasteboard->changeCount() == before) {
-        if (timeoutMs <= 0)
+    for (int waited = 0;; waited += timing.pollMs) {
+        const CancelToken change = pasteboard->nextChange(); // before the look: no change after it is missed
+        if (pasteboard->changeCount() != before)
+            break;
+        if (waited >= timeoutMs)
             co_return Outcome::nothingCopied();
-        int waited = 0;
-        bool changed = false;
-        while (!changed) {
-            co_await sleeper->sleep(timing.pollMs);
-            waited += timing.pollMs;
-            changed = pasteboard->changeCount() != before;
-            if (!changed && waited >= timeoutMs)
-                co_return Outcome::nothingCopied();
-        }
+        co_await sleeper->sleep(timing.pollMs, change);
     }
-    co_await sleeper->sleep(timing.pollMs);
+    // A clipboard whose changes come in parts gets a moment to take the rest.
+    if (!pasteboard->changesAreWhole())
+        co_await sleeper->sleep(timing.pollMs);
 
     const qint64 readFrom = pasteboard->changeCount();
     std::optional<PastePayload> payload = pasteboard->readPayload();

@@ -1,6 +1,7 @@
 #pragma once
 #include "capture/PasteboardSnapshot.h"
 #include "capture/PastePayload.h"
+#include "support/CancelToken.h"
 
 #include <QtGlobal>
 
@@ -28,6 +29,14 @@ public:
     // How many times another program has taken data this program put on the clipboard, as a count that only
     // grows; nothing where that cannot be told. A paste waits for a take before it reads the box.
     virtual std::optional<qint64> takenCount() { return std::nullopt; }
+
+    // A token cancelled at the next change of the clipboard, or take of this program's data, that comes after
+    // this call: a wait that polls on it ends at that moment instead of at its next poll. Where changes cannot
+    // be watched, a token never cancelled.
+    virtual CancelToken nextChange() { return {}; }
+    // Whether a change is whole once it is counted: the new owner has put all of it on the clipboard by then,
+    // so what a copy wrote can be read at once, without a moment for it to settle.
+    virtual bool changesAreWhole() const { return false; }
 };
 
 } // namespace mendra

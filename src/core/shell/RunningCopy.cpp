@@ -5,6 +5,7 @@
 #include "install/LaunchAtLogin.h"
 
 #include <QDir>
+#include <QPromise>
 
 namespace mendra {
 
@@ -22,6 +23,12 @@ RunningCopy::RunningCopy(QString appPath, InstallPlaces places, bool noMoveCheck
       defaults_(defaults),
       log_(log)
 {
+    reader_.setMaxThreadCount(1);
+}
+
+RunningCopy::~RunningCopy()
+{
+    reader_.waitForDone();
 }
 
 SetupFacts RunningCopy::setupFacts()
@@ -33,10 +40,24 @@ SetupFacts RunningCopy::setupFacts()
     return facts;
 }
 
+QFuture<std::optional<QString>> RunningCopy::readIdentity()
+{
+    if (!reading_) {
+        auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+        reading_ = promise->future();
+        promise->start();
+        reader_.start([promise, read = readBuildIdentity_] {
+            promise->addResult(read());
+            promise->finish();
+        });
+    }
+    return *reading_;
+}
+
 const std::optional<QString>& RunningCopy::buildIdentity()
 {
     if (!buildIdentity_)
-        buildIdentity_ = readBuildIdentity_();
+        buildIdentity_ = readIdentity().result();
     return *buildIdentity_;
 }
 
@@ -44,8 +65,16 @@ void RunningCopy::recordTrustedBuild(const SetupFacts& facts)
 {
     if (!facts.installed || !facts.trusted)
         return;
-    if (const auto& identity = buildIdentity())
-        defaults_.setString(MendraSettings::trustedBuildKey, *identity);
+    const auto record = [this](const std::optional<QString>& identity) {
+        buildIdentity_ = identity;
+        if (identity)
+            defaults_.setString(MendraSettings::trustedBuildKey, *identity);
+    };
+    if (buildIdentity_) {
+        record(*buildIdentity_);
+        return;
+    }
+    readIdentity().then(&context_, [record](const std::optional<QString>& identity) { record(identity); });
 }
 
 void RunningCopy::ensureLoginItem()

@@ -99,9 +99,8 @@ AttributeRead AtspiCaretField::role()
 {
     if (!usable())
         return AttributeRead::failed();
-    MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    // The states decide a text box's kind; asked with the role, they cost no round trip of their own.
-    const AtspiElement::Look look = element().look(AtspiElement::lookRole | AtspiElement::lookStates);
+    // The states decide a text box's kind; they come with the role in the box's look.
+    const AtspiElement::TextState& look = text_.look();
     const auto& role = look.role;
     if (!role)
         return AttributeRead::failed();
@@ -141,8 +140,7 @@ AttributeRead AtspiCaretField::subrole()
 {
     if (!usable())
         return AttributeRead::failed();
-    MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const AtspiElement::Look look = element().look(AtspiElement::lookRole | AtspiElement::lookAttributes);
+    const AtspiElement::TextState& look = text_.look();
     if (!look.role)
         return AttributeRead::failed();
     if (*look.role == ATSPI_ROLE_PASSWORD_TEXT)
@@ -163,10 +161,8 @@ std::optional<qint64> AtspiCaretField::characterCount()
 {
     if (!usable())
         return std::nullopt;
-    if (text_.unit() == OffsetUnit::utf16) {
-        MessagingTimeout bound(MessagingTimeout::boxReadMs);
-        return element().characterCount();
-    }
+    if (text_.unit() == OffsetUnit::utf16)
+        return text_.look().count;
     // A code-point count says nothing certain about UTF-16 length until the text is seen.
     const auto value = currentValue();
     return value ? std::optional<qint64>(value->size()) : std::nullopt;
@@ -176,8 +172,7 @@ std::optional<bool> AtspiCaretField::valueSettable()
 {
     if (!usable())
         return std::nullopt;
-    MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto states = element().states();
+    const auto& states = text_.look().states;
     if (!states)
         return std::nullopt;
     return element().hasText() && states->has(ATSPI_STATE_EDITABLE) && !states->has(ATSPI_STATE_READ_ONLY);
@@ -187,8 +182,7 @@ std::optional<AttributedString> AtspiCaretField::attributedText(TextSpan span)
 {
     if (!usable() || span.location < 0 || span.length < 0)
         return std::nullopt;
-    MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto attributed = element().attributedText(text_.unit());
+    const auto attributed = text_.attributedText();
     if (!attributed)
         return std::nullopt;
     const QString& value = attributed->text;
@@ -222,7 +216,7 @@ std::optional<QStringList> AtspiCaretField::labels()
     const auto description = element().description();
     const auto name = element().name();
     const auto labelledBy = element().labelledByNames();
-    const auto attributes = element().attributes();
+    const auto& attributes = text_.look().attributes;
     if (!description || !name || !labelledBy || !attributes)
         return std::nullopt;
     QStringList labels;
@@ -270,6 +264,7 @@ bool AtspiCaretField::setValue(const QString& value)
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     beforeWrite_ = lastValue_;
     written_ = value;
+    text_.changed();
     return element().setContents(value);
 }
 
@@ -287,17 +282,12 @@ void AtspiCaretField::rememberIgnoredWrite()
 
 FocusCheck AtspiCaretField::focus()
 {
-    std::optional<AppIdentity> front;
-    const auto lookUpFront = [this, &front] { front = front_.current(); };
-    if (!usable()) {
-        lookUpFront();
+    const std::optional<AppIdentity> front = front_.current();
+    if (!usable())
         return !front || front->pid != pid_ ? FocusCheck::moved : FocusCheck::failed;
-    }
-    MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    // The box is asked while the front application is looked up on the X server.
-    const auto states = element().look(AtspiElement::lookStates, lookUpFront).states;
     if (!front || front->pid != pid_)
         return FocusCheck::moved;
+    const auto& states = text_.look().states;
     if (!states)
         return FocusCheck::failed;
     if (states->has(ATSPI_STATE_FOCUSED))

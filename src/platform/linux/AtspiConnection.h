@@ -1,4 +1,7 @@
 #pragma once
+#include "AtspiBoxLooks.h"
+#include "EventTurns.h"
+
 #include <QObject>
 
 #include <memory>
@@ -26,6 +29,10 @@ public:
     bool isConnected() const;
     // Grows each time a new connection is made; listeners registered under an older one are gone.
     quint64 generation() const { return generation_; }
+    // The event loop's turns, within which what is read of an application may be read once.
+    EventTurns& turns() { return turns_; }
+    // This turn's looks at text boxes.
+    AtspiBoxLooks& looks() { return looks_; }
 
 private:
     void drop();
@@ -34,6 +41,8 @@ private:
     void* connection_ = nullptr; // the libatspi bus connection while connected
     quint64 generation_ = 0;
     std::unique_ptr<QTimer> glibPump_;
+    EventTurns turns_;
+    AtspiBoxLooks looks_{turns_};
 };
 
 // Bounds every accessibility call made while it lives: a call to an application that does not answer in

@@ -287,6 +287,31 @@ bool readRuns(AtspiText* text, qint64 offset, qint64 count, QList<AtspiElement::
     return true;
 }
 
+// Asks for the attribute run at offset 0, without the defaults; its index among the calls.
+int firstRunOf(Calls& calls)
+{
+    return calls.method(textInterface, "GetAttributeRun", [](DBusMessage* message) {
+        const dbus_int32_t offset = 0;
+        const dbus_bool_t withDefaults = FALSE;
+        return dbus_message_append_args(message, DBUS_TYPE_INT32, &offset, DBUS_TYPE_BOOLEAN, &withDefaults,
+                                        DBUS_TYPE_INVALID);
+    });
+}
+
+// The answer to GetState; nothing for a gone object, which answers "defunct".
+std::optional<AtspiStates> statesOf(const Calls& calls, int index)
+{
+    const auto words = calls.words(index);
+    if (!words)
+        return std::nullopt;
+    AtspiStates bits;
+    for (qsizetype word = 0; word < std::min<qsizetype>(words->size(), 2); ++word)
+        bits.bits |= quint64(words->at(word)) << (32 * word);
+    if (bits.has(ATSPI_STATE_DEFUNCT))
+        return std::nullopt;
+    return bits;
+}
+
 } // namespace
 
 ElementId AtspiElement::id() const
@@ -359,14 +384,7 @@ AtspiElement::Look AtspiElement::look(int parts, const std::function<void()>& me
     calls.run(meanwhile);
     if (const auto answer = calls.word(role))
         read.role = int(*answer);
-    if (const auto words = calls.words(states)) {
-        AtspiStates bits;
-        for (qsizetype word = 0; word < std::min<qsizetype>(words->size(), 2); ++word)
-            bits.bits |= quint64(words->at(word)) << (32 * word);
-        // A gone object answers "defunct".
-        if (!bits.has(ATSPI_STATE_DEFUNCT))
-            read.states = bits;
-    }
+    read.states = statesOf(calls, states);
     read.attributes = calls.map(attributes);
     return read;
 }
@@ -669,16 +687,23 @@ std::optional<QRect> AtspiElement::extents(TextOffsets::UnitRange range, qint64 
     return result;
 }
 
-AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead, bool withRole) const
+AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead, int parts) const
 {
     // Firefox fills in an object's text for the clients only once one has asked for it, and answers that first
     // question as an empty text without a caret. No text of a box reads so once it has answered: ask again.
-    TextState state = askTextState(lead, withRole);
+    TextState state = askTextState(lead, parts);
     for (int retry = 0; retry < unansweredRetries && unanswered(state); ++retry) {
         QThread::msleep(unansweredPauseMs);
-        state = askTextState(lead, withRole);
+        state = askTextState(lead, parts);
     }
     return state;
+}
+
+std::optional<QString> AtspiElement::wholeTextOf(const TextState& state, OffsetUnit unit)
+{
+    if (!state.lead || !state.count || TextOffsets::length(*state.lead, unit) != *state.count)
+        return std::nullopt;
+    return state.lead;
 }
 
 bool AtspiElement::unanswered(const TextState& state)
@@ -686,12 +711,22 @@ bool AtspiElement::unanswered(const TextState& state)
     return state.selections == 0 && !state.caret && state.count == 0;
 }
 
-AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, bool withRole) const
+AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int parts) const
 {
     TextState state;
     GRef<AtspiText> text;
-    if (!accessible_ || !textOf(accessible_.get(), text))
+    if (!accessible_)
         return state;
+    if (!textOf(accessible_.get(), text)) {
+        // No text: what else was asked for is read all the same.
+        if (const int asked = parts & (lookRole | lookStates | lookAttributes)) {
+            Look read = look(asked);
+            state.role = read.role;
+            state.states = read.states;
+            state.attributes = std::move(read.attributes);
+        }
+        return state;
+    }
     if (lead && (lead->units < 0 || lead->units > G_MAXINT))
         lead.reset();
     Calls calls(accessible_.get());
@@ -700,10 +735,14 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, boo
     const int caret = calls.property(textInterface, "CaretOffset");
     const int count = calls.property(textInterface, "CharacterCount");
     const int start = lead ? calls.method(textInterface, "GetText", {0, dbus_int32_t(lead->units)}) : -1;
-    const int role = withRole ? calls.method(accessibleInterface, "GetRole") : -1;
+    const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
+    const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
+    const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
     calls.run();
     if (const auto answer = calls.word(role))
         state.role = int(*answer);
+    state.states = statesOf(calls, states);
+    state.attributes = calls.map(attributes);
     state.selections = calls.integer(selections);
     if (const auto at = calls.integerProperty(caret); at && *at >= 0)
         state.caret = at;
@@ -775,12 +814,7 @@ std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit 
         return std::nullopt;
     Calls calls(accessible_.get());
     const WholeText asked(calls);
-    const int firstRun = calls.method(textInterface, "GetAttributeRun", [](DBusMessage* message) {
-        const dbus_int32_t offset = 0;
-        const dbus_bool_t withDefaults = FALSE;
-        return dbus_message_append_args(message, DBUS_TYPE_INT32, &offset, DBUS_TYPE_BOOLEAN, &withDefaults,
-                                        DBUS_TYPE_INVALID);
-    });
+    const int firstRun = firstRunOf(calls);
     const int defaults = calls.method(textInterface, "GetDefaultAttributes");
     calls.run();
     auto read = asked.read(calls, *this, unit);

@@ -119,15 +119,21 @@ public:
         std::optional<qint64> selections; // how many selections the text has
         // The start of the text when asked for: its first `units` units, or all of it when shorter.
         std::optional<QString> lead;
-        std::optional<int> role; // when asked for
+        // What else was asked for (`parts` of textState), each read as look() reads it; of an element without
+        // text too.
+        std::optional<int> role;
+        std::optional<AtspiStates> states;
+        std::optional<QVariantMap> attributes;
     };
     struct Lead {
         OffsetUnit unit;
         qint64 units;
     };
-    // A text that answers as empty, with no caret and no selection, is asked again a few times, a moment apart:
-    // see unanswered().
-    TextState textState(std::optional<Lead> lead = std::nullopt, bool withRole = false) const;
+    // `parts` (LookPart) are asked with the text. A text that answers as empty, with no caret and no selection,
+    // is asked again a few times, a moment apart: see unanswered().
+    TextState textState(std::optional<Lead> lead = std::nullopt, int parts = 0) const;
+    // The whole text of a text state, when its lead holds all of it: counted in `unit`.
+    static std::optional<QString> wholeTextOf(const TextState& state, OffsetUnit unit);
     // Whether a text state reads as a text that has not answered yet: no characters, no caret, no selection.
     static bool unanswered(const TextState& state);
     static constexpr int unansweredRetries = 5;
@@ -157,7 +163,7 @@ private:
     // The child at `index`: an empty element where there is none, nothing when the call failed.
     std::optional<AtspiElement> childAt(qint64 index) const;
     std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
-    TextState askTextState(std::optional<Lead> lead, bool withRole) const;
+    TextState askTextState(std::optional<Lead> lead, int parts) const;
 
     GRef<AtspiAccessible> accessible_;
 };

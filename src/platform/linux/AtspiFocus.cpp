@@ -152,6 +152,8 @@ bool AtspiFocus::ready()
     recent_.clear();
     miss_.reset();
     pidByBusName_.clear();
+    focused_.clear();
+    focusedOf_.clear();
     auto* listener = atspi_event_listener_new(onFocusEvent, nullptr, nullptr);
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     GErrorSlot error;
@@ -177,6 +179,8 @@ std::optional<qint32> AtspiFocus::pidOf(const AtspiElement& element)
 void AtspiFocus::noteFocused(AtspiElement element)
 {
     miss_.reset();
+    focused_.clear();
+    focusedOf_.clear();
     const ElementId id = element.id();
     recent_.removeIf([&id](const AtspiElement& known) { return known.id() == id; });
     recent_.prepend(std::move(element));
@@ -188,19 +192,21 @@ AtspiFocus::Focused AtspiFocus::focused()
 {
     if (!ready())
         return {};
+    return focused_.get(&connection_.turns(), [this] { return lookUp(); });
+}
+
+AtspiFocus::Focused AtspiFocus::lookUp()
+{
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     // A copy: focus events may arrive during the calls below and change the member.
     const QList<AtspiElement> recent = recent_;
-    // The most recent source is asked while the front application is looked up on the X server.
-    std::optional<AppIdentity> front;
-    const auto lookUpFront = [this, &front] { front = front_.current(); };
-    AtspiElement::Look look;
-    if (!recent.isEmpty())
-        look = recent.first().look(AtspiElement::lookStates | AtspiElement::lookRole, lookUpFront);
-    else
-        lookUpFront();
+    const std::optional<AppIdentity> front = front_.current();
     if (!front)
         return {};
+    // The most recent source is looked at as the box reads of this turn look at it: one call serves both.
+    AtspiElement::Look look;
+    if (!recent.isEmpty())
+        look = connection_.looks().roleAndStates(recent.first());
     return find(front->pid, recent, look);
 }
 
@@ -208,11 +214,20 @@ AtspiFocus::Focused AtspiFocus::focusedOf(qint32 pid)
 {
     if (!ready())
         return {};
+    const auto lookUp = [this, pid] { return std::pair(pid, lookUpOf(pid)); };
+    // One process is remembered: another one asked in the same turn is looked up afresh.
+    if (focusedOf_.get(&connection_.turns(), lookUp).first != pid)
+        focusedOf_.clear();
+    return focusedOf_.get(&connection_.turns(), lookUp).second;
+}
+
+AtspiFocus::Focused AtspiFocus::lookUpOf(qint32 pid)
+{
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const QList<AtspiElement> recent = recent_;
     AtspiElement::Look look;
     if (!recent.isEmpty() && pidOf(recent.first()) == pid)
-        look = recent.first().look(AtspiElement::lookStates | AtspiElement::lookRole);
+        look = connection_.looks().roleAndStates(recent.first());
     return find(pid, recent, look);
 }
 
@@ -225,8 +240,7 @@ AtspiFocus::Focused AtspiFocus::find(qint32 pid, const QList<AtspiElement>& rece
         const AtspiElement& candidate = recent[i];
         if (pidOf(candidate) != pid)
             continue;
-        const AtspiElement::Look look =
-            i == 0 ? firstLook : candidate.look(AtspiElement::lookStates | AtspiElement::lookRole);
+        const AtspiElement::Look look = i == 0 ? firstLook : connection_.looks().roleAndStates(candidate);
         if (!look.states || !look.states->has(ATSPI_STATE_FOCUSED))
             continue;
         if (isBox(candidate.hasText(), *look.states))

@@ -1,5 +1,6 @@
 #pragma once
 #include "AtspiElement.h"
+#include "EventTurns.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -67,6 +68,8 @@ private:
     // The applications on the bus; nothing when it cannot be read.
     std::optional<QList<Application>> applications();
     bool ready();
+    Focused lookUp();
+    Focused lookUpOf(qint32 pid);
     // The focused element of process `pid` among the recent sources, whose first was asked already (`firstLook`).
     Focused find(qint32 pid, const QList<AtspiElement>& recent, const AtspiElement::Look& firstLook);
     // A search of process `pid`'s active windows; `latestFocused` is the most recent source still focused.
@@ -85,6 +88,9 @@ private:
     };
     std::optional<Miss> miss_;
     QHash<QString, qint32> pidByBusName_;
+    // This turn's answers: of the application in front, and of the process asked last.
+    TurnCache<Focused> focused_;
+    TurnCache<std::pair<qint32, Focused>> focusedOf_;
 };
 
 } // namespace mendra

@@ -42,17 +42,30 @@ std::optional<QString> AtspiTextTarget::prefixReaching(qint64 utf16End, qint64 c
     return prefix;
 }
 
-std::optional<AtspiTextTarget::UnitSelection> AtspiTextTarget::unitSelection(bool withRole)
+const AtspiElement::TextState& AtspiTextTarget::look()
+{
+    static const AtspiElement::TextState unread;
+    if (!usable())
+        return unread;
+    return connection_.looks().look(element_, unit_);
+}
+
+void AtspiTextTarget::changed()
+{
+    connection_.turns().next();
+}
+
+std::optional<AtspiTextTarget::UnitSelection> AtspiTextTarget::unitSelection()
 {
     if (!usable())
         return std::nullopt;
-    const AtspiElement::TextState state = element_.textState(AtspiElement::Lead{unit_, leadUnits}, withRole);
+    const AtspiElement::TextState& state = look();
     if (!state.selection || !state.count)
         return std::nullopt;
     if (!chromium_)
         return UnitSelection{*state.selection, *state.count, state.lead, state.role};
-    const bool whole = state.lead && TextOffsets::length(*state.lead, unit_) == *state.count;
-    const auto text = !state.caret ? std::nullopt : whole ? state.lead : element_.text(0, *state.count);
+    const auto whole = AtspiElement::wholeTextOf(state, unit_);
+    const auto text = !state.caret ? std::nullopt : whole ? whole : element_.text(0, *state.count);
     if (!text)
         return std::nullopt;
     const auto repaired = ChromiumSelection::repaired(*text, *state.selection, *state.caret);
@@ -89,7 +102,7 @@ std::optional<QString> AtspiTextTarget::selectedText()
 std::optional<QString> AtspiTextTarget::selectedTextOutsidePassword()
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto selection = unitSelection(true);
+    const auto selection = unitSelection();
     if (!selection || !selection->role || *selection->role == ATSPI_ROLE_PASSWORD_TEXT)
         return std::nullopt;
     return textOf(*selection);
@@ -107,11 +120,27 @@ std::optional<QString> AtspiTextTarget::textOf(const UnitSelection& selection)
     return element_.text(range.start, range.end);
 }
 
+std::optional<QString> AtspiTextTarget::prefixFromLook(qint64 utf16End)
+{
+    const AtspiElement::TextState& state = look();
+    if (!state.count)
+        return std::nullopt;
+    // The start read with the look serves when it is the whole text or reaches one unit past the end.
+    if (const auto whole = AtspiElement::wholeTextOf(state, unit_))
+        return whole->size() >= utf16End ? whole : std::nullopt;
+    if (state.lead && state.lead->size() > utf16End)
+        return state.lead;
+    return prefixReaching(utf16End, *state.count);
+}
+
 bool AtspiTextTarget::setSelectedText(const QString& text)
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const auto selection = unitSelection();
-    return selection && element_.replace(selection->range, text);
+    if (!selection)
+        return false;
+    changed();
+    return element_.replace(selection->range, text);
 }
 
 bool AtspiTextTarget::setSelectedRange(TextSpan span)
@@ -119,15 +148,15 @@ bool AtspiTextTarget::setSelectedRange(TextSpan span)
     if (!usable() || span.location < 0 || span.length < 0)
         return false;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const qint64 end = span.location + span.length;
-    const AtspiElement::TextState state = element_.textState(AtspiElement::Lead{unit_, end + 1});
-    if (!state.count)
-        return false;
-    const auto prefix = state.lead && state.lead->size() >= end ? state.lead : prefixReaching(end, *state.count);
+    const auto prefix = prefixFromLook(span.location + span.length);
     if (!prefix)
         return false;
     const auto units = TextOffsets::toUnits(*prefix, span, unit_);
-    return units && element_.select(*units, state.selections);
+    if (!units)
+        return false;
+    const std::optional<qint64> selections = look().selections;
+    changed();
+    return element_.select(*units, selections);
 }
 
 std::optional<QString> AtspiTextTarget::string(TextSpan span)
@@ -135,8 +164,7 @@ std::optional<QString> AtspiTextTarget::string(TextSpan span)
     if (!usable() || span.location < 0 || span.length < 0)
         return std::nullopt;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const auto count = element_.characterCount();
-    const auto prefix = count ? prefixReaching(span.location + span.length, *count) : std::nullopt;
+    const auto prefix = prefixFromLook(span.location + span.length);
     if (!prefix || !TextOffsets::toUnits(*prefix, span, unit_))
         return std::nullopt;
     return prefix->sliced(span.location, span.length);
@@ -146,8 +174,24 @@ std::optional<QString> AtspiTextTarget::currentValue()
 {
     if (!usable())
         return std::nullopt;
-    MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    return element_.wholeText(unit_);
+    if (auto whole = AtspiElement::wholeTextOf(look(), unit_))
+        return whole;
+    // Longer than the look reads: asked whole, once a turn.
+    return value_.get(&connection_.turns(), [this] {
+        MessagingTimeout bound(MessagingTimeout::boxReadMs);
+        return element_.wholeText(unit_);
+    });
+}
+
+std::optional<AtspiElement::Attributed> AtspiTextTarget::attributedText()
+{
+    if (!usable())
+        return std::nullopt;
+    // Attribute runs cost a toolkit more than anything else it is asked: they are not part of the look.
+    return attributed_.get(&connection_.turns(), [this] {
+        MessagingTimeout bound(MessagingTimeout::boxReadMs);
+        return element_.attributedText(unit_);
+    });
 }
 
 } // namespace mendra

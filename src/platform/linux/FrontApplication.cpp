@@ -39,6 +39,11 @@ std::optional<X11Display::WindowId> FrontApplication::window() const
 
 std::optional<AppIdentity> FrontApplication::current() const
 {
+    return current_.get(turns_, [this] { return lookUp(); });
+}
+
+std::optional<AppIdentity> FrontApplication::lookUp() const
+{
     const auto front = window();
     if (!front)
         return std::nullopt;

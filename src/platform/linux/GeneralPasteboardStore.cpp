@@ -6,7 +6,27 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace mendra {
+
+GeneralPasteboardStore::GeneralPasteboardStore(X11Clipboard& clipboard) : clipboard_(clipboard)
+{
+    const std::weak_ptr<Changes> changes = changes_;
+    const auto changed = [changes] {
+        if (const auto live = changes.lock())
+            live->changed();
+    };
+    clipboard.watchOwner([changed](xcb_window_t) { changed(); });
+    clipboard.watchServed(changed);
+}
+
+void GeneralPasteboardStore::Changes::changed()
+{
+    // The waiters' token goes; later ones wait on a fresh one.
+    CancelToken ended = std::exchange(next, CancelToken());
+    ended.cancel();
+}
 
 qint64 GeneralPasteboardStore::changeCount()
 {

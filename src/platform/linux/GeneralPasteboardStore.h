@@ -1,16 +1,20 @@
 #pragma once
 #include "capture/PasteboardStore.h"
 
+#include <memory>
+
 namespace mendra {
 
 class X11Clipboard;
 
 // The clipboard routes' view of the desktop's clipboard. A write is one take of the selection with the plain
-// text, the custom data and the transient markers, and moves the change count by exactly one. GUI thread only.
+// text, the custom data and the transient markers, and moves the change count by exactly one. The change of
+// owner that the count follows is a whole change (the owner serves what it offers from its take on), and each
+// change or take of this program's data is told as it comes. GUI thread only.
 class GeneralPasteboardStore final : public PasteboardStore {
 public:
-    // The clipboard must outlive the store.
-    explicit GeneralPasteboardStore(X11Clipboard& clipboard) : clipboard_(clipboard) {}
+    // The clipboard must outlive the store's use (the store itself may go after it).
+    explicit GeneralPasteboardStore(X11Clipboard& clipboard);
 
     qint64 changeCount() override;
     PasteboardSnapshot snapshot() override;
@@ -19,9 +23,19 @@ public:
     std::optional<PastePayload> readPayload() override;
     // The requests for data this program served, whatever it served.
     std::optional<qint64> takenCount() override;
+    CancelToken nextChange() override { return changes_->next; }
+    bool changesAreWhole() const override { return true; }
 
 private:
+    // The token of the next change, shared with the clipboard's watches, which outlive the store.
+    struct Changes {
+        CancelToken next;
+        // A change or a take came: the waits on it end.
+        void changed();
+    };
+
     X11Clipboard& clipboard_;
+    std::shared_ptr<Changes> changes_ = std::make_shared<Changes>();
 };
 
 } // namespace mendra

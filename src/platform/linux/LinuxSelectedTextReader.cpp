@@ -18,18 +18,20 @@ namespace {
 // Copy by clicking the menu's Copy item: the key stroke of a copy capture, made through the accessibility bus.
 class MenuCopyStroker final : public KeyStroker {
 public:
-    explicit MenuCopyStroker(AtspiCopyMenu::Item item) : item_(std::move(item)) {}
+    MenuCopyStroker(AtspiCopyMenu::Item item, EventTurns& turns) : item_(std::move(item)), turns_(turns) {}
 
     bool post(ClearedKey key) override
     {
         if (key.key != BoxKey::copy)
             return false;
         MessagingTimeout bound(MessagingTimeout::boxReadMs);
+        turns_.next();
         return item_.element.doAction(item_.action);
     }
 
 private:
     AtspiCopyMenu::Item item_;
+    EventTurns& turns_;
 };
 
 } // namespace
@@ -68,7 +70,7 @@ QCoro::Task<SelectedTextRead> LinuxSelectedTextReader::selectedText(SelectedText
             log_.debug(QStringLiteral("selected text: no enabled Copy item in the menus"));
             co_return SelectedTextRead(std::nullopt);
         }
-        co_return co_await copy(front->pid, std::make_shared<MenuCopyStroker>(*item));
+        co_return co_await copy(front->pid, std::make_shared<MenuCopyStroker>(*item, connection_.turns()));
     }
     case SelectedTextStrategy::copyKey:
         co_return co_await copy(front->pid, keys_);

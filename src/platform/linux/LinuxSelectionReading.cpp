@@ -7,19 +7,23 @@
 
 namespace mendra::LinuxSelectionReading {
 
-std::unique_ptr<LiveSelectionReader> make(std::shared_ptr<LinuxRunningApplications> apps, const FrontApplication& front,
-                                          const AccessibilityBus& bus, AtspiConnection& connection,
-                                          AtspiFocus& focus, ElectronApps::PasteAdapters paste,
-                                          std::shared_ptr<IgnoredWrites> ignoredWrites, Logger log,
+std::shared_ptr<LiveFocus> liveFocus(AtspiConnection& connection, AtspiFocus& focus, const FrontApplication& front,
+                                     std::shared_ptr<IgnoredWrites> ignoredWrites)
+{
+    return std::make_shared<AtspiLiveFocus>(connection, focus, front, std::move(ignoredWrites));
+}
+
+std::unique_ptr<LiveSelectionReader> make(Adapters adapters, const FrontApplication& front, const AccessibilityBus& bus,
+                                          AtspiConnection& connection, AtspiFocus& focus, Logger log,
                                           QSet<QString> alsoPaste)
 {
+    ElectronApps::PasteAdapters& paste = adapters.paste;
     auto selectedText = std::make_shared<LinuxSelectedTextReader>(connection, bus, focus, front, paste.pasteboard,
                                                                   paste.keys, paste.sleeper, log);
-    LiveSelectionReader::PasteRoute route = LiveSelectionReader::electronRoute(apps, paste, log, std::move(alsoPaste));
-    return std::make_unique<LiveSelectionReader>(std::make_shared<AtspiLiveFocus>(connection, focus, front,
-                                                                                  std::move(ignoredWrites)),
-                                                 std::move(apps), std::move(selectedText), std::move(paste), log,
-                                                 std::move(route));
+    LiveSelectionReader::PasteRoute route =
+        LiveSelectionReader::electronRoute(adapters.apps, paste, log, std::move(alsoPaste));
+    return std::make_unique<LiveSelectionReader>(std::move(adapters.focus), std::move(adapters.apps),
+                                                 std::move(selectedText), std::move(paste), log, std::move(route));
 }
 
 std::shared_ptr<LinuxRunningApplications> applications(const X11Display* display, const FrontApplication& front,

@@ -53,7 +53,7 @@ LiveDesktop::LiveDesktop(LogSink& sink, Options options)
     : display(X11Display::open()),
       bus(display.get()),
       connection(bus),
-      front(display.get()),
+      front(display.get(), &connection.turns()),
       focus(connection, front),
       environment(display.get(), front, focus),
       x11Clipboard(X11Clipboard::open()),
@@ -62,16 +62,27 @@ LiveDesktop::LiveDesktop(LogSink& sink, Options options)
       clipboard(clipboardOver(pasteboard.get())),
       pasteboardStore(storeOver(x11Clipboard.get())),
       runningApps(LinuxSelectionReading::applications(display.get(), front, focus, ignoredWrites)),
-      reader(LinuxSelectionReading::make(runningApps, front, bus, connection, focus,
-                                         {std::make_shared<SystemFocus>(connection, focus, front), pasteboardStore,
-                                          std::make_shared<XTestKeyStroker>(display.get(), &keyLedger), sleeper},
-                                         ignoredWrites, PasteSnapshot::log(sink),
-                                         std::move(options.extraPasteClasses)))
+      reader(LinuxSelectionReading::make(readerAdapters(options.decorate), front, bus, connection, focus,
+                                         PasteSnapshot::log(sink), std::move(options.extraPasteClasses)))
 {
     // The box focused from now on is known from its event, without a search at the first fix.
     focus.listen();
 }
 
 LiveDesktop::~LiveDesktop() = default;
+
+LinuxSelectionReading::Adapters
+LiveDesktop::readerAdapters(const std::function<void(LinuxSelectionReading::Adapters&)>& decorate)
+{
+    LinuxSelectionReading::Adapters adapters{
+        LinuxSelectionReading::liveFocus(connection, focus, front, ignoredWrites),
+        runningApps,
+        {std::make_shared<SystemFocus>(connection, focus, front), pasteboardStore,
+         std::make_shared<XTestKeyStroker>(display.get(), &keyLedger, &connection.turns()), sleeper},
+    };
+    if (decorate)
+        decorate(adapters);
+    return adapters;
+}
 
 } // namespace mendra

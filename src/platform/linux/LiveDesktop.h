@@ -5,6 +5,7 @@
 #include "FrontApplication.h"
 #include "GeneralPasteboardWriter.h"
 #include "LinuxRunningApplications.h"
+#include "LinuxSelectionReading.h"
 #include "QtClipboardTakeover.h"
 #include "SyntheticKeyLedger.h"
 #include "SystemEnvironment.h"
@@ -21,6 +22,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace mendra {
@@ -34,6 +36,9 @@ struct LiveDesktop {
     struct Options {
         // Window classes that take the clipboard route besides the built-in table (tests use a browser).
         QSet<QString> extraPasteClasses;
+        // Sees the adapters the reader reads through before it is built, and may put others in their place (the
+        // benchmarks time every call).
+        std::function<void(LinuxSelectionReading::Adapters&)> decorate;
     };
 
     // `sink` files the clipboard routes' lines and must outlive the desktop.
@@ -65,6 +70,9 @@ struct LiveDesktop {
     const std::shared_ptr<LinuxRunningApplications> runningApps;
     // The text to fix: the selection, or the whole box, of the application in front.
     const std::unique_ptr<LiveSelectionReader> reader;
+
+private:
+    LinuxSelectionReading::Adapters readerAdapters(const std::function<void(LinuxSelectionReading::Adapters&)>& decorate);
 };
 
 } // namespace mendra

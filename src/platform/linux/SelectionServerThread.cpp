@@ -44,6 +44,15 @@ public:
         return answered.wait_for(std::chrono::milliseconds(answerMs)) == std::future_status::ready && answered.get();
     }
 
+    // Set on the thread, so that its handler reads it there alone.
+    void setServed(std::function<void()> served)
+    {
+        call([this, served = std::move(served)](SelectionServer&, XcbConnection&) {
+            served_ = served;
+            return true;
+        });
+    }
+
 protected:
     void run() override
     {
@@ -53,11 +62,15 @@ protected:
             return;
         }
         SelectionServer server(*connection, connection->atom(selection_));
-        connection->setHandler([&server](const xcb_generic_event_t& event) {
+        connection->setHandler([this, &server](const xcb_generic_event_t& event) {
             switch (event.response_type & 0x7f) {
-            case XCB_SELECTION_REQUEST:
+            case XCB_SELECTION_REQUEST: {
+                const qint64 before = server.dataServed();
                 server.request(reinterpret_cast<const xcb_selection_request_event_t&>(event));
+                if (served_ && server.dataServed() != before)
+                    served_();
                 break;
+            }
             case XCB_SELECTION_CLEAR:
                 server.cleared(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
                 break;
@@ -85,6 +98,7 @@ private:
     SelectionServer* server_ = nullptr;
     XcbConnection* connection_ = nullptr;
     xcb_window_t window_ = XCB_NONE;
+    std::function<void()> served_; // the thread's own
 };
 
 std::unique_ptr<SelectionServerThread> SelectionServerThread::start(const QString& selection)
@@ -129,6 +143,11 @@ std::shared_ptr<const SelectionServerThread::Offers> SelectionServerThread::offe
 qint64 SelectionServerThread::dataServed() const
 {
     return thread_->server().dataServed();
+}
+
+void SelectionServerThread::onServed(std::function<void()> served)
+{
+    thread_->setServed(std::move(served));
 }
 
 } // namespace mendra

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include <xcb/xcb.h>
@@ -45,6 +46,8 @@ public:
     std::shared_ptr<const Offers> offers() const;
     // Any thread: the requests for an offered target served so far.
     qint64 dataServed() const;
+    // Calls `served` on the thread after each request it served data for; it must not block.
+    void onServed(std::function<void()> served);
 
 private:
     class Thread;

@@ -8,16 +8,18 @@
 #include <X11/XKBlib.h>
 #include <atspi/atspi.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace mendra {
 
 namespace {
 
-// Whether a key that is no modifier is down: the key of a shortcut or of a press trigger, for as long as this
-// program holds the keyboard for it. GTK programs give up their focus while such a grab lasts.
-bool otherKeyDown(Display* display)
+// Whether a key that is no modifier is down among `keys` (XQueryKeymap's bits): the key of a shortcut or of a
+// press trigger, for as long as this program holds the keyboard for it. GTK programs give up their focus while
+// such a grab lasts.
+bool otherKeyDown(Display* display, char (&keys)[32])
 {
-    char keys[32] = {};
-    XQueryKeymap(display, keys);
     if (XModifierKeymap* map = XGetModifierMapping(display)) {
         for (int i = 0; i < 8 * map->max_keypermod; ++i) {
             const KeyCode code = map->modifiermap[i];
@@ -43,13 +45,18 @@ bool SystemEnvironment::hotkeyModifiersHeld()
 {
     if (!display_)
         return false;
+    // With no key down, no modifier is held either: one round trip answers the usual case.
+    char keys[32] = {};
+    XQueryKeymap(display_->get(), keys);
+    if (std::all_of(std::begin(keys), std::end(keys), [](char byte) { return byte == 0; }))
+        return false;
     XkbStateRec state{};
     if (XkbGetState(display_->get(), XkbUseCoreKbd, &state) != Success)
         return false;
     // The keys pressed now (base), not those locked or latched.
     if ((state.base_mods & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)) != 0)
         return true;
-    return otherKeyDown(display_->get());
+    return otherKeyDown(display_->get(), keys);
 }
 
 bool SystemEnvironment::isSecureInputEnabled()

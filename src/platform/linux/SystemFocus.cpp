@@ -1,5 +1,6 @@
 #include "SystemFocus.h"
 
+#include "AtspiConnection.h"
 #include "AtspiFocus.h"
 #include "AtspiPasteFocus.h"
 #include "FrontApplication.h"
@@ -27,6 +28,8 @@ std::pair<std::shared_ptr<PasteFocus>, std::optional<TextSpan>> SystemFocus::foc
 void SystemFocus::pause(int ms)
 {
     QThread::msleep(ulong(qMax(0, ms)));
+    // The pause waits for the application to change: what was read before it is old.
+    connection_.turns().next();
 }
 
 } // namespace mendra

@@ -58,6 +58,16 @@ X11Clipboard::X11Clipboard(std::unique_ptr<XcbConnection> connection, std::uniqu
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     connection_->roundTrip();
+    // A reader that took our data is told here as soon as it is served: a paste waiting for that take wakes.
+    server_->onServed([this] {
+        QMetaObject::invokeMethod(
+            &servedRelay_,
+            [this] {
+                for (const auto& watch : QList(servedWatches_))
+                    watch();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 X11Clipboard::~X11Clipboard()
@@ -110,6 +120,11 @@ int X11Clipboard::watchOwner(OwnerWatch watch)
 {
     watches_.insert(++nextWatch_, std::move(watch));
     return nextWatch_;
+}
+
+void X11Clipboard::watchServed(std::function<void()> watch)
+{
+    servedWatches_.append(std::move(watch));
 }
 
 qint64 X11Clipboard::dataServed()

@@ -4,7 +4,9 @@
 #include "XcbConnection.h"
 #include "capture/PasteboardSnapshot.h"
 
+#include <QList>
 #include <QMap>
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
@@ -80,6 +82,9 @@ public:
     // A number that ends the watch when given to unwatchOwner.
     int watchOwner(OwnerWatch watch);
     void unwatchOwner(int watch) { watches_.remove(watch); }
+    // Each request for data this program serves, once served, told on this object's thread as an event of its
+    // loop. A watch lasts as long as the clipboard.
+    void watchServed(std::function<void()> watch);
 
     // For tests: the current owner is this program's window.
     bool ownedHere();
@@ -99,11 +104,14 @@ private:
     xcb_atom_t manager_;
     // The clipboard manager's answer to a hand-over: the property it names, XCB_NONE when it refused.
     std::optional<xcb_atom_t> managerAnswer_;
+    // Where the server's thread tells of data it served, on this object's thread; it outlives that thread.
+    QObject servedRelay_;
     std::unique_ptr<SelectionServerThread> server_;
     SelectionFetch fetch_;
     qint64 changes_ = 0;
     QMap<int, OwnerWatch> watches_;
     int nextWatch_ = 0;
+    QList<std::function<void()>> servedWatches_;
 };
 
 } // namespace mendra

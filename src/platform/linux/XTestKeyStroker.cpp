@@ -1,5 +1,6 @@
 #include "XTestKeyStroker.h"
 
+#include "EventTurns.h"
 #include "SyntheticKeyLedger.h"
 #include "X11Display.h"
 
@@ -21,8 +22,8 @@ constexpr quint8 pcControl = 37;
 
 } // namespace
 
-XTestKeyStroker::XTestKeyStroker(const X11Display* display, SyntheticKeyLedger* ledger)
-    : display_(display), ledger_(ledger)
+XTestKeyStroker::XTestKeyStroker(const X11Display* display, SyntheticKeyLedger* ledger, EventTurns* turns)
+    : display_(display), ledger_(ledger), turns_(turns)
 {
     int eventBase = 0;
     int errorBase = 0;
@@ -115,6 +116,8 @@ bool XTestKeyStroker::post(ClearedKey key)
     if (!stroke)
         return false;
     Display* dpy = display_->get();
+    if (turns_)
+        turns_->next();
     for (const KeyChord::Event& event : *stroke) {
         if (ledger_)
             ledger_->noted(event.key, event.down);

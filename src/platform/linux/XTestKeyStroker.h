@@ -6,6 +6,7 @@
 
 namespace mendra {
 
+class EventTurns;
 class SyntheticKeyLedger;
 class X11Display;
 
@@ -14,12 +15,13 @@ class X11Display;
 // holds (Shift, Control, Alt, Super, AltGr) is released first and is not pressed again: a chord sent while the
 // user holds Alt arrives as Control and the letter only. Keys are found in the current keyboard map, with the
 // usual PC key codes where the map lacks a Latin letter. Every event is noted in the ledger before it is
-// posted, so the key monitor can tell these strokes from the user's. GUI thread only.
+// posted, so the key monitor can tell these strokes from the user's. A stroke posted ends the turn of the event
+// loop (see EventTurns): what a box showed before it is read again. GUI thread only.
 class XTestKeyStroker final : public KeyStroker {
 public:
-    // Without a display, or on a server without XTEST, nothing is ever posted. The display and the ledger must
-    // outlive the stroker; the ledger may be absent.
-    XTestKeyStroker(const X11Display* display, SyntheticKeyLedger* ledger);
+    // Without a display, or on a server without XTEST, nothing is ever posted. The display, the ledger and the
+    // turns must outlive the stroker; the ledger and the turns may be absent.
+    XTestKeyStroker(const X11Display* display, SyntheticKeyLedger* ledger, EventTurns* turns = nullptr);
 
     bool post(ClearedKey key) override;
 
@@ -33,6 +35,7 @@ private:
 
     const X11Display* display_;
     SyntheticKeyLedger* ledger_;
+    EventTurns* turns_;
     bool available_ = false;
 };
 
