@@ -9,6 +9,7 @@
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
 
@@ -313,6 +314,9 @@ TEST_F(SystemAdapters, ApplicationThatStopsAnsweringCostsNoMoreThanItsTimeouts)
     auto [app, field] = open(Toolkit::qt);
     ASSERT_TRUE(app && field);
     app->freeze();
+    // A turn of the event loop: what was read of the box before it stopped counts as old.
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents();
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(field->currentValue());
