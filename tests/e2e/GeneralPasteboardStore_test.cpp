@@ -127,6 +127,11 @@ TEST_F(GeneralPasteboardStoreTest, TextAndLargeImageSurviveSnapshotAndRestoreByt
         {"xclip with the image alone", [&](std::unique_ptr<rig::ClipboardOwner>&) { return rig::xclipWrite(image, png); },
          {png}},
     };
+    // What survives is under test here, not the bounds (they have tests of their own): a loaded machine may take
+    // longer than the program's bounds to move an image this large.
+    const auto roomy = X11Clipboard::open({.targetMs = 5000, .totalMs = 30000});
+    ASSERT_TRUE(roomy);
+    GeneralPasteboardStore roomyStore{*roomy};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<rig::ClipboardOwner> owner;
@@ -139,7 +144,7 @@ TEST_F(GeneralPasteboardStoreTest, TextAndLargeImageSurviveSnapshotAndRestoreByt
         for (const QString& target : *listed)
             before.insert(target, rig::xclipRead(target).value_or("unreadable"));
 
-        const auto saved = PasteSnapshot::stable(store);
+        const auto saved = PasteSnapshot::stable(roomyStore);
         ASSERT_TRUE(saved) << "snapshot failed";
         ASSERT_EQ(saved->items.size(), 1);
         EXPECT_EQ(saved->items.first(), before);
@@ -149,7 +154,7 @@ TEST_F(GeneralPasteboardStoreTest, TextAndLargeImageSurviveSnapshotAndRestoreByt
         ASSERT_TRUE(rig::xclipWrite("something else"));
         ASSERT_TRUE(rig::waitUntil([] { return rig::xclipRead(QStringLiteral("UTF8_STRING")) == "something else"; }));
         owner.reset();
-        ASSERT_TRUE(store.restore(*saved));
+        ASSERT_TRUE(roomyStore.restore(*saved));
 
         for (const QString& target : c.targets) {
             SCOPED_TRACE(target.toStdString());
