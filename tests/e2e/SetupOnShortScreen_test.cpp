@@ -3,17 +3,11 @@
 // help card has come under the sentence with the note about programs to restart, the window stays inside the work
 // area and nothing in it overlaps: the headline, the card with its button, the note, "Turn on accessibility" and
 // the Help link each have a place of their own, as a screen reader finds them.
-#include "AccessibilityBus.h"
-#include "SystemInstallPlaces.h"
+#include "PermissionStepTest.h"
 
 #include "setup/SetupCopy.h"
-#include "support/JsonFilePreferenceStore.h"
-#include "support/ProgramPlaces.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
-#include "support/ScopedEnv.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -21,34 +15,13 @@
 #include "X11TestRig.h"
 
 using namespace mendra;
-using mendra::testsupport::ScopedEnv;
 using rig::RunningProgram;
 
 namespace {
 
 constexpr int panelHeight = 40;
 
-class SetupOnShortScreen : public rig::RunningProgramTest {
-protected:
-    void SetUp() override
-    {
-        RunningProgramTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        QFile::remove(JsonFilePreferenceStore::defaultPath());
-        // A copy in the system's applications folder counts as installed.
-        QString whyNot;
-        installed = rig::ProgramPlaces::installedCopy(SystemInstallPlaces::current(), &whyNot);
-        ASSERT_TRUE(installed) << qPrintable(whyNot);
-        // Accessibility off: the permission step, its help card 20 s in. The program's toolkit serves the
-        // accessibility bus anyway, so that the window can be read.
-        ASSERT_TRUE(AccessibilityBus(nullptr).setEnabled(false));
-    }
-    void TearDown() override { AccessibilityBus(nullptr).setEnabled(true); }
-
-    std::optional<rig::ProgramPlaces::Installed> installed;
-    const ScopedEnv served{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"};
-};
+using SetupOnShortScreen = rig::PermissionStepTest;
 
 } // namespace
 

@@ -1,15 +1,11 @@
 // The setup window of the running program under the desktop's reduced motion (KDE's animation speed set to
 // zero, on a desktop without a settings portal): on its permission step, once settled, it stands still, every
 // picture at its end; without reduced motion the same step keeps moving.
-#include "AccessibilityBus.h"
-#include "SystemInstallPlaces.h"
+#include "PermissionStepTest.h"
 
 #include "setup/SetupCopy.h"
-#include "support/JsonFilePreferenceStore.h"
-#include "support/ProgramPlaces.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
-#include "support/ScopedEnv.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -22,7 +18,6 @@
 #include "X11TestRig.h"
 
 using namespace mendra;
-using mendra::testsupport::ScopedEnv;
 using rig::RunningProgram;
 
 namespace {
@@ -73,26 +68,11 @@ int changes(const QList<QImage>& taken)
     return n;
 }
 
-class SetupReducedMotion : public rig::RunningProgramTest {
+class SetupReducedMotion : public rig::PermissionStepTest {
 protected:
-    void SetUp() override
-    {
-        RunningProgramTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        QFile::remove(JsonFilePreferenceStore::defaultPath());
-        // A copy in the system's applications folder counts as installed.
-        QString whyNot;
-        installed = rig::ProgramPlaces::installedCopy(SystemInstallPlaces::current(), &whyNot);
-        ASSERT_TRUE(installed) << qPrintable(whyNot);
-        // Accessibility off: the permission step. Its help card shows 20 s into the step, after which the step
-        // changes no more by itself; the program's toolkit serves the accessibility bus anyway, so that the card
-        // can be seen arriving.
-        ASSERT_TRUE(AccessibilityBus(nullptr).setEnabled(false));
-    }
     void TearDown() override
     {
-        AccessibilityBus(nullptr).setEnabled(true);
+        PermissionStepTest::TearDown();
         QFile::remove(kdeGlobals());
     }
 
@@ -110,9 +90,6 @@ protected:
         rig::waitUntil([&] { return (area = setupWindow()).has_value(); });
         return area;
     }
-
-    std::optional<rig::ProgramPlaces::Installed> installed;
-    const ScopedEnv served{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"};
 };
 
 } // namespace
