@@ -219,6 +219,27 @@ TEST_F(SystemAdapters, WholeBoxWriteIsReadBackByAnotherClient)
     }
 }
 
+TEST_F(SystemAdapters, AnInsertionIsToldByItsApplicationOnlyWhileSomebodyWaits)
+{
+    auto [app, field] = open(Toolkit::mousepad, "");
+    ASSERT_TRUE(app && field);
+    AtspiTextInsertions& insertions = desktop.connection.insertions();
+    const QString busName = field->element().id().busName;
+    ASSERT_FALSE(busName.isEmpty());
+
+    CancelToken typed = insertions.next(busName);
+    ASSERT_TRUE(insertions.listening());
+    CancelToken elsewhere = insertions.next(QStringLiteral(":1.99999"));
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("x")}));
+    EXPECT_TRUE(rig::waitUntil([&] { return typed.isCancelled(); }));
+    EXPECT_FALSE(elsewhere.isCancelled()) << "another application's wait";
+    EXPECT_TRUE(field->currentValue() && field->currentValue()->contains(QLatin1Char('x')))
+        << "a read after the event sees the insertion";
+
+    // Nobody asks again: the applications stop telling.
+    EXPECT_TRUE(rig::waitUntil([&] { return !insertions.listening(); }, AtspiTextInsertions::lingerMs + 10'000));
+}
+
 TEST_F(SystemAdapters, BoldWordMakesTheBoxFormattedWhilePlainRunsPass)
 {
     struct Case {

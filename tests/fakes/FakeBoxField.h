@@ -31,6 +31,11 @@ public:
     std::optional<TextSpan> selectedRange() override;
     bool setSelectedRange(TextSpan span) override;
     std::optional<AttributedString> attributedText(TextSpan) override { return attributed; }
+    CancelToken nextInsertion() override
+    {
+        ++insertionAsks;
+        return insertion;
+    }
 
     // The application's answer to a key: true when the key was taken (the stroke was posted).
     bool perform(BoxKey key, FakePasteboardStore& pasteboard);
@@ -73,6 +78,8 @@ public:
     bool arrowCollapses = true;
     std::optional<qint64> arrowLandsAt;     // where the right arrow leaves the caret; the selection's end if unset
     std::function<void(BoxKey)> afterKey;   // runs after the box handled a key
+    CancelToken insertion;                  // what nextInsertion hands out; a test cancels it to tell one
+    int insertionAsks = 0;
 };
 
 } // namespace mendra::fakes

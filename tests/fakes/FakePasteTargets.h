@@ -28,6 +28,8 @@ public:
 class FakePasteTarget final : public ScriptedPasteRoute<PasteTarget, PasteWriteResult> {
 public:
     FakePasteTarget() : ScriptedPasteRoute(PasteWriteResult::verified()) {}
+    void prepare() override { ++prepared; }
+    int prepared = 0;
 };
 
 class FakeBoxPasteTarget final : public ScriptedPasteRoute<BoxPasteTarget, BoxWriteResult> {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 using namespace mendra;
 using namespace mendra::fakes;
 using Op = FakePasteboardStore::Op;
@@ -144,6 +146,38 @@ TEST(ClipboardPasteTargetWakes, ABoxThatAnswersAtOnceIsNeverWaitedFor)
     EXPECT_EQ(clock->now(), 0);
     EXPECT_EQ(rig.field->text, QStringLiteral("I saw the cat"));
     EXPECT_TRUE(rig.holdsUsersClipboard());
+}
+
+TEST(ClipboardPasteTargetWakes, ABoxThatPutsTheFixInAfterItsTakeIsReadWhenItTellsTheInsertion)
+{
+    PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+    rig.store->wholeChanges = true;
+    rig.store->taken = 0;
+    // Like a browser: the paste takes the clipboard now and shows the text a little later.
+    rig.field->pasteLands = false;
+    rig.field->afterKey = [&rig](BoxKey key) {
+        if (key != BoxKey::paste)
+            return;
+        QTimer::singleShot(5, [&rig] {
+            rig.field->text = QStringLiteral("I saw the cat");
+            CancelToken told = rig.field->insertion;
+            rig.field->insertion = CancelToken();
+            told.cancel();
+        });
+    };
+    auto clock = std::make_shared<ManualClockSleeper>();
+    ClipboardPasteTarget target(rig.store, rig.keys, rig.field, clock, PastePayload{teh}, PasteTiming{}, rig.log());
+    std::optional<PasteWriteResult> result;
+    auto pasting = [](ClipboardPasteTarget& target, std::optional<PasteWriteResult>& out) -> QCoro::Task<void> {
+        out = co_await target.replace(teh, the);
+    }(target, result);
+    // The clock never moves: only the insertion can end the wait.
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, PasteWriteResult::verified());
+    EXPECT_EQ(clock->now(), 0);
+    EXPECT_TRUE(rig.holdsUsersClipboard());
+    // Asked before the check copy too, so that listening starts well before the paste.
+    EXPECT_GE(rig.field->insertionAsks, 3);
 }
 
 TEST_F(ClipboardPasteTargetTest, VerifiesBoxesThatShowEmojiOrReWrapLines)

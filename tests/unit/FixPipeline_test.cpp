@@ -1075,6 +1075,21 @@ TEST_F(FixPipelineTest, ALateAnswerAfterCancelIsDiscarded)
     EXPECT_TRUE(clipboard.copies.isEmpty());
 }
 
+TEST_F(FixPipelineTest, ThePasteReadiesItselfWhileTheRequestIsOut)
+{
+    DeafClient deaf(clock, changedTo(QStringLiteral("the cat")));
+    build(clock, &deaf);
+    auto paste = std::make_shared<FakePasteTarget>();
+    willRead(box(QStringLiteral("teh cat"))).paste = paste;
+    auto task = pipeline->run();
+    ASSERT_EQ(deaf.calls, 1);
+    EXPECT_EQ(paste->prepared, 1) << "before the answer";
+    EXPECT_TRUE(paste->calls.empty());
+    clock.advance(5000);
+    EXPECT_EQ(awaitResult(std::move(task)), O::pasted(1, true));
+    EXPECT_EQ(paste->calls.size(), 1u);
+}
+
 // ---- the pill
 
 TEST_F(FixPipelineTest, ShowStatusOffHidesTheWorkingPillForTwoSecondsAndTheSuccessNotices)

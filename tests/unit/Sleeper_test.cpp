@@ -97,3 +97,31 @@ TEST(RecordingSleeper, RecordsEachSleep)
     EXPECT_EQ(sleeper.sleeps, (std::vector<int>{10, 25}));
     EXPECT_EQ(sleeper.total(), 35);
 }
+
+TEST(CancelToken, EitherOfTwoEndsAWaitOnBoth)
+{
+    struct Case {
+        const char* name;
+        bool cancelFirst;
+        bool before; // cancelled before the combined token is made
+    };
+    for (const Case c : {Case{"the first", true, false}, Case{"the second", false, false},
+                         Case{"the first, already", true, true}, Case{"the second, already", false, true}}) {
+        SCOPED_TRACE(c.name);
+        CancelToken first;
+        CancelToken second;
+        CancelToken& told = c.cancelFirst ? first : second;
+        if (c.before)
+            told.cancel();
+        CancelToken either = CancelToken::anyOf(first, second);
+        EXPECT_EQ(either.isCancelled(), c.before);
+        told.cancel();
+        EXPECT_TRUE(either.isCancelled());
+        // The other one is left alone, and cancelling it later reaches nobody who is gone.
+        CancelToken& other = c.cancelFirst ? second : first;
+        EXPECT_FALSE(other.isCancelled());
+        other.cancel();
+    }
+    CancelToken neither = CancelToken::anyOf({}, {});
+    EXPECT_FALSE(neither.isCancelled());
+}

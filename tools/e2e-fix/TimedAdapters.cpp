@@ -147,6 +147,7 @@ public:
     {
         return boxRead(clock_, [&] { return inner_->axSelectedText(); });
     }
+    CancelToken nextInsertion() override { return timed(clock_, "listen", [&] { return inner_->nextInsertion(); }); }
 
 protected:
     std::shared_ptr<Base> inner_;

@@ -71,6 +71,8 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
 
     if (auto refusal = focusRefusal(focus))
         co_return *refusal;
+    // Asked this early so that the box's application knows we listen well before the paste reaches it.
+    focus.nextInsertion();
 
     // Slack's rich text goes along, carried over to the fix, or the fix is not pasted at all.
     QMap<QString, QString> custom;
@@ -128,8 +130,9 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
         co_return restore(PasteWriteResult::clipboardChanged());
 
     const std::optional<qint64> takenBefore = pasteboard.takenCount();
-    // A box's take of the fix ends a poll early: it is read then.
-    CancelToken wake = pasteboard.nextChange();
+    // A box's take of the fix, or the text it then puts in, ends a poll early: it is read then.
+    const auto nextWake = [&] { return CancelToken::anyOf(pasteboard.nextChange(), focus.nextInsertion()); };
+    CancelToken wake = nextWake();
     const KeyPress pressed = route.keys->press(BoxKey::paste, focus);
     if (pressed != KeyPress::posted) {
         const PasteWriteResult notPasted = PasteWriteResult::notWritten(notPostedReason(pressed));
@@ -142,7 +145,7 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
         for (;;) {
             co_await route.sleeper->sleep(route.timing.pollMs, wake);
             waited += route.timing.pollMs;
-            wake = pasteboard.nextChange(); // before the look: no take after it is missed
+            wake = nextWake(); // before the look: no take or insertion after it is missed
             // An application that reads the clipboard on its main thread answers nothing else until it has the
             // fix, and it has to ask us for it: its box is read only once the fix was taken, where that is told.
             const std::optional<qint64> taken = takenBefore ? pasteboard.takenCount() : std::nullopt;
@@ -174,6 +177,12 @@ ClipboardPasteTarget::ClipboardPasteTarget(std::shared_ptr<PasteboardStore> past
 QStringList ClipboardPasteTarget::protectedLiterals() const
 {
     return SlackDelta::atomicLiterals(fields_.captured.custom);
+}
+
+void ClipboardPasteTarget::prepare()
+{
+    if (fields_.focus)
+        fields_.focus->nextInsertion();
 }
 
 QCoro::Task<PasteWriteResult> ClipboardPasteTarget::replace(QString original, QString fixed)

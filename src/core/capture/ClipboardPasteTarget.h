@@ -29,6 +29,8 @@ public:
     QStringList protectedLiterals() const override;
     // The task holds what it needs: the target may go first.
     QCoro::Task<PasteWriteResult> replace(QString original, QString fixed) override;
+    // Starts listening for the box's insertions.
+    void prepare() override;
 
     const PastePayload& captured() const { return fields_.captured; }
     const std::shared_ptr<PasteFocus>& focus() const { return fields_.focus; }

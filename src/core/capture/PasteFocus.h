@@ -1,5 +1,6 @@
 #pragma once
 #include "capture/FocusCheck.h"
+#include "support/CancelToken.h"
 
 #include <QString>
 
@@ -22,6 +23,9 @@ public:
     virtual std::optional<QString> value() = 0;
     // The element's selected text, when it can be read.
     virtual std::optional<QString> axSelectedText() = 0;
+    // A token cancelled when the element's application next reports text put into it, where the platform tells
+    // that; by default never (a poll finds the change). Asking may start the listening, so a route asks early.
+    virtual CancelToken nextInsertion() { return {}; }
 };
 
 } // namespace mendra

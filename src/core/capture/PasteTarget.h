@@ -17,6 +17,9 @@ public:
     virtual QStringList protectedLiterals() const = 0;
     // Pastes `fixed` over the selection that held `original`. Never fails other than through its result.
     virtual QCoro::Task<PasteWriteResult> replace(QString original, QString fixed) = 0;
+    // Called while the request for the fix is out: readies what the paste will need, so that it costs the
+    // user's wait nothing.
+    virtual void prepare() {}
 };
 
 } // namespace mendra

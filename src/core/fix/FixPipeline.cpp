@@ -210,7 +210,11 @@ QCoro::Task<PipelineOutcome> FixPipeline::pressBody(Run& run)
     const FixOptions options{.pass = currentPass_, .fixID = decision.fixID(), .endMarks = false};
     std::optional<FixClientResult> answered;
     try {
-        answered = co_await client_.fix(run.text, lang, keep, options, requestCancel_);
+        QCoro::Task<FixClientResult> request = client_.fix(run.text, lang, keep, options, requestCancel_);
+        // The request is on its way: the paste readies itself meanwhile.
+        if (snapshot.paste)
+            snapshot.paste->prepare();
+        answered = co_await std::move(request);
     } catch (const std::exception& e) {
         requestInFlight_ = false;
         co_return finish(cancelRequested_ ? FixEndings::ending(Stop::cancelled)

@@ -35,4 +35,25 @@ void CancelToken::removeCallback(int id)
               cbs.end());
 }
 
+CancelToken CancelToken::anyOf(CancelToken a, CancelToken b)
+{
+    CancelToken either;
+    // The callbacks hold `either` weakly: a source that is never cancelled keeps nothing alive.
+    const std::weak_ptr<State> weak = either.state_;
+    const auto fire = [weak] {
+        if (const auto state = weak.lock()) {
+            CancelToken token;
+            token.state_ = state;
+            token.cancel();
+        }
+    };
+    const int idA = a.onCancel(fire);
+    const int idB = b.onCancel(fire);
+    either.onCancel([a, b, idA, idB]() mutable {
+        a.removeCallback(idA);
+        b.removeCallback(idB);
+    });
+    return either;
+}
+
 } // namespace mendra

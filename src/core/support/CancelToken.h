@@ -19,6 +19,9 @@ public:
     int onCancel(std::function<void()> callback);
     void removeCallback(int id);
 
+    // A token cancelled as soon as `a` or `b` is; it lets go of both once cancelled.
+    static CancelToken anyOf(CancelToken a, CancelToken b);
+
 private:
     struct State {
         bool cancelled = false;

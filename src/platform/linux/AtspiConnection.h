@@ -1,5 +1,6 @@
 #pragma once
 #include "AtspiBoxLooks.h"
+#include "AtspiTextInsertions.h"
 #include "EventTurns.h"
 
 #include <QObject>
@@ -33,6 +34,8 @@ public:
     EventTurns& turns() { return turns_; }
     // This turn's looks at text boxes.
     AtspiBoxLooks& looks() { return looks_; }
+    // The text applications report put into their boxes.
+    AtspiTextInsertions& insertions() { return insertions_; }
 
 private:
     void drop();
@@ -43,6 +46,7 @@ private:
     std::unique_ptr<QTimer> glibPump_;
     EventTurns turns_;
     AtspiBoxLooks looks_{turns_};
+    AtspiTextInsertions insertions_{*this};
 };
 
 // Bounds every accessibility call made while it lives: a call to an application that does not answer in

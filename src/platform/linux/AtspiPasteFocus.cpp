@@ -1,5 +1,6 @@
 #include "AtspiPasteFocus.h"
 
+#include "AtspiConnection.h"
 #include "AtspiFocus.h"
 #include "FrontApplication.h"
 
@@ -7,7 +8,7 @@ namespace mendra {
 
 AtspiPasteFocus::AtspiPasteFocus(AtspiConnection& connection, AtspiFocus& focus, const FrontApplication& front,
                                  AtspiElement element, qint32 pid)
-    : focus_(focus), front_(front), field_(connection, focus, front, element, pid), id_(element.id())
+    : connection_(connection), focus_(focus), front_(front), field_(connection, focus, front, element, pid), id_(element.id())
 {
 }
 
@@ -22,6 +23,11 @@ FocusCheck AtspiPasteFocus::focusCheck()
     if (!focused)
         return FocusCheck::failed;
     return focused.id() == id_ ? FocusCheck::same : FocusCheck::moved;
+}
+
+CancelToken AtspiPasteFocus::nextInsertion()
+{
+    return connection_.insertions().next(id_.busName);
 }
 
 } // namespace mendra

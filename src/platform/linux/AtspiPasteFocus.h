@@ -18,6 +18,9 @@ public:
     bool isSameFocus() override { return focusCheck() == FocusCheck::same; }
     std::optional<QString> value() override { return field_.currentValue(); }
     std::optional<QString> axSelectedText() override { return field_.selectedText(); }
+    // At the next insertion its application reports, in whichever of its elements: the box's own events are not
+    // always sent from the box (a rich editor's paragraphs send theirs).
+    CancelToken nextInsertion() override;
 
     AttributeRead role() override { return field_.role(); }
     AttributeRead subrole() override { return field_.subrole(); }
@@ -33,6 +36,7 @@ public:
     const AtspiElement& element() const { return field_.element(); }
 
 private:
+    AtspiConnection& connection_;
     AtspiFocus& focus_;
     const FrontApplication& front_;
     AtspiCaretField field_;
