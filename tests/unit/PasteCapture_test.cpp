@@ -103,11 +103,12 @@ TEST_F(PasteCaptureTest, CopiesTheSelectionAndPutsTheUsersClipboardBackWhole)
 TEST_F(PasteCaptureTest, WaitsForALateCopyPollByPoll)
 {
     rig.field->copyWrites = false;
-    rig.store->after(Op::changeCount, 6, [&] { rig.store->otherWriterText(QStringLiteral("teh")); });
+    rig.store->after(Op::changeCount, 5, [&] { rig.store->otherWriterText(QStringLiteral("teh")); });
     const auto result = copy();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->kind(), Kind::copied);
-    // Counts: two around the save, one before, one at once, then one after each poll; the third saw it.
+    // Counts: two around the save (the second is the count before the copy), one at once, then one after each
+    // poll; the third saw it.
     EXPECT_EQ(rig.sleeper->sleeps, (std::vector<int>{10, 10, 10, 10}));
 }
 
@@ -193,9 +194,10 @@ TEST_F(PasteCaptureTest, ACopyThatIsDueIsWaitedForLonger)
         SCOPED_TRACE(c.name);
         PasteRig late(QStringLiteral("I saw teh cat"), {6, 3});
         late.field->copyWrites = false;
-        // Counts: two around the save, one before, one at once, then one after each poll.
+        // Counts: two around the save (the second is the count before the copy), one at once, then one after
+        // each poll.
         if (c.landsAtPoll)
-            late.store->after(Op::changeCount, 3 + *c.landsAtPoll, [&] { late.store->otherWriterText("teh"); });
+            late.store->after(Op::changeCount, 2 + *c.landsAtPoll, [&] { late.store->otherWriterText("teh"); });
         const PasteCapture capture(late.store, late.keys, late.sleeper, {}, late.log());
         const auto result = awaitResult(capture.copy(late.field, c.expect));
         ASSERT_TRUE(result);
@@ -296,6 +298,17 @@ TEST_F(PasteCaptureTest, ClipboardRacesLeaveTheOtherWritersContent)
     {
         PasteRig r(QStringLiteral("abc"), {0, 3});
         r.otherWriterAfter(Op::readPayload, 1);
+        const PasteCapture capture(r.store, r.keys, r.sleeper, {}, r.log());
+        const auto result = awaitResult(capture.copy(r.field));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), PasteCaptureError::clipboardChanged);
+        EXPECT_TRUE(r.othersContentStayed());
+    }
+    // Right after the count that saw the copy land, before the read: what is read then is not the copy.
+    {
+        PasteRig r(QStringLiteral("abc"), {0, 3});
+        r.store->wholeChanges = true;
+        r.otherWriterAfter(Op::changeCount, 3); // two around the save, then the look that sees the copy
         const PasteCapture capture(r.store, r.keys, r.sleeper, {}, r.log());
         const auto result = awaitResult(capture.copy(r.field));
         ASSERT_FALSE(result);

@@ -18,11 +18,11 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
                                  std::shared_ptr<Sleeper> sleeper, PasteTiming timing, Logger log,
                                  std::shared_ptr<PasteFocus> focus, PasteCapture::Expect expect)
 {
-    const auto saved = PasteSnapshot::stable(*pasteboard);
-    if (!saved)
-        co_return CopyResult::failure(saved.error());
-
-    const qint64 before = pasteboard->changeCount();
+    const auto taken = PasteSnapshot::counted(*pasteboard);
+    if (!taken)
+        co_return CopyResult::failure(taken.error());
+    const PasteboardSnapshot& saved = taken->snapshot;
+    const qint64 before = taken->count;
     switch (keys->press(BoxKey::copy, *focus)) {
     case KeyPress::refused:
         co_return CopyResult::failure(PasteCaptureError::focusMoved);
@@ -38,24 +38,28 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
     // clipboard that never changes was not touched, so nothing needs putting back.
     const int timeoutMs = expect == PasteCapture::Expect::due ? std::max(timing.copyTimeoutMs, timing.dueCopyTimeoutMs)
                                                               : timing.copyTimeoutMs;
+    qint64 readFrom = before;
     for (int waited = 0;; waited += timing.pollMs) {
         const CancelToken change = pasteboard->nextChange(); // before the look: no change after it is missed
-        if (pasteboard->changeCount() != before)
+        readFrom = pasteboard->changeCount();
+        if (readFrom != before)
             break;
         if (waited >= timeoutMs)
             co_return Outcome::nothingCopied();
         co_await sleeper->sleep(timing.pollMs, change);
     }
-    // A clipboard whose changes come in parts gets a moment to take the rest.
-    if (!pasteboard->changesAreWhole())
+    // A clipboard whose changes come in parts gets a moment to take the rest. Whole changes are read from the
+    // count that saw the copy: a later change shows in the count after the read.
+    if (!pasteboard->changesAreWhole()) {
         co_await sleeper->sleep(timing.pollMs);
+        readFrom = pasteboard->changeCount();
+    }
 
-    const qint64 readFrom = pasteboard->changeCount();
     std::optional<PastePayload> payload = pasteboard->readPayload();
     if (pasteboard->changeCount() != readFrom)
         co_return CopyResult::failure(PasteCaptureError::clipboardChanged);
 
-    if (!pasteboard->restore(*saved))
+    if (!pasteboard->restore(saved))
         co_return CopyResult::failure(PasteSnapshot::restoreFailed(log));
     if (!payload || payload->plain.isEmpty())
         co_return Outcome::nothingCopied();

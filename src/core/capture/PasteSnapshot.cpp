@@ -4,7 +4,7 @@
 
 namespace mendra::PasteSnapshot {
 
-Result<PasteboardSnapshot, PasteCaptureError> stable(PasteboardStore& pasteboard)
+Result<Counted, PasteCaptureError> counted(PasteboardStore& pasteboard)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const qint64 before = pasteboard.changeCount();
@@ -12,10 +12,18 @@ Result<PasteboardSnapshot, PasteCaptureError> stable(PasteboardStore& pasteboard
         if (pasteboard.changeCount() != before)
             continue;
         if (!snapshot.complete)
-            return Result<PasteboardSnapshot, PasteCaptureError>::failure(PasteCaptureError::incompleteSnapshot);
-        return snapshot;
+            return Result<Counted, PasteCaptureError>::failure(PasteCaptureError::incompleteSnapshot);
+        return Counted{std::move(snapshot), before};
     }
-    return Result<PasteboardSnapshot, PasteCaptureError>::failure(PasteCaptureError::clipboardChanged);
+    return Result<Counted, PasteCaptureError>::failure(PasteCaptureError::clipboardChanged);
+}
+
+Result<PasteboardSnapshot, PasteCaptureError> stable(PasteboardStore& pasteboard)
+{
+    auto taken = counted(pasteboard);
+    if (!taken)
+        return Result<PasteboardSnapshot, PasteCaptureError>::failure(taken.error());
+    return taken->snapshot;
 }
 
 PasteCaptureError restoreFailed(const Logger& log)

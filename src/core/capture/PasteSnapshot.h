@@ -21,6 +21,14 @@ inline Logger log(LogSink& sink)
 // Fails with clipboardChanged when the count moved both times, incompleteSnapshot when data is only promised.
 Result<PasteboardSnapshot, PasteCaptureError> stable(PasteboardStore& pasteboard);
 
+// The same with the count it was taken at, the count after it included: a caller that goes on at once
+// needs no count of its own.
+struct Counted {
+    PasteboardSnapshot snapshot;
+    qint64 count = 0;
+};
+Result<Counted, PasteCaptureError> counted(PasteboardStore& pasteboard);
+
 // Logs that the user's clipboard could not be put back; gives restoreFailed.
 PasteCaptureError restoreFailed(const Logger& log);
 

@@ -85,13 +85,31 @@ SelectionServer::Offers mimeOffers(const QMimeData& data)
     return offers;
 }
 
+namespace {
+
+QString decodePlain(const QString& target, const QByteArray& bytes)
+{
+    return target == latin1String ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+}
+
+} // namespace
+
 std::optional<QString> readPlain(X11Clipboard& clipboard, const QStringList& targets)
 {
     for (const QString& target : plainTextTargets()) {
         if (!targets.contains(target))
             continue;
         if (const auto bytes = clipboard.read(target))
-            return target == latin1String ? QString::fromLatin1(*bytes) : QString::fromUtf8(*bytes);
+            return decodePlain(target, *bytes);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> plainOf(const QMap<QString, QByteArray>& data)
+{
+    for (const QString& target : plainTextTargets()) {
+        if (const auto found = data.constFind(target); found != data.cend())
+            return decodePlain(target, *found);
     }
     return std::nullopt;
 }

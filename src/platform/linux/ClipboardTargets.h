@@ -43,6 +43,8 @@ SelectionServer::Offers mimeOffers(const QMimeData& data);
 
 // The clipboard's plain text from the best text target it lists; nothing when none of them gives it.
 std::optional<QString> readPlain(X11Clipboard& clipboard, const QStringList& targets);
+// The plain text among data already read, from the best text target it holds.
+std::optional<QString> plainOf(const QMap<QString, QByteArray>& data);
 
 // The clipboard's one item in the names the copy format rules know: every text target becomes the one
 // plain-text type, HTML and the custom data come with their data (read through `read`), the markers stay,

@@ -4,8 +4,6 @@
 #include "X11Clipboard.h"
 #include "capture/ChromiumCustomData.h"
 
-#include <QHash>
-
 #include <utility>
 
 namespace mendra {
@@ -50,25 +48,37 @@ bool GeneralPasteboardStore::write(const PastePayload& payload)
 
 std::optional<PastePayload> GeneralPasteboardStore::readPayload()
 {
-    const auto targets = clipboard_.targets();
-    if (!targets)
+    // The best text target and the types the copy format looks into, asked for together.
+    const auto read = clipboard_.contents([](const QStringList& listed) {
+        QStringList picked;
+        for (const QString& target : ClipboardTargets::plainTextTargets()) {
+            if (listed.contains(target)) {
+                picked.append(target);
+                break;
+            }
+        }
+        for (const QString& target : {ClipboardTargets::html, ClipboardTargets::chromiumCustomData}) {
+            if (listed.contains(target))
+                picked.append(target);
+        }
+        return picked;
+    });
+    if (!read)
         return std::nullopt;
-    auto plain = ClipboardTargets::readPlain(clipboard_, *targets);
+    auto plain = ClipboardTargets::plainOf(read->data);
+    if (!plain) // the best did not come: the others, one by one
+        plain = ClipboardTargets::readPlain(clipboard_, read->targets);
     if (!plain)
         return std::nullopt;
-    QHash<QString, std::optional<QByteArray>> read;
     const auto readOnce = [&](const QString& target) {
-        if (!read.contains(target))
-            read.insert(target, clipboard_.read(target));
-        return read.value(target);
+        const auto found = read->data.constFind(target);
+        return found != read->data.cend() ? std::optional<QByteArray>(*found) : std::nullopt;
     };
     PastePayload payload;
     payload.plain = std::move(*plain);
-    if (targets->contains(ClipboardTargets::chromiumCustomData)) {
-        if (const auto data = readOnce(ClipboardTargets::chromiumCustomData))
-            payload.custom = ChromiumCustomData::decode(*data).value_or(QMap<QString, QString>());
-    }
-    payload.format = CopyFormat::of({ClipboardTargets::formatItem(*targets, readOnce)});
+    if (const auto data = readOnce(ClipboardTargets::chromiumCustomData))
+        payload.custom = ChromiumCustomData::decode(*data).value_or(QMap<QString, QString>());
+    payload.format = CopyFormat::of({ClipboardTargets::formatItem(read->targets, readOnce)});
     return payload;
 }
 

@@ -11,10 +11,12 @@ namespace mendra {
 
 class XcbConnection;
 
-// Asks a selection's owner for one target at a time and reads the answer, large answers in increments (INCR).
-// Every step waits a bounded time for the owner; an owner that refuses, never answers or stops half way gives
-// nothing. Each request uses a property of its own from a small ring, so a late answer to an abandoned request
-// cannot pass for the answer to a later one. GUI thread only.
+// Asks a selection's owner for targets and reads the answers, large answers in increments (INCR). Several
+// targets are asked for at once, each into a property of its own, so that the owner's turns overlap instead
+// of following one another; each answer is taken as it comes. Every wait bounds how long the owner may go
+// without moving any request on; an owner that refuses a target, never answers it or stops half way gives
+// nothing for it, and what it did give is kept. Properties come from a ring at least twice as large as any
+// batch, so a late answer to an abandoned request cannot pass for the answer to a later one. GUI thread only.
 class SelectionFetch {
 public:
     struct Answer {
@@ -28,6 +30,11 @@ public:
     // The owner's data for `target`, asked at server time `time`. Each wait for the owner ends at `step` after
     // it began, and every wait ends at `total`.
     std::optional<Answer> fetch(xcb_atom_t target, xcb_timestamp_t time, int stepMs, QDeadlineTimer total);
+    // The same for every target at once (each once: targets are distinct), answers in the targets' order. The
+    // requests go in that order, so an owner that hangs on one has answered those before it. A wait ends
+    // `step` after the owner last moved any request on.
+    QList<std::optional<Answer>> fetchAll(const QList<xcb_atom_t>& targets, xcb_timestamp_t time, int stepMs,
+                                          QDeadlineTimer total);
 
     void notified(const xcb_selection_notify_event_t& event);
     void propertyChanged(const xcb_property_notify_event_t& event);
@@ -36,20 +43,32 @@ private:
     struct Pending {
         xcb_atom_t target = XCB_NONE;
         xcb_atom_t property = XCB_NONE;
-        xcb_timestamp_t time = XCB_CURRENT_TIME;
         std::optional<xcb_atom_t> answeredIn; // the property named by the owner's notice; None for a refusal
+        bool incremental = false;             // the answer comes in increments, `whole` so far
         int newValues = 0;                    // increments written since the last read
+        bool done = false;
+        std::optional<Answer> answer;
+        Answer whole;
     };
 
-    // Reads and deletes the property; nothing when it cannot be read.
-    std::optional<Answer> take(xcb_atom_t property);
+    // Whether a request has something to take: a notice not yet handled, or an increment.
+    static bool ready(const Pending& request);
+    // Takes what each ready request has; true when any request moved on.
+    bool advance();
+    // Reads and deletes each property, the first part of all of them with one round trip; nothing for one that
+    // cannot be read.
+    QList<std::optional<Answer>> take(const QList<xcb_atom_t>& properties);
+    // The properties for a batch of `count`, the ring grown first when it is short.
+    QList<xcb_atom_t> properties(qsizetype count);
+    void grow(qsizetype size);
     QDeadlineTimer stepDeadline(int stepMs, QDeadlineTimer total) const;
 
     XcbConnection& connection_;
     xcb_atom_t selection_;
     QList<xcb_atom_t> ring_;
-    int next_ = 0;
-    std::optional<Pending> pending_;
+    qsizetype next_ = 0;
+    xcb_timestamp_t time_ = XCB_CURRENT_TIME; // of the batch in flight
+    QList<Pending> pending_;
 };
 
 } // namespace mendra

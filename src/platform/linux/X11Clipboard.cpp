@@ -164,6 +164,17 @@ std::optional<xcb_timestamp_t> X11Clipboard::freshTime()
     return connection_->serverTime(QDeadlineTimer(limits_.targetMs));
 }
 
+std::optional<X11Clipboard::Moment> X11Clipboard::ownerAndTime()
+{
+    xcb_connection_t* c = connection_->get();
+    const auto asked = xcb_get_selection_owner(c, selection_);
+    const auto time = freshTime(); // its wait brings the owner's answer in too
+    auto reply = xcbReply(xcb_get_selection_owner_reply(c, asked, nullptr));
+    if (!time)
+        return std::nullopt;
+    return Moment{reply ? reply->owner : xcb_window_t(XCB_NONE), *time};
+}
+
 std::optional<QStringList> X11Clipboard::targets(xcb_timestamp_t time, QDeadlineTimer total)
 {
     const auto answer = fetch_.fetch(connection_->atom(QStringLiteral("TARGETS")), time, limits_.targetMs, total);
@@ -181,64 +192,70 @@ std::optional<QStringList> X11Clipboard::targets(xcb_timestamp_t time, QDeadline
 
 std::optional<QStringList> X11Clipboard::targets()
 {
-    Settle settle{*connection_};
-    const auto served = server_->offers();
-    const xcb_window_t current = owner();
-    if (current == XCB_NONE)
-        return QStringList();
-    if (current == server_->window() && served)
-        return served->keys();
-    const auto time = freshTime();
-    if (!time)
-        return std::nullopt;
-    return targets(*time, QDeadlineTimer(limits_.totalMs));
+    const auto read = contents([](const QStringList&) { return QStringList(); });
+    return read ? std::optional<QStringList>(read->targets) : std::nullopt;
 }
 
 std::optional<QByteArray> X11Clipboard::read(const QString& target)
 {
     Settle settle{*connection_};
     const auto served = server_->offers();
-    const xcb_window_t current = owner();
-    if (current == XCB_NONE)
+    const auto now = ownerAndTime();
+    if (!now || now->owner == XCB_NONE)
         return std::nullopt;
-    if (current == server_->window() && served) {
+    if (now->owner == server_->window() && served) {
         const auto found = served->constFind(target);
         return found != served->cend() ? std::optional<QByteArray>(*found) : std::nullopt;
     }
-    const auto time = freshTime();
-    if (!time)
-        return std::nullopt;
-    const auto answer = fetch_.fetch(connection_->atom(target), *time, limits_.targetMs,
+    const auto answer = fetch_.fetch(connection_->atom(target), now->time, limits_.targetMs,
                                      QDeadlineTimer(limits_.totalMs));
     return answer ? std::optional<QByteArray>(answer->data) : std::nullopt;
 }
 
 PasteboardSnapshot X11Clipboard::snapshot()
 {
+    const auto read = contents([](const QStringList& listed) { return listed; });
+    if (!read)
+        return {{{}}, false};
+    if (!read->owned)
+        return {};
+    return {{read->data}, read->data.size() == read->targets.size()};
+}
+
+std::optional<X11Clipboard::Contents> X11Clipboard::contents(const Pick& pick)
+{
     Settle settle{*connection_};
     const auto served = server_->offers();
-    const xcb_window_t current = owner();
-    if (current == XCB_NONE)
-        return {};
-    if (current == server_->window() && served)
-        return {{*served}, true};
-    const QDeadlineTimer total(limits_.totalMs);
-    const auto time = freshTime();
-    const auto listed = time ? targets(*time, total) : std::nullopt;
-    if (!listed)
-        return {{{}}, false};
-    PasteboardSnapshot snapshot{{{}}, true};
-    for (const QString& target : *listed) {
-        // Past the total bound the rest is not asked for: the snapshot is incomplete either way.
-        const auto answer = total.hasExpired()
-                                ? std::nullopt
-                                : fetch_.fetch(connection_->atom(target), *time, limits_.targetMs, total);
-        if (answer)
-            snapshot.items.first().insert(target, answer->data);
-        else
-            snapshot.complete = false;
+    const auto now = ownerAndTime();
+    if (!now)
+        return std::nullopt;
+    if (now->owner == XCB_NONE)
+        return Contents();
+    Contents read{true, {}, {}};
+    if (now->owner == server_->window() && served) {
+        read.targets = served->keys();
+        for (const QString& target : pick(read.targets)) {
+            if (const auto found = served->constFind(target); found != served->cend())
+                read.data.insert(target, *found);
+        }
+        return read;
     }
-    return snapshot;
+    const QDeadlineTimer total(limits_.totalMs);
+    auto listed = targets(now->time, total);
+    if (!listed)
+        return std::nullopt;
+    read.targets = std::move(*listed);
+    QStringList picked;
+    for (const QString& target : pick(read.targets)) {
+        if (read.targets.contains(target) && !picked.contains(target))
+            picked.append(target);
+    }
+    const auto answers = fetch_.fetchAll(connection_->atoms(picked), now->time, limits_.targetMs, total);
+    for (qsizetype i = 0; i < picked.size(); ++i) {
+        if (answers[i])
+            read.data.insert(picked[i], answers[i]->data);
+    }
+    return read;
 }
 
 bool X11Clipboard::own(const SelectionServer::Offers& offers)

@@ -54,6 +54,20 @@ public:
     // No owner: no items. Otherwise one item with every target the owner lists; complete when all came.
     PasteboardSnapshot snapshot();
 
+    // What one look at the clipboard gives: the targets its owner lists (as targets() gives them) and the data
+    // of those a reader picked.
+    struct Contents {
+        bool owned = false; // some client owns the clipboard
+        QStringList targets;
+        // A picked target that is missing here was refused or did not come in time.
+        QMap<QString, QByteArray> data;
+    };
+    // Picks among the listed targets what to read; a picked target that is not listed is ignored.
+    using Pick = std::function<QStringList(const QStringList& listed)>;
+    // The owner is asked for the list once and then for every picked target at once, so its turns overlap;
+    // what this program serves itself is read from what it serves. Nothing when an owner did not give the list.
+    std::optional<Contents> contents(const Pick& pick);
+
     // Takes the selection for `offers` (target name to bytes) at a fresh server time; true when it held. The
     // change count includes the take once this returns.
     bool own(const SelectionServer::Offers& offers);
@@ -95,6 +109,13 @@ private:
     void handle(const xcb_generic_event_t& event);
     xcb_window_t owner();
     std::optional<xcb_timestamp_t> freshTime();
+    // The owner now and a server time taken just after it was asked, with one round trip for both; nothing
+    // when the time did not come.
+    struct Moment {
+        xcb_window_t owner = XCB_NONE;
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
+    };
+    std::optional<Moment> ownerAndTime();
     std::optional<QStringList> targets(xcb_timestamp_t time, QDeadlineTimer total);
 
     std::unique_ptr<XcbConnection> connection_;

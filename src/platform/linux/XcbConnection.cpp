@@ -72,6 +72,31 @@ xcb_atom_t XcbConnection::atom(const QString& name)
     return reply->atom;
 }
 
+QList<xcb_atom_t> XcbConnection::atoms(const QStringList& names)
+{
+    QList<std::optional<xcb_intern_atom_cookie_t>> cookies;
+    for (const QString& name : names) {
+        if (atoms_.contains(name)) {
+            cookies.append(std::nullopt);
+            continue;
+        }
+        const QByteArray bytes = name.toUtf8();
+        cookies.append(xcb_intern_atom(connection_, 0, quint16(bytes.size()), bytes.constData()));
+    }
+    QList<xcb_atom_t> found;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (cookies[i]) {
+            auto reply = xcbReply(xcb_intern_atom_reply(connection_, *cookies[i], nullptr));
+            if (reply) {
+                atoms_.insert(names[i], reply->atom);
+                names_.insert(reply->atom, names[i]);
+            }
+        }
+        found.append(atoms_.value(names[i], XCB_NONE));
+    }
+    return found;
+}
+
 std::optional<QString> XcbConnection::atomName(xcb_atom_t atom)
 {
     return atomNames({atom}).constFirst();

@@ -2,6 +2,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     quint32 maxRequestBytes() const;
 
     xcb_atom_t atom(const QString& name);
+    // Many atoms with one round trip for all that are not known yet.
+    QList<xcb_atom_t> atoms(const QStringList& names);
     // The name of an atom another client chose; nothing when the server knows no such atom.
     std::optional<QString> atomName(xcb_atom_t atom);
     // Names of many atoms with one round trip for all that are not known yet.
