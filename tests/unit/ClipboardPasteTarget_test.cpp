@@ -292,6 +292,15 @@ TEST_F(ClipboardPasteTargetTest, ClipboardRacesAtEachStepLeaveTheOtherWritersCon
              r.otherWriterAfter(Op::snapshot, 3);
          },
          PasteWriteResult::clipboardChanged(), false},
+        {"between the save and the fix's write",
+         [](PasteRig& r) {
+             r.field->focusScript = [&r](int n) {
+                 if (n == 3)
+                     r.otherWrites();
+                 return FocusCheck::same;
+             };
+         },
+         PasteWriteResult::clipboardChanged(), false},
         {"right after the fix is written", [](PasteRig& r) { r.otherWriterAfter(Op::write, 1); },
          PasteWriteResult::clipboardChanged(), false},
         {"while the fix is read back", [](PasteRig& r) { r.otherWriterAfter(Op::readPayload, 2); },

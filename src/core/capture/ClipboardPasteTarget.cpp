@@ -101,11 +101,11 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
         co_return PasteWriteResult::notWritten(QStringLiteral("copy"));
     }
 
-    const auto saved = PasteSnapshot::stable(pasteboard);
+    const auto saved = PasteSnapshot::counted(pasteboard);
     if (!saved)
         co_return fromCaptureError(saved.error());
     const auto restore = [&](PasteWriteResult otherwise) {
-        if (pasteboard.restore(*saved))
+        if (pasteboard.restore(saved->snapshot))
             return otherwise;
         PasteSnapshot::restoreFailed(route.log);
         return PasteWriteResult::clipboardNotRestored();
@@ -115,7 +115,10 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
         co_return *refusal;
     const std::optional<QString> before = focus.value();
 
+    // A writer since the save keeps what it wrote: neither the fix nor a stale snapshot goes over it.
     const qint64 c0 = pasteboard.changeCount();
+    if (c0 != saved->count)
+        co_return PasteWriteResult::clipboardChanged();
     if (!pasteboard.write(PastePayload{fixed, custom, CopyFormat::other}))
         co_return restore(PasteWriteResult::notWritten(QStringLiteral("clipboard write")));
     const qint64 c1 = pasteboard.changeCount();
