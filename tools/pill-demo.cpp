@@ -6,9 +6,9 @@
 #include "PillController.h"
 #include "PillPanel.h"
 #include "UiEnvironment.h"
-#include "X11Compositing.h"
-#include "DesktopReduceMotionSetting.h"
 #include "capture/CaretLocator.h"
+#include "desktop/DesktopReduceMotionSetting.h"
+#include "session/X11Compositing.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

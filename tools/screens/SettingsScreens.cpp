@@ -3,9 +3,9 @@
 #include "Palette.h"
 #include "SettingsWindow.h"
 #include "ViewContext.h"
-#include "X11KeyCodes.h"
-#include "X11ShortcutRegistry.h"
-#include "XdgAutostartService.h"
+#include "install/XdgAutostartService.h"
+#include "keyboard/X11KeyCodes.h"
+#include "keyboard/X11ShortcutRegistry.h"
 
 #include "fix/Settings.h"
 #include "install/DesktopEntry.h"

@@ -3,7 +3,7 @@
 #include "Palette.h"
 #include "SetupWindow.h"
 #include "ViewContext.h"
-#include "XdgAutostartService.h"
+#include "install/XdgAutostartService.h"
 
 #include "install/LaunchAtLogin.h"
 #include "install/LaunchAtLoginToggle.h"
