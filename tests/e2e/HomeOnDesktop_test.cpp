@@ -2,8 +2,8 @@
 // puts a PNG of the week on the clipboard, and the try-it box takes a practice fix through the local fixing
 // service that Ctrl+Z undoes. In this process, over the desktop's real clipboard: a copy the clipboard refuses
 // gives another application's several types back byte for byte.
-#include "HomeController.h"
 #include "UsersClipboard.h"
+#include "home/HomeController.h"
 #include "views/ViewEngine.h"
 
 #include "capture/SystemClipboard.h"
