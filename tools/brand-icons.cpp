@@ -3,7 +3,7 @@
 // the menu bar's template images (black on transparent, 18 and 36 pixels), and the program's icon for the
 // desktop's icon theme (the application tile, hicolor/<size>x<size>/apps/mendra.png in the sizes the hicolor
 // theme lists for applications).
-#include "BrandMark.h"
+#include "drawing/BrandMark.h"
 
 #include "install/DesktopEntry.h"
 

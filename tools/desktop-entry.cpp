@@ -1,8 +1,8 @@
 // mendra-desktop-entry PROGRAM: writes the user's desktop entry ($XDG_DATA_HOME/applications/mendra.desktop) that
 // opens mendra:// URLs with PROGRAM, and installs the icon of PROGRAM's application directory in the user's icon
 // theme, as the installer does after a move. Used by scripts/desktop-entry.
-#include "DesktopEntryFile.h"
-#include "DesktopIcon.h"
+#include "install/DesktopEntryFile.h"
+#include "install/DesktopIcon.h"
 
 #include "install/DesktopEntry.h"
 

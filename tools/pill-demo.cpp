@@ -2,13 +2,13 @@
 //   working | done N | pass N | hidden | error TEXT | cancelled | quit
 // After each command it answers "ok <window id> <shown 0/1> <x> <y>". The end-to-end tests drive it; run by hand:
 //   pill-demo   (then type: working, done 3, hidden)
-#include "FontRegistry.h"
-#include "PillController.h"
-#include "PillPanel.h"
-#include "UiEnvironment.h"
-#include "X11Compositing.h"
-#include "DesktopReduceMotionSetting.h"
 #include "capture/CaretLocator.h"
+#include "desktop/DesktopReduceMotionSetting.h"
+#include "drawing/FontRegistry.h"
+#include "pill/PillController.h"
+#include "pill/PillPanel.h"
+#include "session/X11Compositing.h"
+#include "views/UiEnvironment.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

@@ -2,11 +2,11 @@
 //   pill-render [--out DIR] [--resources DIR] [--settle P]... [--state NAME]... [--sheet FILE]
 // --sheet also writes every image stacked on the paper colour, as the pill looks over a window.
 // Run it headless: QT_QPA_PLATFORM=offscreen pill-render --out docs/pill
-#include "FontRegistry.h"
-#include "PillSnapshot.h"
-#include "Palette.h"
-#include "UiEnvironment.h"
+#include "drawing/FontRegistry.h"
+#include "drawing/Palette.h"
+#include "pill/PillSnapshot.h"
 #include "shell/BrandTokens.h"
+#include "views/UiEnvironment.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -3,8 +3,8 @@
 // a fix is pasted over the selection and read back over the accessibility bus, the whole box is read through
 // the clipboard with the caret put back, and a chat application's rich text travels as Chromium's custom data
 // in both directions. The texts hold an emoji before the words they touch: Chromium counts code points.
-#include "AtspiPasteFocus.h"
 #include "LinuxDesktop.h"
+#include "accessibility/AtspiPasteFocus.h"
 #include "capture/ClipboardPasteTarget.h"
 #include "capture/ElectronBox.h"
 #include "capture/PasteCapture.h"

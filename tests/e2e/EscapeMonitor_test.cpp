@@ -1,6 +1,6 @@
 // xsession-rig: --no-a11y
 // Escape on a real X server reaches a watch while it lasts, and still reaches the focused window.
-#include "X11EscapeMonitor.h"
+#include "keyboard/X11EscapeMonitor.h"
 
 #include "fakes/RecordingLogSink.h"
 

@@ -1,11 +1,11 @@
 // The clipboard store against the X server of the rig, with xclip and an application of our own as the other
 // clients: the change count, snapshots and their restore byte for byte, owners that never answer, and what
 // other clients see of a synthetic paste and take of it.
-#include "ClipboardTargets.h"
-#include "GeneralPasteboardStore.h"
-#include "X11Clipboard.h"
 #include "capture/ChromiumCustomData.h"
 #include "capture/PasteSnapshot.h"
+#include "clipboard/ClipboardTargets.h"
+#include "clipboard/GeneralPasteboardStore.h"
+#include "clipboard/X11Clipboard.h"
 
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"

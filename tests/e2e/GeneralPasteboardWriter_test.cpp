@@ -1,10 +1,10 @@
 // xsession-rig: --no-a11y
 // Copies that stay on the desktop's clipboard, seen by xclip; and a copy the clipboard does not take, after
 // which another application's text and image are back byte for byte.
-#include "ClipboardTargets.h"
-#include "GeneralPasteboardWriter.h"
-#include "X11Clipboard.h"
 #include "capture/SystemClipboard.h"
+#include "clipboard/ClipboardTargets.h"
+#include "clipboard/GeneralPasteboardWriter.h"
+#include "clipboard/X11Clipboard.h"
 #include "fakes/RefusingPasteboardWriter.h"
 
 #include "support/QtPrinters.h"

@@ -2,17 +2,17 @@
 // puts a PNG of the week on the clipboard, and the try-it box takes a practice fix through the local fixing
 // service that Ctrl+Z undoes. In this process, over the desktop's real clipboard: a copy the clipboard refuses
 // gives another application's several types back byte for byte.
-#include "HomeController.h"
 #include "UsersClipboard.h"
+#include "home/HomeController.h"
 #include "views/ViewEngine.h"
 
-#include "ClipboardTargets.h"
-#include "GeneralPasteboardWriter.h"
-#include "X11Clipboard.h"
 #include "capture/SystemClipboard.h"
-#include "fakes/RefusingPasteboardWriter.h"
+#include "clipboard/ClipboardTargets.h"
+#include "clipboard/GeneralPasteboardWriter.h"
+#include "clipboard/X11Clipboard.h"
 #include "fakes/FakeInputEnvironment.h"
 #include "fakes/FakeShortcutRegistry.h"
+#include "fakes/RefusingPasteboardWriter.h"
 #include "home/TryItCard.h"
 #include "setup/TrySample.h"
 #include "support/LocalFixService.h"

@@ -3,7 +3,7 @@
 // program shows Home with its frame on the work area (the title bar below the panel, the bottom edge above the
 // screen's), as high as the work area allows; the page scrolls, and "Copy week as image", turned into view with the
 // mouse wheel as a user would, puts the week on the clipboard.
-#include "HomeController.h"
+#include "home/HomeController.h"
 
 #include "fix/Settings.h"
 #include "support/RigApps.h"

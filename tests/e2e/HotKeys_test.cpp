@@ -1,9 +1,9 @@
 // xsession-rig: --no-a11y
 // The fix shortcut on a real X server: registered with passive grabs, found taken when another client holds it,
 // and fired by XTest keys.
-#include "X11HotKeys.h"
-#include "X11HotkeyProbe.h"
-#include "X11ShortcutRegistry.h"
+#include "keyboard/X11HotKeys.h"
+#include "keyboard/X11HotkeyProbe.h"
+#include "keyboard/X11ShortcutRegistry.h"
 
 #include "fakes/RecordingLogSink.h"
 #include "support/MemoryPreferenceStore.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "LinuxSelectedTextReader.h"
-#include "LinuxSelectionReading.h"
+#include "capture/LinuxSelectedTextReader.h"
+#include "capture/LinuxSelectionReading.h"
 #include "capture/PasteSnapshot.h"
 
 #include "e2e/LinuxDesktop.h"

@@ -1,9 +1,9 @@
 // The program itself, moved: a copy of this build's application directory in the download folder goes into the
 // user's applications folder, and once the process it stands in for has ended the helper starts the installed
 // copy, which then counts itself installed and registers its login item.
-#include "LinuxInstallMover.h"
+#include "install/LinuxInstallMover.h"
 
-#include "SystemInstallPlaces.h"
+#include "install/SystemInstallPlaces.h"
 
 #include "fakes/RecordingLogSink.h"
 #include "install/AppLayout.h"

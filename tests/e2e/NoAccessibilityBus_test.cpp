@@ -1,7 +1,7 @@
 // xsession-rig: --no-a11y
 // A desktop without an accessibility bus, and one that says it is Wayland: the adapters report that they are
 // not trusted and answer nothing, at once.
-#include "SystemPermissionAPI.h"
+#include "accessibility/SystemPermissionAPI.h"
 
 #include "e2e/LinuxDesktop.h"
 #include "e2e/LinuxReading.h"

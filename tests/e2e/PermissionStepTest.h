@@ -2,8 +2,8 @@
 // A test of the setup window on its permission step: an installed copy of this build in places of the test's own,
 // no stored preferences, and the session's accessibility switch off (the permission step, its help card 20 s in).
 // The program's toolkit serves the accessibility bus anyway, so that the window can be read.
-#include "AccessibilityBus.h"
-#include "SystemInstallPlaces.h"
+#include "accessibility/AccessibilityBus.h"
+#include "install/SystemInstallPlaces.h"
 
 #include "support/JsonFilePreferenceStore.h"
 #include "support/ProgramPlaces.h"

@@ -2,8 +2,8 @@
 // composes: a box in each toolkit is described in UTF-16 units (its text holds a character outside the Basic
 // Multilingual Plane, which toolkits other than Qt count as one), with the tree around it in the role table's
 // names and a web box's DOM facts, and nothing of its text reaches the report, the box or the clipboard.
-#include "AtspiProbeNode.h"
-#include "BoxProbeLive.h"
+#include "accessibility/AtspiProbeNode.h"
+#include "capture/BoxProbeLive.h"
 
 #include "e2e/LinuxDesktop.h"
 #include "fakes/AwaitResult.h"

@@ -1,6 +1,6 @@
 // The running-applications adapter against real programs in the rig: the class their windows carry and the
 // folder of their executable, for the program in front and for one behind it.
-#include "LinuxRunningApplications.h"
+#include "session/LinuxRunningApplications.h"
 
 #include "e2e/LinuxDesktop.h"
 #include "support/QtPrinters.h"

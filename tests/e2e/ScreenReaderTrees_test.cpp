@@ -3,8 +3,8 @@
 // control and text box has a name, the texts that say something are read, and the fix-level slider carries the level's title and goes from level to level with the
 // keyboard. Setup is walked as a person goes through it: the move step, the permission step while accessibility
 // is still off, the shortcut step once it is on, try it, and done; then Home, then Settings.
-#include "AccessibilityBus.h"
-#include "SystemInstallPlaces.h"
+#include "accessibility/AccessibilityBus.h"
+#include "install/SystemInstallPlaces.h"
 
 #include "home/CorrectionsCard.h"
 #include "home/HomeView.h"

@@ -2,8 +2,8 @@
 // restarted (those started without the accessibility bridge), and whether there is a system tray for the status
 // icon (an XEmbed tray or a StatusNotifierItem watcher, each coming and going).
 #include "LinuxDesktop.h"
-#include "LinuxUnreadablePrograms.h"
-#include "SystemTrayPresence.h"
+#include "accessibility/LinuxUnreadablePrograms.h"
+#include "desktop/SystemTrayPresence.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

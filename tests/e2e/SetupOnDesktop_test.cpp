@@ -1,7 +1,7 @@
 // The setup window of the running program on a private X session (it has no system tray): it comes to the front
 // over another program, and again on a second launch; on the shortcut step a tap of right Alt, seen by the key
 // probe, is confirmed and leads to the try-it step.
-#include "SystemInstallPlaces.h"
+#include "install/SystemInstallPlaces.h"
 
 #include "support/ProgramPlaces.h"
 #include "support/RigApps.h"

@@ -1,7 +1,7 @@
 // The accessibility adapters against real programs in the rig's X session: a GTK 3 editor (mousepad), a Qt 6
 // window and a GTK 3 window of our own, each read and written over the accessibility bus and checked by an
 // independent accessibility client.
-#include "SystemPermissionAPI.h"
+#include "accessibility/SystemPermissionAPI.h"
 #include "capture/CaretCapture.h"
 #include "capture/CaretPolicy.h"
 

@@ -1,8 +1,8 @@
 // The focus adapter and the clipboard route's own pieces together against a Qt window in the rig: the box
 // in front is found over the accessibility bus, a copy pressed into it is read through the clipboard and the
 // user's clipboard goes back, a paste lands, and a focus that moved is seen as moved.
-#include "AtspiPasteFocus.h"
 #include "LinuxDesktop.h"
+#include "accessibility/AtspiPasteFocus.h"
 #include "capture/PasteCapture.h"
 #include "fakes/AwaitResult.h"
 #include "fakes/RecordingLogSink.h"

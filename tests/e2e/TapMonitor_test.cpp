@@ -2,10 +2,10 @@
 // The tap monitor on a real X server: keys and clicks come from XTest, a window of another client holds the focus.
 // Each run turns what the monitor fed its detectors into a trace and replays it through the detectors offline;
 // with MENDRA_RECORD_TRACES set to a folder the traces are written there as fixtures.
-#include "SyntheticKeyLedger.h"
-#include "TapMonitor.h"
-#include "X11Display.h"
-#include "XTestKeyStroker.h"
+#include "keyboard/SyntheticKeyLedger.h"
+#include "keyboard/TapMonitor.h"
+#include "keyboard/XTestKeyStroker.h"
+#include "session/X11Display.h"
 
 #include "fakes/RecordingLogSink.h"
 #include "support/MemoryPreferenceStore.h"

@@ -1,13 +1,13 @@
 // The trust poller live: the desktop access check answers whether the program is trusted, and the poller installs
 // the trigger through the tap monitor, follows the accessibility switch, or reports why nothing can be installed.
-#include "AccessTrust.h"
-#include "AccessibilityBus.h"
-#include "AtspiConnection.h"
-#include "KeyProbeTap.h"
-#include "LiveAccessibilityTrust.h"
-#include "TapMonitor.h"
-#include "X11Display.h"
-#include "X11KeyboardLayout.h"
+#include "accessibility/AccessTrust.h"
+#include "accessibility/AccessibilityBus.h"
+#include "accessibility/AtspiConnection.h"
+#include "accessibility/LiveAccessibilityTrust.h"
+#include "keyboard/KeyProbeTap.h"
+#include "keyboard/TapMonitor.h"
+#include "keyboard/X11KeyboardLayout.h"
+#include "session/X11Display.h"
 
 #include "fakes/RecordingLogSink.h"
 #include "support/MemoryPreferenceStore.h"

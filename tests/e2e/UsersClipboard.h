@@ -1,5 +1,5 @@
 #pragma once
-#include "X11Clipboard.h"
+#include "clipboard/X11Clipboard.h"
 
 #include "support/RigApps.h"
 #include "support/RigClipboard.h"

@@ -2,9 +2,9 @@
 // Changes of the keyboard's input source on a real X server, made as a desktop makes them: setxkbmap for the
 // layouts and the model, and a locked layout group for the switch between layouts; and the name of the section
 // key as each layout types it.
-#include "X11Display.h"
-#include "X11InputSourceWatch.h"
-#include "X11KeyboardLayout.h"
+#include "keyboard/X11InputSourceWatch.h"
+#include "keyboard/X11KeyboardLayout.h"
+#include "session/X11Display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // xsession-rig: --no-a11y
 // Synthetic strokes sent into a window of our own while the user holds another modifier: each must arrive as
 // the plain chord (or the plain arrow), and each of its events must be in the ledger the key monitor reads.
-#include "SyntheticKeyLedger.h"
-#include "X11Display.h"
-#include "XTestKeyStroker.h"
+#include "keyboard/SyntheticKeyLedger.h"
+#include "keyboard/XTestKeyStroker.h"
+#include "session/X11Display.h"
 
 #include "support/RigApps.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "PanelSurface.h"
 #include "capture/CaretLocator.h"
 #include "shell/ReduceMotionSetting.h"
+#include "windows/PanelSurface.h"
 
 #include <QList>
 

@@ -1,6 +1,5 @@
 // One fix end to end: a selection of this program's own text widget, the HTTPS fix client, and the local fixing
 // service over TLS on 127.0.0.1; then two deeper passes of the same fix and a fourth press that sends nothing.
-#include "QtTextBox.h"
 #include "fakes/AwaitResult.h"
 #include "fakes/FakeInputEnvironment.h"
 #include "fakes/FakeKeyStore.h"
@@ -10,6 +9,7 @@
 #include "fakes/TestSleepers.h"
 #include "fix/FixPipeline.h"
 #include "fix/HTTPFixClient.h"
+#include "practice/QtTextBox.h"
 #include "support/LocalFixService.h"
 
 #include <QJsonDocument>

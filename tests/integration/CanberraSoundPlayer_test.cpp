@@ -1,7 +1,7 @@
 // The sound player against a real sound device: libcanberra's ALSA output into ALSA's file device, which
 // keeps what it is asked to play. A configuration of this test's own replaces the machine's, so each sound goes
 // to a file named for it.
-#include "CanberraSoundPlayer.h"
+#include "desktop/CanberraSoundPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DesktopReduceMotionSetting.h"
+#include "desktop/DesktopReduceMotionSetting.h"
 
 #include <gtest/gtest.h>
 

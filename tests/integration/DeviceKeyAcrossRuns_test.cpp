@@ -1,10 +1,10 @@
 #include "fakes/AwaitResult.h"
 // The device key across program runs: each run is a process of its own with the real key store over the Secret
 // Service (gnome-keyring on a private session bus) and the real HTTPS client against the local fixing service.
-#include "SecretServiceKeychainBackend.h"
 #include "fakes/FakeFixClient.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
+#include "secrets/SecretServiceKeychainBackend.h"
 #include "support/LocalFixService.h"
 #include "support/PrivateSecretService.h"
 #include "support/SelfLaunch.h"

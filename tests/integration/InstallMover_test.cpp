@@ -1,4 +1,4 @@
-#include "LinuxInstallMover.h"
+#include "install/LinuxInstallMover.h"
 
 #include "fakes/RecordingLogSink.h"
 #include "fix/Settings.h"

@@ -1,4 +1,4 @@
-#include "XdgAutostartService.h"
+#include "install/XdgAutostartService.h"
 
 #include "fakes/RecordingLogSink.h"
 #include "install/DesktopEntry.h"

@@ -1,4 +1,4 @@
-#include "DBusMilestoneNotifier.h"
+#include "desktop/DBusMilestoneNotifier.h"
 #include "fakes/RecordingLogSink.h"
 #include "fakes/TestSleepers.h"
 #include "support/QtPrinters.h"

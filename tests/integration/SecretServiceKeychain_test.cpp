@@ -1,9 +1,9 @@
 #include "fakes/AwaitResult.h"
 // The keychain on a real Secret Service: gnome-keyring on a private D-Bus session bus that this test starts.
-#include "SecretServiceKeychainBackend.h"
 #include "fakes/FakeFixClient.h"
 #include "fix/HTTPFixClient.h"
 #include "fix/Keychain.h"
+#include "secrets/SecretServiceKeychainBackend.h"
 #include "support/LocalFixService.h"
 #include "support/PrivateSecretService.h"
 

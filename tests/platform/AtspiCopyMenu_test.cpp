@@ -1,4 +1,4 @@
-#include "AtspiCopyMenu.h"
+#include "accessibility/AtspiCopyMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AtspiProbeNode.h"
+#include "accessibility/AtspiProbeNode.h"
 
 #include "probe/BoxProbe.h"
 #include "probe/ElementFacts.h"

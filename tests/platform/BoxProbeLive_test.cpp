@@ -1,4 +1,4 @@
-#include "BoxProbeLive.h"
+#include "capture/BoxProbeLive.h"
 
 #include "support/ProbeReportValidator.h"
 #include "support/QtPrinters.h"

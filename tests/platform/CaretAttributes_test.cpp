@@ -1,6 +1,6 @@
 // The toolkits' text attributes as the whole-box rules see them: a box whose runs differ only in the marks of a
 // spelling checker is plain, whichever toolkit names the marks; a bold word is formatting.
-#include "AtspiCaretField.h"
+#include "accessibility/AtspiCaretField.h"
 #include "capture/CaretPolicy.h"
 
 #include <gtest/gtest.h>

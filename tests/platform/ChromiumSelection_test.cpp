@@ -1,6 +1,6 @@
 // The selection ends Chromium reports over the accessibility bus, as measured with Chromium 156 on a textarea,
 // and what they are taken to mean.
-#include "ChromiumSelection.h"
+#include "accessibility/ChromiumSelection.h"
 
 #include <gtest/gtest.h>
 

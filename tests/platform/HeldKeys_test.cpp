@@ -1,4 +1,4 @@
-#include "HeldKeys.h"
+#include "keyboard/HeldKeys.h"
 
 #include <gtest/gtest.h>
 

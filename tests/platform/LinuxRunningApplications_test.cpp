@@ -1,7 +1,7 @@
-#include "LinuxRunningApplications.h"
+#include "session/LinuxRunningApplications.h"
 
-#include "FrontApplication.h"
 #include "capture/IgnoredWrites.h"
+#include "session/FrontApplication.h"
 
 #include "support/QtPrinters.h"
 

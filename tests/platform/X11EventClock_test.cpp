@@ -1,4 +1,4 @@
-#include "X11EventClock.h"
+#include "keyboard/X11EventClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "X11KeyCodes.h"
+#include "keyboard/X11KeyCodes.h"
 
 #include "triggers/HotkeyCombo.h"
 #include "triggers/KeyTrigger.h"

@@ -1,4 +1,4 @@
-#include "X11KeyboardLayout.h"
+#include "keyboard/X11KeyboardLayout.h"
 
 #include <gtest/gtest.h>
 

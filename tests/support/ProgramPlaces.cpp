@@ -1,6 +1,6 @@
 #include "ProgramPlaces.h"
 
-#include "SystemInstallPlaces.h"
+#include "install/SystemInstallPlaces.h"
 
 #include "install/AppLayout.h"
 #include "install/InstallLocation.h"

@@ -1,9 +1,9 @@
 // The shared controls drawn off screen: sizes, colours and states as a user sees them.
 #include "ViewEngine.h"
 #include "ViewPixels.h"
-#include "ViewSnapshot.h"
 #include "shell/BrandTokens.h"
 #include "shell/Motion.h"
+#include "views/ViewSnapshot.h"
 
 #include "support/QtPrinters.h"
 

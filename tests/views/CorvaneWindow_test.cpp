@@ -1,7 +1,7 @@
 // The windows' placement and size on the screen's work area: a window is centred with its frame, its title bar
 // never above the area; a window whose view scrolls is no higher than the area allows.
-#include "CorvaneWindow.h"
 #include "ViewEngine.h"
+#include "windows/CorvaneWindow.h"
 
 #include <QFile>
 #include <QQuickItem>

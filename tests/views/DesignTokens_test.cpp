@@ -1,7 +1,7 @@
-#include "BrandMark.h"
-#include "FontRegistry.h"
-#include "Palette.h"
 #include "ViewEngine.h"
+#include "drawing/BrandMark.h"
+#include "drawing/FontRegistry.h"
+#include "drawing/Palette.h"
 #include "shell/BrandTokens.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "DrawnCheck.h"
+#include "drawing/DrawnCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ViewEngine.h"
 #include "ViewItems.h"
-#include "ViewSnapshot.h"
 #include "setup/FixDemo.h"
 #include "support/QtPrinters.h"
+#include "views/ViewSnapshot.h"
 
 #include <gtest/gtest.h>
 

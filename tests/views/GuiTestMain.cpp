@@ -1,4 +1,4 @@
-#include "UiEnvironment.h"
+#include "views/UiEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The Home window over seeded preferences: the words card through its field, chips and notes; Clear; the copy
 // button with a clipboard that takes the image and one that does not; the shortcut following the preferences;
 // the try-it box and when the shell may fix in it.
-#include "HomeController.h"
-#include "PracticeTextView.h"
-#include "SquiggleLayoutManager.h"
-#include "ViewContext.h"
 #include "ViewEngine.h"
 #include "ViewItems.h"
-#include "ViewSnapshot.h"
+#include "home/HomeController.h"
+#include "practice/PracticeTextView.h"
+#include "practice/SquiggleLayoutManager.h"
+#include "views/ViewContext.h"
+#include "views/ViewSnapshot.h"
 
 #include "capture/SystemClipboard.h"
 #include "fakes/FakeInputEnvironment.h"

@@ -1,6 +1,6 @@
-#include "KeepHUDController.h"
 #include "fakes/FakePanelSurface.h"
 #include "fakes/TestSleepers.h"
+#include "keepmine/KeepHUDController.h"
 #include "shell/KeepHUDLayout.h"
 
 #include "support/QtPrinters.h"

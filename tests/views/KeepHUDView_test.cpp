@@ -1,8 +1,8 @@
-#include "KeepHUDModel.h"
-#include "KeepHUDPanel.h"
-#include "KeepHUDSnapshot.h"
 #include "ViewEngine.h"
 #include "ViewPixels.h"
+#include "keepmine/KeepHUDModel.h"
+#include "keepmine/KeepHUDPanel.h"
+#include "keepmine/KeepHUDSnapshot.h"
 #include "shell/BrandTokens.h"
 
 #include "support/QtPrinters.h"

@@ -1,6 +1,6 @@
-#include "PillController.h"
-#include "ScreenAreas.h"
 #include "fakes/FakePanelSurface.h"
+#include "pill/PillController.h"
+#include "windows/ScreenAreas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "PillSnapshot.h"
 #include "ViewEngine.h"
 #include "ViewPixels.h"
+#include "pill/PillSnapshot.h"
 #include "shell/BrandTokens.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The practice box: its target and environment over a real QML text view, a practice fix through the real
 // pipeline written into it and undone, and the wavy underlines of its squiggle layer.
-#include "PracticeAdapters.h"
-#include "PracticeEnvironment.h"
-#include "PracticeTarget.h"
-#include "SquiggleLayoutManager.h"
 #include "ViewEngine.h"
 #include "ViewKeys.h"
+#include "practice/PracticeAdapters.h"
+#include "practice/PracticeEnvironment.h"
+#include "practice/PracticeTarget.h"
+#include "practice/SquiggleLayoutManager.h"
 
 #include "fakes/AwaitResult.h"
 #include "fakes/FakeFixClient.h"

@@ -1,11 +1,11 @@
 // The setup's practice editor over a real setup model: the sample loaded and selected, its typos marked after
 // every change, the sample switched, and Return as the step's primary action.
-#include "PracticeAdapters.h"
-#include "PracticeEditorCoordinator.h"
-#include "PracticeTextView.h"
-#include "SquiggleLayoutManager.h"
 #include "ViewEngine.h"
 #include "ViewKeys.h"
+#include "practice/PracticeAdapters.h"
+#include "practice/PracticeEditorCoordinator.h"
+#include "practice/PracticeTextView.h"
+#include "practice/SquiggleLayoutManager.h"
 
 #include "fakes/AwaitResult.h"
 #include "fakes/FakeInputEnvironment.h"

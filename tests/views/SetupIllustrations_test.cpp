@@ -1,4 +1,3 @@
-#include "ViewContext.h"
 #include "ViewEngine.h"
 #include "ViewItems.h"
 #include "fix/Settings.h"
@@ -8,6 +7,7 @@
 #include "support/MemoryPreferenceStore.h"
 #include "support/QtPrinters.h"
 #include "triggers/ShortcutStore.h"
+#include "views/ViewContext.h"
 
 #include <gtest/gtest.h>
 

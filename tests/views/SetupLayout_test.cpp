@@ -1,9 +1,9 @@
 // The setup window's left column on the permission step, in every state it can take: the breadcrumb, the step's
 // text with its notes and help card, the buttons and the help link never overlap; a step that needs more room
 // makes the window taller, and where the screen is shorter than that the page scrolls down to the help link.
-#include "SetupWindow.h"
 #include "ViewEngine.h"
 #include "ViewItems.h"
+#include "setup/SetupWindow.h"
 
 #include "setup/DesktopAccessibility.h"
 #include "setup/SetupModel.h"

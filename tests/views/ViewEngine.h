@@ -1,7 +1,7 @@
 #pragma once
-#include "FontRegistry.h"
-#include "UiEnvironment.h"
+#include "drawing/FontRegistry.h"
 #include "fakes/RecordingLogSink.h"
+#include "views/UiEnvironment.h"
 
 #include <QQmlEngine>
 

@@ -1,5 +1,5 @@
 #include "ViewEngine.h"
-#include "WeekImage.h"
+#include "home/WeekImage.h"
 
 #include "capture/SystemClipboard.h"
 #include "fakes/FakePasteboardWriter.h"

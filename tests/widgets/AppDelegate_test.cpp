@@ -1,4 +1,4 @@
-#include "AppDelegate.h"
+#include "shell/AppDelegate.h"
 
 #include "fakes/FakeAccessibilityTrust.h"
 #include "fakes/FakeEscapeMonitor.h"

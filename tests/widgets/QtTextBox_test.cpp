@@ -1,6 +1,6 @@
-#include "QtTextBox.h"
 #include "capture/CaretCapture.h"
 #include "capture/SelectionValueWrite.h"
+#include "practice/QtTextBox.h"
 
 #include "support/CapturePrinters.h"
 #include "support/QtPrinters.h"

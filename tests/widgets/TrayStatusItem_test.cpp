@@ -1,7 +1,7 @@
-#include "TrayGlyph.h"
-#include "TrayStatusItem.h"
+#include "tray/TrayGlyph.h"
+#include "tray/TrayStatusItem.h"
 
-#include "BrandMark.h"
+#include "drawing/BrandMark.h"
 #include "fakes/FakePanelSurface.h"
 #include "shell/StatusMenuEntry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "LiveDesktop.h"
 #include "StepClock.h"
+#include "capture/LiveDesktop.h"
 
 #include "fix/FixPipeline.h"
 #include "fix/HTTPFixClient.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "LinuxSelectionReading.h"
 #include "StepClock.h"
+#include "capture/LinuxSelectionReading.h"
 
 #include "fix/InputEnvironment.h"
 #include "support/Sleeper.h"

@@ -5,7 +5,7 @@
 #include "StepClock.h"
 #include "TimedAdapters.h"
 
-#include "SecretServiceKeychainBackend.h"
+#include "secrets/SecretServiceKeychainBackend.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ScreenCatalog.h"
 
-#include "Palette.h"
-#include "ViewContext.h"
+#include "drawing/Palette.h"
+#include "views/ViewContext.h"
 
 namespace mendra::screens {
 

@@ -1,8 +1,8 @@
 // Home with its figures seeded into a temporary preference file, at a fixed moment (Thursday 17 December 2026,
 // UTC), with the intro at its end.
-#include "HomeWindow.h"
 #include "ScreenCatalog.h"
-#include "WeekImage.h"
+#include "home/HomeWindow.h"
+#include "home/WeekImage.h"
 
 #include "capture/SystemClipboard.h"
 #include "fix/Settings.h"

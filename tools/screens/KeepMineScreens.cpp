@@ -1,5 +1,5 @@
-#include "KeepHUDSnapshot.h"
 #include "ScreenCatalog.h"
+#include "keepmine/KeepHUDSnapshot.h"
 
 namespace mendra::screens {
 

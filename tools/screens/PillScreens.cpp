@@ -1,5 +1,5 @@
-#include "PillSnapshot.h"
 #include "ScreenCatalog.h"
+#include "pill/PillSnapshot.h"
 
 namespace mendra::screens {
 

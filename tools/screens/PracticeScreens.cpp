@@ -1,5 +1,5 @@
-#include "Palette.h"
 #include "ScreenCatalog.h"
+#include "drawing/Palette.h"
 
 #include "setup/SetupModel.h"
 

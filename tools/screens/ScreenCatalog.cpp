@@ -1,6 +1,6 @@
 #include "ScreenCatalog.h"
 
-#include "Palette.h"
+#include "drawing/Palette.h"
 
 namespace mendra::screens {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ViewSnapshot.h"
+#include "views/ViewSnapshot.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "ScreenCatalog.h"
 
-#include "Palette.h"
-#include "SettingsWindow.h"
-#include "ViewContext.h"
-#include "X11KeyCodes.h"
-#include "X11ShortcutRegistry.h"
-#include "XdgAutostartService.h"
+#include "drawing/Palette.h"
+#include "install/XdgAutostartService.h"
+#include "keyboard/X11KeyCodes.h"
+#include "keyboard/X11ShortcutRegistry.h"
+#include "settings/SettingsWindow.h"
+#include "views/ViewContext.h"
 
 #include "fix/Settings.h"
 #include "install/DesktopEntry.h"

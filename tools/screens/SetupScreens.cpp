@@ -1,9 +1,9 @@
 #include "ScreenCatalog.h"
 
-#include "Palette.h"
-#include "SetupWindow.h"
-#include "ViewContext.h"
-#include "XdgAutostartService.h"
+#include "drawing/Palette.h"
+#include "install/XdgAutostartService.h"
+#include "setup/SetupWindow.h"
+#include "views/ViewContext.h"
 
 #include "install/LaunchAtLogin.h"
 #include "install/LaunchAtLoginToggle.h"

@@ -2,10 +2,10 @@
 //   screens [FOLDER] [--only GROUP/NAME-PREFIX]... [--list] [--resources DIR]
 // Each picture goes to FOLDER/<group>/<name>.png, and every group gets an overview, FOLDER/<group>.png, with
 // each picture captioned by its name. Run it headless: QT_QPA_PLATFORM=offscreen (scripts/screens does).
-#include "FontRegistry.h"
-#include "Palette.h"
 #include "ScreenCatalog.h"
-#include "UiEnvironment.h"
+#include "drawing/FontRegistry.h"
+#include "drawing/Palette.h"
+#include "views/UiEnvironment.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,0 +1,332 @@
+#include "clipboard/X11Clipboard.h"
+
+#include <QSet>
+
+#include <xcb/xfixes.h>
+
+namespace mendra {
+
+namespace {
+
+// Every entry point ends by handing on the events that its replies brought in with them: the socket has
+// been read, so no notifier would wake for them, and a change of owner among them is counted and told now.
+struct Settle {
+    XcbConnection& connection;
+    ~Settle() { connection.dispatch(); }
+};
+
+} // namespace
+
+std::unique_ptr<X11Clipboard> X11Clipboard::open()
+{
+    return open(Limits());
+}
+
+std::unique_ptr<X11Clipboard> X11Clipboard::open(Limits limits)
+{
+    auto connection = XcbConnection::open();
+    if (!connection)
+        return nullptr;
+    xcb_connection_t* c = connection->get();
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!fixes || !fixes->present)
+        return nullptr;
+    auto version = xcbReply(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+    if (!version)
+        return nullptr;
+    auto server = SelectionServerThread::start(QStringLiteral("CLIPBOARD"));
+    if (!server)
+        return nullptr;
+    return std::unique_ptr<X11Clipboard>(
+        new X11Clipboard(std::move(connection), std::move(server), limits, fixes->first_event));
+}
+
+X11Clipboard::X11Clipboard(std::unique_ptr<XcbConnection> connection, std::unique_ptr<SelectionServerThread> server,
+                           Limits limits, quint8 fixesEvent)
+    : connection_(std::move(connection))
+    , limits_(limits)
+    , fixesEvent_(fixesEvent)
+    , selection_(connection_->atom(QStringLiteral("CLIPBOARD")))
+    , manager_(connection_->atom(QStringLiteral("CLIPBOARD_MANAGER")))
+    , server_(std::move(server))
+    , fetch_(*connection_, selection_)
+{
+    connection_->setHandler([this](const xcb_generic_event_t& event) { handle(event); });
+    // Every change of owner, including a client that closes or loses the window it owned the clipboard with.
+    xcb_xfixes_select_selection_input(connection_->get(), connection_->window(), selection_,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    connection_->roundTrip();
+    // A reader that took our data is told here as soon as it is served: a paste waiting for that take wakes.
+    server_->onServed([this] {
+        QMetaObject::invokeMethod(
+            &servedRelay_,
+            [this] {
+                for (const auto& watch : QList(servedWatches_))
+                    watch();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+X11Clipboard::~X11Clipboard()
+{
+    handOverToManager();
+}
+
+void X11Clipboard::handle(const xcb_generic_event_t& event)
+{
+    const quint8 type = event.response_type & 0x7f;
+    if (type == 0)
+        return; // an error of a request that expected no reply, such as a write to a window that has gone
+    if (type == quint8(fixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY)) {
+        const auto& notice = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
+        if (notice.selection != selection_)
+            return;
+        ++changes_;
+        // A copy: a watch may end a watch.
+        for (const OwnerWatch& watch : QMap(watches_))
+            watch(notice.owner);
+        return;
+    }
+    switch (type) {
+    case XCB_SELECTION_NOTIFY: {
+        const auto& notice = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
+        if (notice.selection == manager_ && notice.requestor == connection_->window())
+            managerAnswer_ = notice.property;
+        else
+            fetch_.notified(notice);
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY:
+        fetch_.propertyChanged(reinterpret_cast<const xcb_property_notify_event_t&>(event));
+        break;
+    default:
+        break;
+    }
+}
+
+qint64 X11Clipboard::changeCount()
+{
+    // The server sends its notices before its answer to a later request: after the round trip every change
+    // made so far is in the queue.
+    connection_->roundTrip();
+    connection_->dispatch();
+    return changes_;
+}
+
+int X11Clipboard::watchOwner(OwnerWatch watch)
+{
+    watches_.insert(++nextWatch_, std::move(watch));
+    return nextWatch_;
+}
+
+void X11Clipboard::watchServed(std::function<void()> watch)
+{
+    servedWatches_.append(std::move(watch));
+}
+
+qint64 X11Clipboard::dataServed()
+{
+    return server_->dataServed();
+}
+
+bool X11Clipboard::isMetaTarget(const QString& target)
+{
+    // Targets about the selection or its owner, and requests with side effects.
+    static const QSet<QString> meta = {
+        QStringLiteral("TARGETS"),         QStringLiteral("TIMESTAMP"),        QStringLiteral("MULTIPLE"),
+        QStringLiteral("SAVE_TARGETS"),    QStringLiteral("DELETE"),           QStringLiteral("INCR"),
+        QStringLiteral("INSERT_SELECTION"), QStringLiteral("INSERT_PROPERTY"), QStringLiteral("LENGTH"),
+        QStringLiteral("LIST_LENGTH"),     QStringLiteral("CLIENT_WINDOW"),    QStringLiteral("PROCESS"),
+        QStringLiteral("TASK"),            QStringLiteral("HOST_NAME"),        QStringLiteral("USER"),
+        QStringLiteral("CLASS"),           QStringLiteral("NAME"),             QStringLiteral("OWNER_OS"),
+    };
+    return meta.contains(target);
+}
+
+xcb_window_t X11Clipboard::owner()
+{
+    xcb_connection_t* c = connection_->get();
+    auto reply = xcbReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
+    return reply ? reply->owner : XCB_NONE;
+}
+
+bool X11Clipboard::ownedHere()
+{
+    Settle settle{*connection_};
+    return server_->offers() && owner() == server_->window();
+}
+
+std::optional<xcb_timestamp_t> X11Clipboard::freshTime()
+{
+    return connection_->serverTime(QDeadlineTimer(limits_.targetMs));
+}
+
+std::optional<X11Clipboard::Moment> X11Clipboard::ownerAndTime()
+{
+    xcb_connection_t* c = connection_->get();
+    const auto asked = xcb_get_selection_owner(c, selection_);
+    const auto time = freshTime(); // its wait brings the owner's answer in too
+    auto reply = xcbReply(xcb_get_selection_owner_reply(c, asked, nullptr));
+    if (!time)
+        return std::nullopt;
+    return Moment{reply ? reply->owner : xcb_window_t(XCB_NONE), *time};
+}
+
+std::optional<QStringList> X11Clipboard::targets(xcb_timestamp_t time, QDeadlineTimer total)
+{
+    const auto answer = fetch_.fetch(connection_->atom(QStringLiteral("TARGETS")), time, limits_.targetMs, total);
+    if (!answer || answer->format != 32)
+        return std::nullopt;
+    const auto* atoms = reinterpret_cast<const xcb_atom_t*>(answer->data.constData());
+    const QList<xcb_atom_t> listed(atoms, atoms + answer->data.size() / 4);
+    QStringList names;
+    for (const auto& name : connection_->atomNames(listed)) {
+        if (name && !isMetaTarget(*name) && !names.contains(*name))
+            names.append(*name);
+    }
+    return names;
+}
+
+std::optional<QStringList> X11Clipboard::targets()
+{
+    const auto read = contents([](const QStringList&) { return QStringList(); });
+    return read ? std::optional<QStringList>(read->targets) : std::nullopt;
+}
+
+std::optional<QByteArray> X11Clipboard::read(const QString& target)
+{
+    Settle settle{*connection_};
+    const auto served = server_->offers();
+    const auto now = ownerAndTime();
+    if (!now || now->owner == XCB_NONE)
+        return std::nullopt;
+    if (now->owner == server_->window() && served) {
+        const auto found = served->constFind(target);
+        return found != served->cend() ? std::optional<QByteArray>(*found) : std::nullopt;
+    }
+    const auto answer = fetch_.fetch(connection_->atom(target), now->time, limits_.targetMs,
+                                     QDeadlineTimer(limits_.totalMs));
+    return answer ? std::optional<QByteArray>(answer->data) : std::nullopt;
+}
+
+PasteboardSnapshot X11Clipboard::snapshot()
+{
+    const auto read = contents([](const QStringList& listed) { return listed; });
+    if (!read)
+        return {{{}}, false};
+    if (!read->owned)
+        return {};
+    return {{read->data}, read->data.size() == read->targets.size()};
+}
+
+std::optional<X11Clipboard::Contents> X11Clipboard::contents(const Pick& pick)
+{
+    Settle settle{*connection_};
+    const auto served = server_->offers();
+    const auto now = ownerAndTime();
+    if (!now)
+        return std::nullopt;
+    if (now->owner == XCB_NONE)
+        return Contents();
+    Contents read{true, {}, {}};
+    if (now->owner == server_->window() && served) {
+        read.targets = served->keys();
+        for (const QString& target : pick(read.targets)) {
+            if (const auto found = served->constFind(target); found != served->cend())
+                read.data.insert(target, *found);
+        }
+        return read;
+    }
+    const QDeadlineTimer total(limits_.totalMs);
+    auto listed = targets(now->time, total);
+    if (!listed)
+        return std::nullopt;
+    read.targets = std::move(*listed);
+    QStringList picked;
+    for (const QString& target : pick(read.targets)) {
+        if (read.targets.contains(target) && !picked.contains(target))
+            picked.append(target);
+    }
+    const auto answers = fetch_.fetchAll(connection_->atoms(picked), now->time, limits_.targetMs, total);
+    for (qsizetype i = 0; i < picked.size(); ++i) {
+        if (answers[i])
+            read.data.insert(picked[i], answers[i]->data);
+    }
+    return read;
+}
+
+bool X11Clipboard::own(const SelectionServer::Offers& offers)
+{
+    Settle settle{*connection_};
+    const auto time = freshTime();
+    return time && server_->own(offers, *time);
+}
+
+bool X11Clipboard::own(const SelectionServer::Offers& offers, xcb_timestamp_t time)
+{
+    Settle settle{*connection_};
+    return server_->own(offers, time);
+}
+
+bool X11Clipboard::takeOver(xcb_window_t previous,
+                            const std::function<std::optional<SelectionServer::Offers>()>& offers)
+{
+    Settle settle{*connection_};
+    const auto time = freshTime();
+    if (!time || owner() != previous)
+        return false;
+    const auto taken = offers();
+    return taken && server_->own(*taken, *time);
+}
+
+bool X11Clipboard::clear()
+{
+    Settle settle{*connection_};
+    const auto time = freshTime();
+    return time && server_->clear(*time);
+}
+
+bool X11Clipboard::handOverToManager(int timeoutMs)
+{
+    Settle settle{*connection_};
+    const auto served = server_->offers();
+    if (connection_->broken() || !served || owner() != server_->window())
+        return false;
+    xcb_connection_t* c = connection_->get();
+    const auto manager = xcbReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager_), nullptr));
+    if (!manager || manager->owner == XCB_NONE)
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    const auto time = connection_->serverTime(deadline);
+    if (!time)
+        return false;
+    // The targets to save, on a property of our window that the manager reads.
+    QList<xcb_atom_t> targets;
+    for (const QString& target : served->keys())
+        targets.append(connection_->atom(target));
+    const xcb_atom_t property = connection_->atom(QStringLiteral("_MENDRA_SAVE_TARGETS"));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, connection_->window(), property, XCB_ATOM_ATOM, 32,
+                        quint32(targets.size()), targets.constData());
+    managerAnswer_.reset();
+    xcb_convert_selection(c, connection_->window(), manager_, connection_->atom(QStringLiteral("SAVE_TARGETS")),
+                          property, *time);
+    // Meanwhile the manager reads every target from us, served as it asks.
+    const bool answered = connection_->waitUntil([this] { return managerAnswer_.has_value(); }, deadline);
+    xcb_delete_property(c, connection_->window(), property);
+    xcb_flush(c);
+    return answered && *managerAnswer_ != XCB_NONE;
+}
+
+bool X11Clipboard::restore(const PasteboardSnapshot& snapshot)
+{
+    if (snapshot.items.isEmpty())
+        return clear();
+    if (snapshot.items.size() > 1)
+        return false;
+    return own(snapshot.items.first());
+}
+
+} // namespace mendra

@@ -1,0 +1,399 @@
+#include "keyboard/X11KeyGrab.h"
+
+#include "keyboard/X11EventClock.h"
+
+#include <QMetaObject>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+// The XKB header names a field `explicit`.
+#define explicit xkbExplicit
+#include <xcb/xkb.h>
+#undef explicit
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace mendra {
+
+namespace {
+
+constexpr xcb_keysym_t numLockKeysym = 0xff7f;
+
+template <typename T>
+struct FreeReply {
+    void operator()(T* reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply<T>>;
+
+template <typename T>
+Reply<T> own(T* reply)
+{
+    return Reply<T>(reply);
+}
+
+bool fail(QString* whyNot, const char* why)
+{
+    if (whyNot)
+        *whyNot = QString::fromLatin1(why);
+    return false;
+}
+
+} // namespace
+
+// The connection and what the thread reading it knows. Every field but the thread is guarded by the mutex, which
+// is never held while waiting for an event.
+struct X11KeyGrab::Worker {
+    ~Worker();
+    bool connect(QString* whyNot);
+    void run();
+
+    unsigned int findNumLock();
+    QList<unsigned int> variants() const;
+    std::optional<quint8> grabBare(XKeyCode key);
+    void ungrabAll(XKeyCode key);
+    void pressed(const xcb_key_press_event_t& event, X11EventClock::Local arrived);
+    void released(XKeyCode key, quint32 time, X11EventClock::Local arrived);
+    void remapped();
+
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+    xcb_window_t window = 0; // ours: the clock's first reading, and the word to end the thread
+    quint8 inputOpcode = 0;
+    quint8 xkbEvent = 0;
+    std::mutex mutex;
+    QList<XKeyCode> keys;     // grabbed bare
+    QList<XKeyCode> catching; // grabbed under every modifier until released
+    unsigned int numLock = 0;
+    X11EventClock clock;
+    std::atomic<bool> ending{false};
+    std::function<void(const Event&)> post;
+    std::thread thread;
+};
+
+X11KeyGrab::Worker::~Worker()
+{
+    if (thread.joinable()) {
+        ending = true;
+        // Wakes the thread from its wait; a broken connection has ended it already.
+        xcb_client_message_event_t word{};
+        word.response_type = XCB_CLIENT_MESSAGE;
+        word.format = 32;
+        word.window = window;
+        word.type = XCB_ATOM_NOTICE;
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&word));
+        xcb_flush(connection);
+        thread.join();
+    }
+    // Closing the connection ends every grab of it.
+    if (connection)
+        xcb_disconnect(connection);
+}
+
+bool X11KeyGrab::Worker::connect(QString* whyNot)
+{
+    int screenNumber = 0;
+    connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection))
+        return fail(whyNot, "the X display cannot be opened");
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem)
+        return fail(whyNot, "the X display has no such screen");
+    root = screens.data->root;
+
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(connection, &xcb_input_id);
+    if (!input || !input->present)
+        return fail(whyNot, "the X server has no XInput extension");
+    inputOpcode = input->major_opcode;
+    const auto version =
+        own(xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr));
+    if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 2))
+        return fail(whyNot, "the X server lacks XInput 2.2");
+
+    // A key held down must not look released and pressed again at each repeat.
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
+    if (!xkb || !xkb->present)
+        return fail(whyNot, "the X server has no XKB extension");
+    const auto xkbVersion =
+        own(xcb_xkb_use_extension_reply(connection, xcb_xkb_use_extension(connection, 1, 0), nullptr));
+    if (!xkbVersion || !xkbVersion->supported)
+        return fail(whyNot, "the X server's XKB is too old");
+    const auto flags = own(xcb_xkb_per_client_flags_reply(
+        connection,
+        xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
+                                 XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0),
+        nullptr));
+    if (!flags || !(flags->value & XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT))
+        return fail(whyNot, "the X server cannot tell key repeats from presses");
+    // A client that uses XKB hears of a changed modifier map only when it asks.
+    xkbEvent = xkb->first_event;
+    const uint16_t mappings = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+    const uint16_t parts = XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_KEY_SYMS;
+    if (xcb_generic_error_t* error = xcb_request_check(
+            connection, xcb_xkb_select_events_checked(connection, XCB_XKB_ID_USE_CORE_KBD, mappings, 0, mappings,
+                                                      parts, parts, nullptr))) {
+        std::free(error);
+        return fail(whyNot, "keyboard mapping changes cannot be followed");
+    }
+
+    // A key's release comes here as a raw event once the keyboard grab of its press has ended; while this
+    // connection holds the keyboard, the core release comes instead, and never both.
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t bits;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
+    if (xcb_generic_error_t* error =
+            xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root, 1, &mask.head))) {
+        std::free(error);
+        return fail(whyNot, "raw key events cannot be selected");
+    }
+
+    // The server's clock now, from a property change on a window of ours: a press read later than it happened
+    // can then be told from one read at once, even if it is the first.
+    window = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, 0, window, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(connection);
+    for (;;) {
+        xcb_generic_event_t* event = xcb_wait_for_event(connection);
+        if (!event)
+            return fail(whyNot, "the X connection broke");
+        const bool notify = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        if (notify)
+            clock.seconds(reinterpret_cast<xcb_property_notify_event_t*>(event)->time,
+                          std::chrono::steady_clock::now());
+        std::free(event);
+        if (notify)
+            break;
+    }
+    numLock = findNumLock();
+    return true;
+}
+
+unsigned int X11KeyGrab::Worker::findNumLock()
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
+    const auto keyboard = own(xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, xcb_keycode_t(first), quint8(count)), nullptr));
+    const auto modifiers =
+        own(xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
+    if (!keyboard || !modifiers)
+        return 0;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(keyboard.get());
+    const int perKey = keyboard->keysyms_per_keycode;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(modifiers.get());
+    const int perModifier = modifiers->keycodes_per_modifier;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int i = 0; i < perModifier; ++i) {
+            const int code = codes[modifier * perModifier + i];
+            if (code < first || code >= first + count)
+                continue;
+            for (int j = 0; j < perKey; ++j)
+                if (symbols[(code - first) * perKey + j] == numLockKeysym)
+                    return 1U << modifier;
+        }
+    }
+    return 0;
+}
+
+QList<unsigned int> X11KeyGrab::Worker::variants() const
+{
+    // Caps Lock and Num Lock count for nothing.
+    QList<unsigned int> all{0, XCB_MOD_MASK_LOCK};
+    if (numLock && numLock != XCB_MOD_MASK_LOCK)
+        all << numLock << (XCB_MOD_MASK_LOCK | numLock);
+    return all;
+}
+
+std::optional<quint8> X11KeyGrab::Worker::grabBare(XKeyCode key)
+{
+    QList<xcb_void_cookie_t> cookies;
+    for (const unsigned int modifiers : variants())
+        cookies.append(xcb_grab_key_checked(connection, 0, root, uint16_t(modifiers), key.value,
+                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    std::optional<quint8> refused;
+    for (const xcb_void_cookie_t cookie : std::as_const(cookies)) {
+        if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+            if (!refused)
+                refused = error->error_code;
+            std::free(error);
+        }
+    }
+    if (refused)
+        ungrabAll(key);
+    return refused;
+}
+
+void X11KeyGrab::Worker::ungrabAll(XKeyCode key)
+{
+    xcb_ungrab_key(connection, key.value, root, XCB_MOD_MASK_ANY);
+}
+
+void X11KeyGrab::Worker::run()
+{
+    for (;;) {
+        xcb_generic_event_t* event = xcb_wait_for_event(connection);
+        if (!event) {
+            if (!ending)
+                post({Event::Kind::lost});
+            return;
+        }
+        const auto arrived = std::chrono::steady_clock::now();
+        const quint8 type = event->response_type & 0x7f;
+        if (type == XCB_CLIENT_MESSAGE && ending) {
+            std::free(event);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            switch (type) {
+            case XCB_KEY_PRESS:
+                pressed(*reinterpret_cast<xcb_key_press_event_t*>(event), arrived);
+                break;
+            case XCB_KEY_RELEASE: {
+                const auto* release = reinterpret_cast<xcb_key_release_event_t*>(event);
+                released(XKeyCode(release->detail), release->time, arrived);
+                break;
+            }
+            case XCB_GE_GENERIC: {
+                const auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event);
+                if (generic->extension == inputOpcode && generic->event_type == XCB_INPUT_RAW_KEY_RELEASE) {
+                    const auto* raw = reinterpret_cast<xcb_input_raw_key_release_event_t*>(event);
+                    released(XKeyCode(quint8(raw->detail)), raw->time, arrived);
+                }
+                break;
+            }
+            case XCB_MAPPING_NOTIFY: {
+                const auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
+                if (mapping->request == XCB_MAPPING_MODIFIER || mapping->request == XCB_MAPPING_KEYBOARD)
+                    remapped();
+                break;
+            }
+            default:
+                if (xkbEvent && type == xkbEvent)
+                    remapped();
+                // Otherwise an error of a request sent unchecked: an ungrab of a grab that had ended already.
+                break;
+            }
+        }
+        std::free(event);
+    }
+}
+
+void X11KeyGrab::Worker::pressed(const xcb_key_press_event_t& event, X11EventClock::Local arrived)
+{
+    // The keyboard grab this press began ends before anything else, so what is typed next reaches the
+    // application.
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    const XKeyCode key(event.detail);
+    const double at = clock.seconds(event.time, arrived);
+    Event out{Event::Kind::press, key, event.state, event.time, clock.now(arrived) - at};
+    post(out);
+    if (!keys.contains(key) || catching.contains(key))
+        return;
+    // Best effort: another client may hold the key with some modifier, and then it is not caught under any.
+    const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 0, root, XCB_MOD_MASK_ANY, key.value,
+                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    if (xcb_generic_error_t* error = xcb_request_check(connection, cookie))
+        std::free(error);
+    else
+        catching.append(key);
+}
+
+void X11KeyGrab::Worker::released(XKeyCode key, quint32 time, X11EventClock::Local arrived)
+{
+    clock.seconds(time, arrived);
+    if (!keys.contains(key))
+        return;
+    post({Event::Kind::release, key, 0, time});
+    if (!catching.removeOne(key))
+        return;
+    // The grab under every modifier took the bare ones with it.
+    ungrabAll(key);
+    if (grabBare(key))
+        post({Event::Kind::regrabbed, key, 0, time, 0, false});
+}
+
+void X11KeyGrab::Worker::remapped()
+{
+    const unsigned int now = findNumLock();
+    if (now == numLock)
+        return;
+    // The Num Lock variants of the grabs are of the old modifier: a press with Num Lock on would reach the
+    // application.
+    for (const XKeyCode key : std::as_const(keys))
+        ungrabAll(key);
+    catching.clear();
+    numLock = now;
+    bool ok = true;
+    for (const XKeyCode key : std::as_const(keys))
+        ok = !grabBare(key) && ok;
+    xcb_flush(connection);
+    post({Event::Kind::regrabbed, XKeyCode(0), 0, 0, 0, ok});
+}
+
+std::unique_ptr<X11KeyGrab> X11KeyGrab::open(QString* whyNot)
+{
+    auto worker = std::make_unique<Worker>();
+    if (!worker->connect(whyNot))
+        return nullptr;
+    return std::unique_ptr<X11KeyGrab>(new X11KeyGrab(std::move(worker)));
+}
+
+X11KeyGrab::X11KeyGrab(std::unique_ptr<Worker> worker) : worker_(std::move(worker))
+{
+    // Posted events die with this object; the thread ends before it goes.
+    worker_->post = [this](const Event& event) {
+        QMetaObject::invokeMethod(this, [this, event] { deliver(event); }, Qt::QueuedConnection);
+    };
+    worker_->thread = std::thread([worker = worker_.get()] { worker->run(); });
+}
+
+X11KeyGrab::~X11KeyGrab()
+{
+    worker_.reset();
+}
+
+std::optional<quint8> X11KeyGrab::grab(const QList<XKeyCode>& keys)
+{
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    QList<XKeyCode> done;
+    for (const XKeyCode key : keys) {
+        if (worker_->keys.contains(key) || done.contains(key))
+            continue;
+        if (const auto refused = worker_->grabBare(key)) {
+            for (const XKeyCode grabbed : std::as_const(done))
+                worker_->ungrabAll(grabbed);
+            xcb_flush(worker_->connection);
+            return refused;
+        }
+        done.append(key);
+    }
+    worker_->keys.append(done);
+    xcb_flush(worker_->connection);
+    return std::nullopt;
+}
+
+quint32 X11KeyGrab::resource() const
+{
+    return worker_->window;
+}
+
+void X11KeyGrab::deliver(const Event& event)
+{
+    if (onEvent)
+        onEvent(event);
+}
+
+} // namespace mendra
