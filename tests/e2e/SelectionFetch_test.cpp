@@ -1,10 +1,10 @@
 // Reading another client's clipboard with every target asked for at once, against an owner of the test's own
 // on the rig's X server that answers out of order, refuses, never answers, or gives the clipboard to another
 // window half way through a snapshot.
+#include "capture/PasteSnapshot.h"
 #include "clipboard/GeneralPasteboardStore.h"
 #include "clipboard/X11Clipboard.h"
 #include "clipboard/XcbConnection.h"
-#include "capture/PasteSnapshot.h"
 
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
