@@ -58,13 +58,16 @@ TEST_F(HomeOnShortScreen, TheWholePageCanBeReachedAndItsFrameStaysOnTheWorkArea)
     ASSERT_TRUE(found && !found->isEmpty());
     const unsigned long window = found->section(QLatin1Char('\n'), 0, 0).toULong();
 
-    // Placed on the work area once its frame is known, as high as the area allows with a margin above and below.
+    // Placed on the work area once its frame is known (first with a guessed frame, then again with the real one:
+    // centred across the area), as high as the area allows with a margin above and below.
     std::optional<QRect> frame;
     EXPECT_TRUE(rig::waitUntil([&] {
         return (frame = e2e::frameGeometry(window)) && area->contains(*frame)
-            && frame->height() == area->height() - 2 * CorvaneWindow::screenMargin;
-    })) << "frame " << (frame ? frame->y() : -1) << "+" << (frame ? frame->height() : -1) << " on the area "
-        << area->y() << "+" << area->height();
+            && frame->height() == area->height() - 2 * CorvaneWindow::screenMargin
+            && frame->left() == area->left() + (area->width() - frame->width()) / 2;
+    })) << "frame " << (frame ? frame->x() : -1) << "," << (frame ? frame->y() : -1) << " "
+        << (frame ? frame->width() : -1) << "x" << (frame ? frame->height() : -1) << " on the area " << area->y()
+        << "+" << area->height();
     std::optional<rig::Control> home;
     ASSERT_TRUE(rig::waitUntil([&] {
         return (home = rig::findControl(program.pid(), QStringLiteral("frame"), QStringLiteral("Corvane"))).has_value();
