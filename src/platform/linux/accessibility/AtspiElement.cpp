@@ -381,7 +381,7 @@ AtspiElement::Look AtspiElement::look(int parts, const std::function<void()>& me
     const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
     const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
     const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
-    calls.run(meanwhile);
+    calls.run();
     if (const auto answer = calls.word(role))
         read.role = int(*answer);
     read.states = statesOf(calls, states);
@@ -727,13 +727,16 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
         }
         return state;
     }
-    if (lead && (lead->units < 0 || lead->units > G_MAXINT))
+    if (!(parts & (lookSelection | lookText)))
+        parts |= lookSelection | lookText;
+    if (lead && (lead->units < 0 || lead->units > G_MAXINT || !(parts & lookText)))
         lead.reset();
     Calls calls(accessible_.get());
-    const int selections = calls.method(textInterface, "GetNSelections");
-    const int first = calls.method(textInterface, "GetSelection", {0});
-    const int caret = calls.property(textInterface, "CaretOffset");
-    const int count = calls.property(textInterface, "CharacterCount");
+    const bool selected = parts & lookSelection;
+    const int selections = selected ? calls.method(textInterface, "GetNSelections") : -1;
+    const int first = selected ? calls.method(textInterface, "GetSelection", {0}) : -1;
+    const int caret = selected ? calls.property(textInterface, "CaretOffset") : -1;
+    const int count = parts & lookText ? calls.property(textInterface, "CharacterCount") : -1;
     const int start = lead ? calls.method(textInterface, "GetText", {0, dbus_int32_t(lead->units)}) : -1;
     const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
     const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
@@ -770,6 +773,7 @@ namespace {
 // The whole text asked to the open end together with the character count. Some toolkits answer nothing for the
 // open end: an answer whose length disagrees with the count is asked again up to the count.
 struct WholeText {
+    WholeText() = default; // nothing asked
     explicit WholeText(Calls& calls)
         : count(calls.property(textInterface, "CharacterCount")), whole(calls.method(textInterface, "GetText", {0, -1}))
     {
@@ -789,8 +793,8 @@ struct WholeText {
         return std::pair(*counted, std::move(*value));
     }
 
-    int count;
-    int whole;
+    int count = -1;
+    int whole = -1;
 };
 
 } // namespace
@@ -807,17 +811,19 @@ std::optional<QString> AtspiElement::wholeText(OffsetUnit unit) const
     return read ? std::optional<QString>(std::move(read->second)) : std::nullopt;
 }
 
-std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit unit) const
+std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit unit,
+                                                                      const std::optional<QString>& whole) const
 {
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
     Calls calls(accessible_.get());
-    const WholeText asked(calls);
+    const WholeText asked = whole ? WholeText() : WholeText(calls);
     const int firstRun = firstRunOf(calls);
     const int defaults = calls.method(textInterface, "GetDefaultAttributes");
     calls.run();
-    auto read = asked.read(calls, *this, unit);
+    auto read = whole ? std::optional(std::pair(TextOffsets::length(*whole, unit), *whole))
+                      : asked.read(calls, *this, unit);
     if (!read || read->first > G_MAXINT)
         return std::nullopt;
     const qint64 count = read->first;
