@@ -35,14 +35,24 @@ const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, 
     if (known != looks_.end()) {
         if (known->stale) {
             MessagingTimeout bound(MessagingTimeout::boxReadMs);
-            known->state = merged(std::move(known->state), element.textState(lead, known->stale), known->stale);
+            known->state = merged(std::move(known->state), ask(element, lead, known->stale | AtspiElement::lookRangeIfAny), known->stale);
             known->stale = 0;
         }
         return known->state;
     }
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const int parts = AtspiElement::lookRole | AtspiElement::lookStates | AtspiElement::lookAttributes;
-    return looks_.insert(element.id(), Kept{element.textState(lead, parts), now, 0})->state;
+    return looks_.insert(element.id(), Kept{ask(element, lead, parts), now, 0})->state;
+}
+
+AtspiElement::TextState AtspiBoxLooks::ask(const AtspiElement& element, AtspiElement::Lead lead, int parts)
+{
+    const QString busName = element.id().busName;
+    const bool apart = apart_.contains(busName);
+    AtspiElement::TextState state = element.textState(lead, apart ? parts : parts | AtspiElement::lookTogether);
+    if (state.refusedTogether)
+        apart_.insert(busName);
+    return state;
 }
 
 AtspiElement::Look AtspiBoxLooks::roleAndStates(const AtspiElement& element)

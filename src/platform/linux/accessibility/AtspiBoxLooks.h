@@ -3,6 +3,7 @@
 #include "session/EventTurns.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace mendra {
 
@@ -40,9 +41,13 @@ private:
         int stale = 0;    // the parts this program changed since (LookPart)
     };
 
+    // `element`'s text state, `parts` asked, the caret and the count together where its application takes that.
+    AtspiElement::TextState ask(const AtspiElement& element, AtspiElement::Lead lead, int parts);
+
     EventTurns& turns_;
     quint64 turn_ = 0;
     QHash<ElementId, Kept> looks_;
+    QSet<QString> apart_; // the bus names of applications that refuse the caret and the count together
 };
 
 } // namespace mendra
