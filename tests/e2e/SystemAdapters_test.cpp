@@ -240,6 +240,76 @@ TEST_F(SystemAdapters, AnInsertionIsToldByItsApplicationOnlyWhileSomebodyWaits)
     EXPECT_TRUE(rig::waitUntil([&] { return !insertions.listening(); }, AtspiTextInsertions::lingerMs + 10'000));
 }
 
+TEST_F(SystemAdapters, ReadsAfterOurOwnWriteAndCaretMoveSeeWhatTheyChanged)
+{
+    const QString fixed = QStringLiteral("This is a test \U0001F600 of the box.");
+    struct Case {
+        Toolkit toolkit;
+        const char* focus;
+    };
+    // Code points (GTK) and UTF-16 (Qt), an emoji ahead of the caret and the selection.
+    const Case cases[] = {{Toolkit::mousepad, ""}, {Toolkit::gtk, "notes"}, {Toolkit::qt, "notes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.toolkit)) + " " + c.focus);
+        auto [app, field] = open(c.toolkit, c.focus);
+        ASSERT_TRUE(app && field);
+        // One turn of the event loop from here on, as a fix's write and its checks take one.
+        ASSERT_EQ(field->currentValue(), emojiText);
+        const AttributeRead role = field->role();
+        ASSERT_TRUE(field->setValue(fixed));
+        EXPECT_EQ(field->currentValue(), fixed);
+        EXPECT_EQ(field->characterCount(), fixed.size());
+        EXPECT_EQ(field->role(), role);
+        EXPECT_EQ(field->valueSettable(), true);
+        EXPECT_EQ(field->focus(), FocusCheck::same);
+
+        const qsizetype of = fixed.indexOf(QStringLiteral("of"));
+        ASSERT_TRUE(field->setSelectedRange({of, 0}));
+        EXPECT_EQ(field->selectedRange(), (TextSpan{of, 0}));
+        ASSERT_TRUE(field->setSelectedRange({of, 2}));
+        EXPECT_EQ(field->selectedRange(), (TextSpan{of, 2}));
+        EXPECT_EQ(field->selectedText(), QStringLiteral("of"));
+        EXPECT_EQ(field->currentValue(), fixed);
+        EXPECT_EQ(focusedAsOthersSeeIt(app->pid())[QStringLiteral("text")].toString(), fixed);
+    }
+}
+
+TEST_F(SystemAdapters, OwnWriteLeavesTheBoxStatesOfItsTurnWhileTheNextTurnReadsThemAfresh)
+{
+    // The fixture's entry stops being editable as the write lands. Within the write's turn only the text and
+    // the selection are asked again: no event has told of anything else.
+    auto [app, field] = open(Toolkit::gtk, "title");
+    ASSERT_TRUE(app && field);
+    ASSERT_EQ(field->valueSettable(), true);
+    const QString locked = emojiText + QStringLiteral(" [locked]");
+    ASSERT_TRUE(field->setValue(locked));
+    EXPECT_EQ(field->currentValue(), locked);
+    EXPECT_EQ(field->valueSettable(), true);
+
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(field->valueSettable(), false);
+    EXPECT_EQ(field->currentValue(), locked);
+}
+
+TEST_F(SystemAdapters, TextTypedAfterOurCaretMoveIsReadAtTheNextTurn)
+{
+    // Our caret move leaves the box's text of its turn standing; the user's typing that follows comes with
+    // events, and everything is read again.
+    auto [app, field] = open(Toolkit::gtk, "title");
+    ASSERT_TRUE(app && field);
+    ASSERT_EQ(field->currentValue(), emojiText);
+    ASSERT_TRUE(field->setSelectedRange({0, 0}));
+    ASSERT_EQ(field->selectedRange(), (TextSpan{0, 0}));
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("X")}));
+    const QString typed = QStringLiteral("X") + emojiText;
+    ASSERT_TRUE(rig::waitUntil([&] { return focusedAsOthersSeeIt(app->pid())[QStringLiteral("text")] == typed; }));
+    EXPECT_EQ(field->currentValue(), typed);
+    EXPECT_EQ(field->characterCount(), typed.size());
+    EXPECT_EQ(field->selectedRange(), (TextSpan{1, 0}));
+    EXPECT_EQ(field->string({1, 3}), QStringLiteral("Ths"));
+}
+
 TEST_F(SystemAdapters, BoldWordMakesTheBoxFormattedWhilePlainRunsPass)
 {
     struct Case {

@@ -4,19 +4,55 @@
 
 namespace mendra {
 
+namespace {
+
+// `fresh`, asked for `parts` only, over what `kept` read before.
+AtspiElement::TextState merged(AtspiElement::TextState kept, AtspiElement::TextState fresh, int parts)
+{
+    if (parts & AtspiElement::lookSelection) {
+        kept.selection = fresh.selection;
+        kept.caret = fresh.caret;
+        kept.selections = fresh.selections;
+    }
+    if (parts & AtspiElement::lookText) {
+        kept.count = fresh.count;
+        kept.lead = std::move(fresh.lead);
+    }
+    return kept;
+}
+
+} // namespace
+
 const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, OffsetUnit unit)
 {
-    if (const quint64 now = turns_.current(); now != turn_) {
-        looks_.clear();
+    const quint64 now = turns_.current();
+    if (now != turn_) {
+        looks_.removeIf([now](const QHash<ElementId, Kept>::iterator it) { return it->turn != now; });
         turn_ = now;
     }
-    const ElementId id = element.id();
-    if (const auto known = looks_.constFind(id); known != looks_.cend())
-        return *known;
+    const AtspiElement::Lead lead{unit, leadUnits};
+    const auto known = looks_.find(element.id());
+    if (known != looks_.end()) {
+        if (known->stale) {
+            MessagingTimeout bound(MessagingTimeout::boxReadMs);
+            known->state = merged(std::move(known->state), ask(element, lead, known->stale | AtspiElement::lookRangeIfAny), known->stale);
+            known->stale = 0;
+        }
+        return known->state;
+    }
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    return *looks_.insert(id, element.textState(AtspiElement::Lead{unit, leadUnits},
-                                                AtspiElement::lookRole | AtspiElement::lookStates
-                                                    | AtspiElement::lookAttributes));
+    const int parts = AtspiElement::lookRole | AtspiElement::lookStates | AtspiElement::lookAttributes;
+    return looks_.insert(element.id(), Kept{ask(element, lead, parts), now, 0})->state;
+}
+
+AtspiElement::TextState AtspiBoxLooks::ask(const AtspiElement& element, AtspiElement::Lead lead, int parts)
+{
+    const QString busName = element.id().busName;
+    const bool apart = apart_.contains(busName);
+    AtspiElement::TextState state = element.textState(lead, apart ? parts : parts | AtspiElement::lookTogether);
+    if (state.refusedTogether)
+        apart_.insert(busName);
+    return state;
 }
 
 AtspiElement::Look AtspiBoxLooks::roleAndStates(const AtspiElement& element)
@@ -27,6 +63,18 @@ AtspiElement::Look AtspiBoxLooks::roleAndStates(const AtspiElement& element)
     }
     const AtspiElement::TextState& read = look(element, element.unit());
     return {read.role, read.states, read.attributes};
+}
+
+void AtspiBoxLooks::changed(const AtspiElement& element, int parts)
+{
+    const quint64 before = turns_.current();
+    turns_.next();
+    // Kept over the change only when it was of the turn that ends here.
+    const auto known = looks_.find(element.id());
+    if (known == looks_.end() || known->turn != before)
+        return;
+    known->turn = turns_.current();
+    known->stale |= parts;
 }
 
 } // namespace mendra

@@ -3,6 +3,7 @@
 #include "session/EventTurns.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace mendra {
 
@@ -10,25 +11,43 @@ namespace mendra {
 // in a box of the size that is fixed), its role, states and attributes, asked together (see
 // AtspiElement::textState). Every object over a box shares it, so that the focus tracker's check of the focused
 // box and the reads of the box in one turn of the event loop (see EventTurns) cost one call to its application.
-// A change this program makes ends the turn. GUI thread only.
+// A change this program makes ends the turn; when it is a change of a box's text or selection (see changed())
+// and no event arrives before the box is looked at again, only what that change can have touched is asked
+// again. GUI thread only.
 class AtspiBoxLooks {
 public:
-    explicit AtspiBoxLooks(const EventTurns& turns) : turns_(turns) {}
+    explicit AtspiBoxLooks(EventTurns& turns) : turns_(turns) {}
     AtspiBoxLooks(const AtspiBoxLooks&) = delete;
     AtspiBoxLooks& operator=(const AtspiBoxLooks&) = delete;
 
     // How much of the text a look reads, in the box's unit.
     static constexpr qint64 leadUnits = 4096;
+    // What a write of the text may change, and what a move of the caret or the selection may.
+    static constexpr int textParts = AtspiElement::lookSelection | AtspiElement::lookText;
+    static constexpr int selectionParts = AtspiElement::lookSelection;
 
     // The look at `element`, whose text counts in `unit`; asked now when this turn has none.
     const AtspiElement::TextState& look(const AtspiElement& element, OffsetUnit unit);
     // The role, states and attributes of `element`: from its look when it has text, else asked alone.
     AtspiElement::Look roleAndStates(const AtspiElement& element);
+    // This program is about to change `parts` (LookPart: textParts, selectionParts) of `element`'s text: the
+    // turn ends. Its role, states, attributes and whatever else `parts` leaves out stand until an event arrives.
+    void changed(const AtspiElement& element, int parts);
 
 private:
-    const EventTurns& turns_;
+    struct Kept {
+        AtspiElement::TextState state;
+        quint64 turn = 0; // the turn it stands for
+        int stale = 0;    // the parts this program changed since (LookPart)
+    };
+
+    // `element`'s text state, `parts` asked, the caret and the count together where its application takes that.
+    AtspiElement::TextState ask(const AtspiElement& element, AtspiElement::Lead lead, int parts);
+
+    EventTurns& turns_;
     quint64 turn_ = 0;
-    QHash<ElementId, AtspiElement::TextState> looks_;
+    QHash<ElementId, Kept> looks_;
+    QSet<QString> apart_; // the bus names of applications that refuse the caret and the count together
 };
 
 } // namespace mendra

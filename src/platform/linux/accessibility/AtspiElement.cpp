@@ -91,6 +91,13 @@ public:
             return true;
         });
     }
+    // Every property of `interface` at once.
+    int properties(const char* interface)
+    {
+        return method("org.freedesktop.DBus.Properties", "GetAll", [interface](DBusMessage* message) {
+            return dbus_message_append_args(message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID);
+        });
+    }
     int property(const char* interface, const char* name)
     {
         return method("org.freedesktop.DBus.Properties", "Get", [interface, name](DBusMessage* message) {
@@ -161,6 +168,30 @@ public:
         dbus_message_iter_recurse(&it, &inner);
         return next<dbus_int32_t>(inner, DBUS_TYPE_INT32);
     }
+    // The int32 properties among all of an interface's (a{sv}).
+    std::optional<QHash<QString, qint64>> integerProperties(int index) const
+    {
+        DBusMessageIter it;
+        DBusMessageIter entries;
+        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
+            return std::nullopt;
+        QHash<QString, qint64> read;
+        dbus_message_iter_recurse(&it, &entries);
+        while (dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY) {
+            DBusMessageIter entry;
+            DBusMessageIter value;
+            dbus_message_iter_recurse(&entries, &entry);
+            const auto key = next<const char*>(entry, DBUS_TYPE_STRING);
+            if (!key || dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT)
+                return std::nullopt;
+            dbus_message_iter_recurse(&entry, &value);
+            if (const auto number = next<dbus_int32_t>(value, DBUS_TYPE_INT32))
+                read.insert(QString::fromUtf8(*key), *number);
+            dbus_message_iter_next(&entries);
+        }
+        return read;
+    }
+    bool answered(int index) const { return index >= 0 && index < answers_.size() && answers_[index]; }
     // Two int32 answers, as a range.
     std::optional<TextOffsets::UnitRange> range(int index) const
     {
@@ -381,7 +412,7 @@ AtspiElement::Look AtspiElement::look(int parts, const std::function<void()>& me
     const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
     const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
     const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
-    calls.run(meanwhile);
+    calls.run();
     if (const auto answer = calls.word(role))
         read.role = int(*answer);
     read.states = statesOf(calls, states);
@@ -727,13 +758,20 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
         }
         return state;
     }
-    if (lead && (lead->units < 0 || lead->units > G_MAXINT))
+    if (!(parts & (lookSelection | lookText)))
+        parts |= lookSelection | lookText;
+    if (lead && (lead->units < 0 || lead->units > G_MAXINT || !(parts & lookText)))
         lead.reset();
     Calls calls(accessible_.get());
-    const int selections = calls.method(textInterface, "GetNSelections");
-    const int first = calls.method(textInterface, "GetSelection", {0});
-    const int caret = calls.property(textInterface, "CaretOffset");
-    const int count = calls.property(textInterface, "CharacterCount");
+    const bool selected = parts & lookSelection;
+    const int selections = selected ? calls.method(textInterface, "GetNSelections") : -1;
+    const bool rangeLater = parts & lookRangeIfAny;
+    const int first = selected && !rangeLater ? calls.method(textInterface, "GetSelection", {0}) : -1;
+    const bool counted = parts & lookText;
+    const bool together = (parts & lookTogether) && selected && counted;
+    const int both = together ? calls.properties(textInterface) : -1;
+    const int caret = selected && !together ? calls.property(textInterface, "CaretOffset") : -1;
+    const int count = counted && !together ? calls.property(textInterface, "CharacterCount") : -1;
     const int start = lead ? calls.method(textInterface, "GetText", {0, dbus_int32_t(lead->units)}) : -1;
     const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
     const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
@@ -744,10 +782,30 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     state.states = statesOf(calls, states);
     state.attributes = calls.map(attributes);
     state.selections = calls.integer(selections);
-    if (const auto at = calls.integerProperty(caret); at && *at >= 0)
-        state.caret = at;
-    if (const auto counted = calls.integerProperty(count); counted && *counted >= 0)
-        state.count = counted;
+    std::optional<qint64> caretAt = calls.integerProperty(caret);
+    std::optional<qint64> countAt = calls.integerProperty(count);
+    if (together) {
+        const auto read = calls.integerProperties(both);
+        const QString caretName = QStringLiteral("CaretOffset");
+        const QString countName = QStringLiteral("CharacterCount");
+        if (read && read->contains(caretName) && read->contains(countName)) {
+            caretAt = read->value(caretName);
+            countAt = read->value(countName);
+        } else if (calls.answered(selections)) {
+            // It answers the rest but not this (Qt's bridge knows no GetAll): asked apart.
+            state.refusedTogether = true;
+            Calls apart(accessible_.get());
+            const int caretAgain = apart.property(textInterface, "CaretOffset");
+            const int countAgain = apart.property(textInterface, "CharacterCount");
+            apart.run();
+            caretAt = apart.integerProperty(caretAgain);
+            countAt = apart.integerProperty(countAgain);
+        }
+    }
+    if (caretAt && *caretAt >= 0)
+        state.caret = caretAt;
+    if (countAt && *countAt >= 0)
+        state.count = countAt;
     // Asked before the count was known: it is the start only when its length agrees with that count.
     if (auto value = calls.string(start);
         value && state.count && TextOffsets::length(*value, lead->unit) == std::min(lead->units, *state.count))
@@ -759,7 +817,11 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
             state.selection = TextOffsets::UnitRange{*state.caret, *state.caret};
         return state;
     }
-    const auto range = calls.range(first);
+    const auto range = rangeLater ? askOnce(
+                                        accessible_.get(),
+                                        [](Calls& again) { return again.method(textInterface, "GetSelection", {0}); },
+                                        &Calls::range)
+                                  : calls.range(first);
     if (range && range->start >= 0 && range->end >= range->start)
         state.selection = range;
     return state;
@@ -770,6 +832,7 @@ namespace {
 // The whole text asked to the open end together with the character count. Some toolkits answer nothing for the
 // open end: an answer whose length disagrees with the count is asked again up to the count.
 struct WholeText {
+    WholeText() = default; // nothing asked
     explicit WholeText(Calls& calls)
         : count(calls.property(textInterface, "CharacterCount")), whole(calls.method(textInterface, "GetText", {0, -1}))
     {
@@ -789,8 +852,8 @@ struct WholeText {
         return std::pair(*counted, std::move(*value));
     }
 
-    int count;
-    int whole;
+    int count = -1;
+    int whole = -1;
 };
 
 } // namespace
@@ -807,17 +870,19 @@ std::optional<QString> AtspiElement::wholeText(OffsetUnit unit) const
     return read ? std::optional<QString>(std::move(read->second)) : std::nullopt;
 }
 
-std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit unit) const
+std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit unit,
+                                                                      const std::optional<QString>& whole) const
 {
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
     Calls calls(accessible_.get());
-    const WholeText asked(calls);
+    const WholeText asked = whole ? WholeText() : WholeText(calls);
     const int firstRun = firstRunOf(calls);
     const int defaults = calls.method(textInterface, "GetDefaultAttributes");
     calls.run();
-    auto read = asked.read(calls, *this, unit);
+    auto read = whole ? std::optional(std::pair(TextOffsets::length(*whole, unit), *whole))
+                      : asked.read(calls, *this, unit);
     if (!read || read->first > G_MAXINT)
         return std::nullopt;
     const qint64 count = read->first;

@@ -62,7 +62,19 @@ public:
     // Role, states and object attributes, those of `parts` asked together (see TextState), each read as its
     // single call reads it. `meanwhile` runs once they are sent, while the application answers: other work (a
     // round trip to the X server) costs nothing more then.
-    enum LookPart { lookRole = 1, lookStates = 2, lookAttributes = 4 };
+    // lookSelection and lookText are parts of a text state (see textState) only; so are lookTogether: the caret
+    // and the count asked in one call (all the text's properties), where the application answers that; and
+    // lookRangeIfAny: the selection's range asked only once the number of selections says there is one (after a
+    // change of our own, which seldom leaves one).
+    enum LookPart {
+        lookRole = 1,
+        lookStates = 2,
+        lookAttributes = 4,
+        lookSelection = 8,
+        lookText = 16,
+        lookTogether = 32,
+        lookRangeIfAny = 64
+    };
     struct Look {
         std::optional<int> role;
         std::optional<AtspiStates> states;
@@ -124,13 +136,17 @@ public:
         std::optional<int> role;
         std::optional<AtspiStates> states;
         std::optional<QVariantMap> attributes;
+        // lookTogether was asked for and the application, answering the rest, refused it: the caret and the
+        // count were asked apart.
+        bool refusedTogether = false;
     };
     struct Lead {
         OffsetUnit unit;
         qint64 units;
     };
-    // `parts` (LookPart) are asked with the text. A text that answers as empty, with no caret and no selection,
-    // is asked again a few times, a moment apart: see unanswered().
+    // `parts` (LookPart) are asked with the text: lookSelection the selection, the caret and the number of
+    // selections, lookText the count and the lead; both when `parts` names neither. A text that answers as
+    // empty, with no caret and no selection, is asked again a few times, a moment apart: see unanswered().
     TextState textState(std::optional<Lead> lead = std::nullopt, int parts = 0) const;
     // The whole text of a text state, when its lead holds all of it: counted in `unit`.
     static std::optional<QString> wholeTextOf(const TextState& state, OffsetUnit unit);
@@ -148,7 +164,9 @@ public:
         QList<Run> runs;
         QVariantMap defaults; // empty when the toolkit does not tell them
     };
-    std::optional<Attributed> attributedText(OffsetUnit unit) const;
+    // `whole`: the whole text, when the caller has just read it (see wholeTextOf): only the runs and the
+    // defaults are asked then.
+    std::optional<Attributed> attributedText(OffsetUnit unit, const std::optional<QString>& whole = std::nullopt) const;
     // Screen rectangle (device pixels) of a range; an empty range gives the caret's rectangle, zero wide.
     std::optional<QRect> extents(TextOffsets::UnitRange range, qint64 count) const;
 

@@ -50,9 +50,9 @@ const AtspiElement::TextState& AtspiTextTarget::look()
     return connection_.looks().look(element_, unit_);
 }
 
-void AtspiTextTarget::changed()
+void AtspiTextTarget::changed(int parts)
 {
-    connection_.turns().next();
+    connection_.looks().changed(element_, parts);
 }
 
 std::optional<AtspiTextTarget::UnitSelection> AtspiTextTarget::unitSelection()
@@ -139,7 +139,7 @@ bool AtspiTextTarget::setSelectedText(const QString& text)
     const auto selection = unitSelection();
     if (!selection)
         return false;
-    changed();
+    changed(AtspiBoxLooks::textParts);
     return element_.replace(selection->range, text);
 }
 
@@ -155,7 +155,7 @@ bool AtspiTextTarget::setSelectedRange(TextSpan span)
     if (!units)
         return false;
     const std::optional<qint64> selections = look().selections;
-    changed();
+    changed(AtspiBoxLooks::selectionParts);
     return element_.select(*units, selections);
 }
 
@@ -187,10 +187,12 @@ std::optional<AtspiElement::Attributed> AtspiTextTarget::attributedText()
 {
     if (!usable())
         return std::nullopt;
-    // Attribute runs cost a toolkit more than anything else it is asked: they are not part of the look.
+    // Attribute runs cost a toolkit more than anything else it is asked: they are not part of the look, but the
+    // text they run over is, in a box of the size that is fixed.
     return attributed_.get(&connection_.turns(), [this] {
+        const std::optional<QString> whole = AtspiElement::wholeTextOf(look(), unit_);
         MessagingTimeout bound(MessagingTimeout::boxReadMs);
-        return element_.attributedText(unit_);
+        return element_.attributedText(unit_, whole);
     });
 }
 

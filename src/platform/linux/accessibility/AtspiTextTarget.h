@@ -11,7 +11,7 @@ class AtspiConnection;
 // counts in: each is converted over the box's own text, and a span whose edge would fall inside a surrogate
 // pair is refused. Every read and write is bounded by the box-read messaging timeout. The reads of one turn of
 // the event loop are answered from the box's look of that turn (see AtspiBoxLooks), its attribute runs read
-// apart, once; a write ends the turn. The element key is the accessible's bus name and object path, so two
+// apart, once; a write ends the turn, and the read after it asks only what the write may have changed. The element key is the accessible's bus name and object path, so two
 // targets over one box have equal keys. GUI thread only.
 class AtspiTextTarget : public TextTarget {
 public:
@@ -38,8 +38,9 @@ public:
     const AtspiElement::TextState& look();
     // The box's attributed text, its whole text and every run; nothing when it cannot be read.
     std::optional<AtspiElement::Attributed> attributedText();
-    // This program changed the box, or what it shows may have changed: the next read looks again.
-    void changed();
+    // This program is about to change `parts` of the box's text (AtspiBoxLooks::textParts or selectionParts): the
+    // next read asks them again.
+    void changed(int parts);
 
 protected:
     // The selection in the toolkit's unit, read with the box's character count and the start of its text (the

@@ -50,7 +50,9 @@ std::optional<AppIdentity> FrontApplication::lookUp() const
     const auto pid = display_->cardinal(*front, "_NET_WM_PID");
     if (!pid || *pid == 0 || *pid > 0x7fffffffUL)
         return std::nullopt;
-    return AppIdentity{qint32(*pid), display_->wmClass(*front)};
+    if (!known_ || known_->window != *front || known_->pid != *pid)
+        known_ = Known{*front, *pid, display_->wmClass(*front)};
+    return AppIdentity{qint32(*pid), known_->bundleID};
 }
 
 bool FrontApplication::ownsFront() const
