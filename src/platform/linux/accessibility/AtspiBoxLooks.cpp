@@ -35,7 +35,8 @@ const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, 
     if (known != looks_.end()) {
         if (known->stale) {
             MessagingTimeout bound(MessagingTimeout::boxReadMs);
-            known->state = merged(std::move(known->state), ask(element, lead, known->stale | AtspiElement::lookRangeIfAny), known->stale);
+            const AtspiElement::TextState fresh = ask(element, lead, known->stale | AtspiElement::lookRangeIfAny);
+            known->state = merged(std::move(known->state), fresh, known->stale);
             known->stale = 0;
         }
         return known->state;

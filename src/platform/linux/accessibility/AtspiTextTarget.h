@@ -11,8 +11,9 @@ class AtspiConnection;
 // counts in: each is converted over the box's own text, and a span whose edge would fall inside a surrogate
 // pair is refused. Every read and write is bounded by the box-read messaging timeout. The reads of one turn of
 // the event loop are answered from the box's look of that turn (see AtspiBoxLooks), its attribute runs read
-// apart, once; a write ends the turn, and the read after it asks only what the write may have changed. The element key is the accessible's bus name and object path, so two
-// targets over one box have equal keys. GUI thread only.
+// apart, once; a write ends the turn, and the read after it asks only what the write may have changed. The
+// element key is the accessible's bus name and object path, so two targets over one box have equal keys. GUI
+// thread only.
 class AtspiTextTarget : public TextTarget {
 public:
     AtspiTextTarget(AtspiConnection& connection, AtspiElement element);
