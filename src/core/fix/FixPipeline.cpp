@@ -267,10 +267,13 @@ QCoro::Task<PipelineOutcome> FixPipeline::answer(Run& run, FixResult result)
         co_return finish(labelPass_ >= 2 ? Stop::checkedDeeper : Stop::noChanges);
     }
 
+    // Both asked before either is judged: the desktop reads the application in front while the focused box's
+    // application answers.
+    const bool secure = env_.isSecureInputEnabled();
     const std::optional<AppIdentity> front = env_.frontmostApp();
     if (!front || *front != run.app)
         co_return finish(Stop::appSwitchedNothingChanged);
-    if (env_.isSecureInputEnabled())
+    if (secure)
         co_return finish(Stop::secureBeforeWriting);
     if (snapshot.target && !isFocusedNow(*snapshot.target))
         co_return finish(Stop::movedField);

@@ -23,7 +23,8 @@ AtspiElement::TextState merged(AtspiElement::TextState kept, AtspiElement::TextS
 
 } // namespace
 
-const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, OffsetUnit unit)
+const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, OffsetUnit unit,
+                                                   const std::function<void()>& meanwhile)
 {
     const quint64 now = turns_.current();
     if (now != turn_) {
@@ -35,34 +36,38 @@ const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, 
     if (known != looks_.end()) {
         if (known->stale) {
             MessagingTimeout bound(MessagingTimeout::boxReadMs);
-            const AtspiElement::TextState fresh = ask(element, lead, known->stale | AtspiElement::lookRangeIfAny);
+            const AtspiElement::TextState fresh =
+                ask(element, lead, known->stale | AtspiElement::lookRangeIfAny, meanwhile);
             known->state = merged(std::move(known->state), fresh, known->stale);
             known->stale = 0;
+        } else if (meanwhile) {
+            meanwhile();
         }
         return known->state;
     }
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const int parts = AtspiElement::lookRole | AtspiElement::lookStates | AtspiElement::lookAttributes;
-    return looks_.insert(element.id(), Kept{ask(element, lead, parts), now, 0})->state;
+    return looks_.insert(element.id(), Kept{ask(element, lead, parts, meanwhile), now, 0})->state;
 }
 
-AtspiElement::TextState AtspiBoxLooks::ask(const AtspiElement& element, AtspiElement::Lead lead, int parts)
+AtspiElement::TextState AtspiBoxLooks::ask(const AtspiElement& element, AtspiElement::Lead lead, int parts,
+                                           const std::function<void()>& meanwhile)
 {
     const QString busName = element.id().busName;
     const bool apart = apart_.contains(busName);
-    AtspiElement::TextState state = element.textState(lead, apart ? parts : parts | AtspiElement::lookTogether);
+    AtspiElement::TextState state = element.textState(lead, apart ? parts : parts | AtspiElement::lookTogether, meanwhile);
     if (state.refusedTogether)
         apart_.insert(busName);
     return state;
 }
 
-AtspiElement::Look AtspiBoxLooks::roleAndStates(const AtspiElement& element)
+AtspiElement::Look AtspiBoxLooks::roleAndStates(const AtspiElement& element, const std::function<void()>& meanwhile)
 {
     if (!element.hasText()) {
         MessagingTimeout bound(MessagingTimeout::boxReadMs);
-        return element.look(AtspiElement::lookRole | AtspiElement::lookStates);
+        return element.look(AtspiElement::lookRole | AtspiElement::lookStates, meanwhile);
     }
-    const AtspiElement::TextState& read = look(element, element.unit());
+    const AtspiElement::TextState& read = look(element, element.unit(), meanwhile);
     return {read.role, read.states, read.attributes};
 }
 

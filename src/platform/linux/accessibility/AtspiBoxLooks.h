@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
+
 namespace mendra {
 
 // This turn's look at each text box asked about: its selection, caret, count, the start of its text (all of it
@@ -26,10 +28,12 @@ public:
     static constexpr int textParts = AtspiElement::lookSelection | AtspiElement::lookText;
     static constexpr int selectionParts = AtspiElement::lookSelection;
 
-    // The look at `element`, whose text counts in `unit`; asked now when this turn has none.
-    const AtspiElement::TextState& look(const AtspiElement& element, OffsetUnit unit);
+    // The look at `element`, whose text counts in `unit`; asked now when this turn has none. `meanwhile` runs
+    // while its application answers, or at once when nothing is asked.
+    const AtspiElement::TextState& look(const AtspiElement& element, OffsetUnit unit,
+                                        const std::function<void()>& meanwhile = {});
     // The role, states and attributes of `element`: from its look when it has text, else asked alone.
-    AtspiElement::Look roleAndStates(const AtspiElement& element);
+    AtspiElement::Look roleAndStates(const AtspiElement& element, const std::function<void()>& meanwhile = {});
     // This program is about to change `parts` (LookPart: textParts, selectionParts) of `element`'s text: the
     // turn ends. Its role, states, attributes and whatever else `parts` leaves out stand until an event arrives.
     void changed(const AtspiElement& element, int parts);
@@ -42,7 +46,8 @@ private:
     };
 
     // `element`'s text state, `parts` asked, the caret and the count together where its application takes that.
-    AtspiElement::TextState ask(const AtspiElement& element, AtspiElement::Lead lead, int parts);
+    AtspiElement::TextState ask(const AtspiElement& element, AtspiElement::Lead lead, int parts,
+                                const std::function<void()>& meanwhile);
 
     EventTurns& turns_;
     quint64 turn_ = 0;

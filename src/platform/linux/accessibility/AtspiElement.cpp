@@ -412,7 +412,7 @@ AtspiElement::Look AtspiElement::look(int parts, const std::function<void()>& me
     const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
     const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
     const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
-    calls.run();
+    calls.run(meanwhile);
     if (const auto answer = calls.word(role))
         read.role = int(*answer);
     read.states = statesOf(calls, states);
@@ -718,14 +718,15 @@ std::optional<QRect> AtspiElement::extents(TextOffsets::UnitRange range, qint64 
     return result;
 }
 
-AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead, int parts) const
+AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead, int parts,
+                                                const std::function<void()>& meanwhile) const
 {
     // Firefox fills in an object's text for the clients only once one has asked for it, and answers that first
     // question as an empty text without a caret. No text of a box reads so once it has answered: ask again.
-    TextState state = askTextState(lead, parts);
+    TextState state = askTextState(lead, parts, meanwhile);
     for (int retry = 0; retry < unansweredRetries && unanswered(state); ++retry) {
         QThread::msleep(unansweredPauseMs);
-        state = askTextState(lead, parts);
+        state = askTextState(lead, parts, {});
     }
     return state;
 }
@@ -742,19 +743,25 @@ bool AtspiElement::unanswered(const TextState& state)
     return state.selections == 0 && !state.caret && state.count == 0;
 }
 
-AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int parts) const
+AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int parts,
+                                                   const std::function<void()>& meanwhile) const
 {
     TextState state;
     GRef<AtspiText> text;
-    if (!accessible_)
+    if (!accessible_) {
+        if (meanwhile)
+            meanwhile();
         return state;
+    }
     if (!textOf(accessible_.get(), text)) {
         // No text: what else was asked for is read all the same.
         if (const int asked = parts & (lookRole | lookStates | lookAttributes)) {
-            Look read = look(asked);
+            Look read = look(asked, meanwhile);
             state.role = read.role;
             state.states = read.states;
             state.attributes = std::move(read.attributes);
+        } else if (meanwhile) {
+            meanwhile();
         }
         return state;
     }
@@ -776,7 +783,7 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
     const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
     const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
-    calls.run();
+    calls.run(meanwhile);
     if (const auto answer = calls.word(role))
         state.role = int(*answer);
     state.states = statesOf(calls, states);

@@ -147,7 +147,9 @@ public:
     // `parts` (LookPart) are asked with the text: lookSelection the selection, the caret and the number of
     // selections, lookText the count and the lead; both when `parts` names neither. A text that answers as
     // empty, with no caret and no selection, is asked again a few times, a moment apart: see unanswered().
-    TextState textState(std::optional<Lead> lead = std::nullopt, int parts = 0) const;
+    // `meanwhile` runs once, while the application answers the first asking (see look()).
+    TextState textState(std::optional<Lead> lead = std::nullopt, int parts = 0,
+                        const std::function<void()>& meanwhile = {}) const;
     // The whole text of a text state, when its lead holds all of it: counted in `unit`.
     static std::optional<QString> wholeTextOf(const TextState& state, OffsetUnit unit);
     // Whether a text state reads as a text that has not answered yet: no characters, no caret, no selection.
@@ -181,7 +183,7 @@ private:
     // The child at `index`: an empty element where there is none, nothing when the call failed.
     std::optional<AtspiElement> childAt(qint64 index) const;
     std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
-    TextState askTextState(std::optional<Lead> lead, int parts) const;
+    TextState askTextState(std::optional<Lead> lead, int parts, const std::function<void()>& meanwhile) const;
 
     GRef<AtspiAccessible> accessible_;
 };

@@ -200,13 +200,17 @@ AtspiFocus::Focused AtspiFocus::lookUp()
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     // A copy: focus events may arrive during the calls below and change the member.
     const QList<AtspiElement> recent = recent_;
-    const std::optional<AppIdentity> front = front_.current();
-    if (!front)
-        return {};
-    // The most recent source is looked at as the box reads of this turn look at it: one call serves both.
+    // The most recent source is looked at as the box reads of this turn look at it: one call serves both. The
+    // application in front is read from the X server while the box's application answers.
+    std::optional<AppIdentity> front;
+    const auto readFront = [this, &front] { front = front_.current(); };
     AtspiElement::Look look;
     if (!recent.isEmpty())
-        look = connection_.looks().roleAndStates(recent.first());
+        look = connection_.looks().roleAndStates(recent.first(), readFront);
+    else
+        readFront();
+    if (!front)
+        return {};
     return find(front->pid, recent, look);
 }
 
