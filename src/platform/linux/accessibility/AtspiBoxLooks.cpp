@@ -61,7 +61,8 @@ AtspiElement::TextState AtspiBoxLooks::ask(const AtspiElement& element, AtspiEle
     return state;
 }
 
-AtspiElement::Look AtspiBoxLooks::roleAndStates(const AtspiElement& element, const std::function<void()>& meanwhile)
+AtspiElement::Look AtspiBoxLooks::roleAndStates(const AtspiElement& element,
+                                                 const std::function<void()>& meanwhile)
 {
     if (!element.hasText()) {
         MessagingTimeout bound(MessagingTimeout::boxReadMs);
