@@ -55,7 +55,8 @@ AtspiElement::TextState AtspiBoxLooks::ask(const AtspiElement& element, AtspiEle
 {
     const QString busName = element.id().busName;
     const bool apart = apart_.contains(busName);
-    AtspiElement::TextState state = element.textState(lead, apart ? parts : parts | AtspiElement::lookTogether, meanwhile);
+    const int asked = apart ? parts : parts | AtspiElement::lookTogether;
+    AtspiElement::TextState state = element.textState(lead, asked, meanwhile);
     if (state.refusedTogether)
         apart_.insert(busName);
     return state;
