@@ -2,6 +2,8 @@
 
 #include "accessibility/AtspiConnection.h"
 
+#include <tuple>
+
 namespace mendra {
 
 namespace {
@@ -51,12 +53,17 @@ const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, 
 }
 
 AtspiElement::TextState AtspiBoxLooks::ask(const AtspiElement& element, AtspiElement::Lead lead, int parts,
-                                           const std::function<void()>& meanwhile)
+                                           const std::function<void()>& meanwhile,
+                                           const AtspiElement::Change* change, bool* took)
 {
     const QString busName = element.id().busName;
     const bool apart = apart_.contains(busName);
     const int asked = apart ? parts : parts | AtspiElement::lookTogether;
-    AtspiElement::TextState state = element.textState(lead, asked, meanwhile);
+    AtspiElement::TextState state;
+    if (change)
+        std::tie(*took, state) = element.changeThenLook(*change, lead, asked);
+    else
+        state = element.textState(lead, asked, meanwhile);
     if (state.refusedTogether)
         apart_.insert(busName);
     return state;
@@ -71,6 +78,24 @@ AtspiElement::Look AtspiBoxLooks::roleAndStates(const AtspiElement& element,
     }
     const AtspiElement::TextState& read = look(element, element.unit(), meanwhile);
     return {read.role, read.states, read.attributes};
+}
+
+bool AtspiBoxLooks::change(const AtspiElement& element, OffsetUnit unit, int parts,
+                           const AtspiElement::Change& change)
+{
+    const quint64 before = turns_.current();
+    turns_.next();
+    const auto known = looks_.find(element.id());
+    if (known == looks_.end() || known->turn != before)
+        return element.change(change);
+    known->turn = turns_.current();
+    const int asked = known->stale | parts;
+    bool took = false;
+    const AtspiElement::TextState fresh = ask(element, AtspiElement::Lead{unit, leadUnits},
+                                              asked | AtspiElement::lookRangeIfAny, {}, &change, &took);
+    known->state = merged(std::move(known->state), fresh, asked);
+    known->stale = 0;
+    return took;
 }
 
 void AtspiBoxLooks::changed(const AtspiElement& element, int parts)

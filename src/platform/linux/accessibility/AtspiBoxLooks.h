@@ -37,6 +37,11 @@ public:
     // This program is about to change `parts` (LookPart: textParts, selectionParts) of `element`'s text: the
     // turn ends. Its role, states, attributes and whatever else `parts` leaves out stand until an event arrives.
     void changed(const AtspiElement& element, int parts);
+    // This program makes `change` (see AtspiElement::Change), which may change `parts` of `element`'s text: the
+    // turn ends as with changed(), and when this turn's look at the element stands, what the change may have
+    // touched is asked in the same batch as the change, after it (see AtspiElement::changeThenLook). Whether the
+    // application took the change.
+    bool change(const AtspiElement& element, OffsetUnit unit, int parts, const AtspiElement::Change& change);
 
 private:
     struct Kept {
@@ -46,8 +51,10 @@ private:
     };
 
     // `element`'s text state, `parts` asked, the caret and the count together where its application takes that.
+    // `change`, when given, is made first in the same batch; `took` tells whether it was taken.
     AtspiElement::TextState ask(const AtspiElement& element, AtspiElement::Lead lead, int parts,
-                                const std::function<void()>& meanwhile);
+                                const std::function<void()>& meanwhile, const AtspiElement::Change* change = nullptr,
+                                bool* took = nullptr);
 
     EventTurns& turns_;
     quint64 turn_ = 0;

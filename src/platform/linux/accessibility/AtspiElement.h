@@ -150,6 +150,25 @@ public:
     // `meanwhile` runs once, while the application answers the first asking (see look()).
     TextState textState(std::optional<Lead> lead = std::nullopt, int parts = 0,
                         const std::function<void()>& meanwhile = {}) const;
+    // A change of the text this program makes: the whole text replaced, or a range selected (the caret placed at
+    // an empty one).
+    struct Change {
+        enum class Kind { contents, selection };
+        Kind kind = Kind::contents;
+        QString text;                     // contents
+        TextOffsets::UnitRange range{};   // selection
+        std::optional<qint64> selections; // selection: how many selections the text has, when just read
+        static Change contents(QString text) { return {Kind::contents, std::move(text), {}, std::nullopt}; }
+        static Change selection(TextOffsets::UnitRange range, std::optional<qint64> selections)
+        {
+            return {Kind::selection, {}, range, selections};
+        }
+    };
+    // Makes `change` and asks `parts` of the text state after it, as textState() asks them, in one batch: the
+    // application answers calls in the order they came, so the state read is the one the change left, and the
+    // wait is one round trip where a change and a look after its answer take two. Whether the application took
+    // the change (see setContents() and select()), and the state.
+    std::pair<bool, TextState> changeThenLook(const Change& change, std::optional<Lead> lead, int parts) const;
     // The whole text of a text state, when its lead holds all of it: counted in `unit`.
     static std::optional<QString> wholeTextOf(const TextState& state, OffsetUnit unit);
     // Whether a text state reads as a text that has not answered yet: no characters, no caret, no selection.
@@ -176,6 +195,8 @@ public:
     bool hasEditableText() const;
     // Replaces the whole text, also where the element does not list the interface for editing.
     bool setContents(const QString& text) const;
+    // setContents() or select(), as `change` says.
+    bool change(const Change& change) const;
     // Deletes the range and inserts `text` at its start, with the insert length in the toolkit's unit.
     bool replace(TextOffsets::UnitRange range, const QString& text) const;
 
@@ -183,7 +204,11 @@ private:
     // The child at `index`: an empty element where there is none, nothing when the call failed.
     std::optional<AtspiElement> childAt(qint64 index) const;
     std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
-    TextState askTextState(std::optional<Lead> lead, int parts, const std::function<void()>& meanwhile) const;
+    // `change`, when given, is made in the same batch ahead of the look; `took` tells whether it was taken.
+    TextState askTextState(std::optional<Lead> lead, int parts, const std::function<void()>& meanwhile,
+                           const Change* change = nullptr, bool* took = nullptr) const;
+    // `first` asked again while it reads as unanswered (see unanswered()).
+    TextState answered(TextState first, std::optional<Lead> lead, int parts) const;
 
     GRef<AtspiAccessible> accessible_;
 };

@@ -55,6 +55,11 @@ void AtspiTextTarget::changed(int parts)
     connection_.looks().changed(element_, parts);
 }
 
+bool AtspiTextTarget::change(int parts, const AtspiElement::Change& change)
+{
+    return connection_.looks().change(element_, unit_, parts, change);
+}
+
 std::optional<AtspiTextTarget::UnitSelection> AtspiTextTarget::unitSelection()
 {
     if (!usable())
@@ -155,8 +160,12 @@ bool AtspiTextTarget::setSelectedRange(TextSpan span)
     if (!units)
         return false;
     const std::optional<qint64> selections = look().selections;
-    changed(AtspiBoxLooks::selectionParts);
-    return element_.select(*units, selections);
+    if (!selections) {
+        // Unknown: the element asks for it first.
+        changed(AtspiBoxLooks::selectionParts);
+        return element_.select(*units, selections);
+    }
+    return change(AtspiBoxLooks::selectionParts, AtspiElement::Change::selection(*units, selections));
 }
 
 std::optional<QString> AtspiTextTarget::string(TextSpan span)
