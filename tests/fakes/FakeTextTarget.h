@@ -36,6 +36,7 @@ public:
     }
     bool setSelectedRange(TextSpan span) override
     {
+        rangeWrites.append(span);
         if (!inside(span))
             return false;
         if (rangeWritesLand)
@@ -62,6 +63,7 @@ public:
     bool settable = true;        // false: writes of the selected text are refused
     bool writesLand = true;      // false: writes are accepted but leave the value as it was
     bool rangeWritesLand = true; // false: selection writes are accepted but leave the selection as it was
+    QList<TextSpan> rangeWrites;  // every range passed to setSelectedRange
     std::optional<ElementKey> key; // a key of its own in place of the object's identity
     QStringList writes;          // every text passed to setSelectedText, refused or not
 
