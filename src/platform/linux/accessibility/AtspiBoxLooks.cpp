@@ -19,6 +19,7 @@ AtspiElement::TextState merged(AtspiElement::TextState kept, AtspiElement::TextS
     if (parts & AtspiElement::lookText) {
         kept.count = fresh.count;
         kept.lead = std::move(fresh.lead);
+        kept.firstRun = std::move(fresh.firstRun); // the runs change with the text
     }
     return kept;
 }
@@ -48,7 +49,8 @@ const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, 
         return known->state;
     }
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const int parts = AtspiElement::lookRole | AtspiElement::lookStates | AtspiElement::lookAttributes;
+    const int parts = AtspiElement::lookRole | AtspiElement::lookStates | AtspiElement::lookAttributes
+        | (runsWanted_ == std::pair(element.id(), now) ? AtspiElement::lookRuns : 0);
     return looks_.insert(element.id(), Kept{ask(element, lead, parts, meanwhile), now, 0})->state;
 }
 
@@ -96,6 +98,11 @@ bool AtspiBoxLooks::change(const AtspiElement& element, OffsetUnit unit, int par
     known->state = merged(std::move(known->state), fresh, asked);
     known->stale = 0;
     return took;
+}
+
+void AtspiBoxLooks::wantRuns(const AtspiElement& element)
+{
+    runsWanted_ = std::pair(element.id(), turns_.current());
 }
 
 void AtspiBoxLooks::changed(const AtspiElement& element, int parts)

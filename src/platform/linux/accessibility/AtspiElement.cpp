@@ -830,7 +830,11 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
     const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
     const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
+    const int firstRun = parts & lookRuns ? firstRunOf(calls) : -1;
+    const int defaults = parts & lookRuns ? calls.method(textInterface, "GetDefaultAttributes") : -1;
     calls.run(meanwhile);
+    if (const auto run = calls.attributeRun(firstRun))
+        state.firstRun = TextState::FirstRun{run->first, run->second.end, calls.map(defaults).value_or(QVariantMap())};
     if (took)
         *took = calls.boolean(changed).value_or(false);
     if (const auto answer = calls.word(role))
@@ -926,29 +930,41 @@ std::optional<QString> AtspiElement::wholeText(OffsetUnit unit) const
     return read ? std::optional<QString>(std::move(read->second)) : std::nullopt;
 }
 
-std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit unit,
-                                                                      const std::optional<QString>& whole) const
+std::optional<AtspiElement::Attributed> AtspiElement::attributedText(
+    OffsetUnit unit, const std::optional<QString>& whole, const std::optional<TextState::FirstRun>& firstRun) const
 {
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
     Calls calls(accessible_.get());
+    const bool known = whole && firstRun;
     const WholeText asked = whole ? WholeText() : WholeText(calls);
-    const int firstRun = firstRunOf(calls);
-    const int defaults = calls.method(textInterface, "GetDefaultAttributes");
-    calls.run();
+    const int run = known ? -1 : firstRunOf(calls);
+    const int defaults = known ? -1 : calls.method(textInterface, "GetDefaultAttributes");
+    if (!known)
+        calls.run();
     auto read = whole ? std::optional(std::pair(TextOffsets::length(*whole, unit), *whole))
                       : asked.read(calls, *this, unit);
     if (!read || read->first > G_MAXINT)
         return std::nullopt;
     const qint64 count = read->first;
-    Attributed result{std::move(read->second), {}, calls.map(defaults).value_or(QVariantMap())};
+    // The first run (its attributes and end) and the defaults: from the look, or as answered now.
+    std::optional<std::pair<QVariantMap, qint64>> first;
+    QVariantMap defaultsRead;
+    if (known) {
+        first = std::pair(firstRun->attributes, firstRun->end);
+        defaultsRead = firstRun->defaults;
+    } else {
+        if (const auto answer = calls.attributeRun(run))
+            first = std::pair(answer->first, answer->second.end);
+        defaultsRead = calls.map(defaults).value_or(QVariantMap());
+    }
+    Attributed result{std::move(read->second), {}, std::move(defaultsRead)};
     if (count == 0)
         return result;
-    const auto run = calls.attributeRun(firstRun);
-    if (!run)
+    if (!first)
         return std::nullopt;
-    result.runs.append(keptRun(0, count, run->second.end, run->first));
+    result.runs.append(keptRun(0, count, first->second, first->first));
     if (!readRuns(text.get(), result.runs.last().range.end, count, result.runs))
         return std::nullopt;
     return result;

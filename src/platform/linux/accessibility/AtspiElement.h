@@ -65,7 +65,8 @@ public:
     // lookSelection and lookText are parts of a text state (see textState) only; so are lookTogether: the caret
     // and the count asked in one call (all the text's properties), where the application answers that; and
     // lookRangeIfAny: the selection's range asked only once the number of selections says there is one (after a
-    // change of our own, which seldom leaves one).
+    // change of our own, which seldom leaves one); lookRuns: the attribute run at the start of the text and the
+    // text's default attributes, as attributedText() asks them.
     enum LookPart {
         lookRole = 1,
         lookStates = 2,
@@ -73,7 +74,8 @@ public:
         lookSelection = 8,
         lookText = 16,
         lookTogether = 32,
-        lookRangeIfAny = 64
+        lookRangeIfAny = 64,
+        lookRuns = 128
     };
     struct Look {
         std::optional<int> role;
@@ -139,6 +141,14 @@ public:
         // lookTogether was asked for and the application, answering the rest, refused it: the caret and the
         // count were asked apart.
         bool refusedTogether = false;
+        // With lookRuns: the attribute run at offset 0 (its attributes and where it ends), and the text's default
+        // attributes (empty when the toolkit does not tell them).
+        struct FirstRun {
+            QVariantMap attributes;
+            qint64 end = 0;
+            QVariantMap defaults;
+        };
+        std::optional<FirstRun> firstRun;
     };
     struct Lead {
         OffsetUnit unit;
@@ -186,8 +196,9 @@ public:
         QVariantMap defaults; // empty when the toolkit does not tell them
     };
     // `whole`: the whole text, when the caller has just read it (see wholeTextOf): only the runs and the
-    // defaults are asked then.
-    std::optional<Attributed> attributedText(OffsetUnit unit, const std::optional<QString>& whole = std::nullopt) const;
+    // defaults are asked then, and of those only the runs after `firstRun` when it was read with the text.
+    std::optional<Attributed> attributedText(OffsetUnit unit, const std::optional<QString>& whole = std::nullopt,
+                                             const std::optional<TextState::FirstRun>& firstRun = std::nullopt) const;
     // Screen rectangle (device pixels) of a range; an empty range gives the caret's rectangle, zero wide.
     std::optional<QRect> extents(TextOffsets::UnitRange range, qint64 count) const;
 
