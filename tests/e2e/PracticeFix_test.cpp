@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -98,10 +99,21 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
     })) << QJsonDocument(rig::accessibleTexts(pid)).toJson().toStdString();
     const QVariantMap before = RunningProgram::preferences();
 
+    // The program never calls itself on the accessibility bus: its toolkit answers there on the thread that would
+    // be waiting.
+    QProcess selfCalls;
+    selfCalls.start(QStringLiteral("/usr/bin/python3"),
+                    {rig::fixture(QStringLiteral("a11y_self_calls.py")), QString::number(pid)});
+    ASSERT_TRUE(selfCalls.waitForReadyRead(15000) && selfCalls.readLine().trimmed() == "watching")
+        << selfCalls.readAllStandardError().toStdString();
+
     // The real fix shortcut: a practice run, fixed in place and read back.
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
     ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=practice outcome=replaced(changedWords: 6, confirmed(")))
         << qPrintable(program.log());
+    selfCalls.terminate();
+    ASSERT_TRUE(selfCalls.waitForFinished(15000));
+    EXPECT_EQ(selfCalls.readAllStandardOutput().toStdString(), "");
     EXPECT_TRUE(rig::waitUntil([&] { return boxText(pid) == fixed; })) << qPrintable(boxText(pid));
     EXPECT_TRUE(program.waitForLog(marksLine(QString()))) << "the fixed sentence has no typo left";
     const auto requests = service.requests(QStringLiteral("/v1/fix"));

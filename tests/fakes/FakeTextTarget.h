@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace mendra::fakes {
 
 // A text box held in memory: a value and a selection, written the way an accessible box is. A template so that
@@ -36,6 +38,7 @@ public:
     }
     bool setSelectedRange(TextSpan span) override
     {
+        rangeWrites.append(span);
         if (!inside(span))
             return false;
         if (rangeWritesLand)
@@ -61,7 +64,17 @@ public:
     bool readable = true;        // false: every read answers nothing
     bool settable = true;        // false: writes of the selected text are refused
     bool writesLand = true;      // false: writes are accepted but leave the value as it was
+    void willWrite() override
+    {
+        ++willWrites;
+        if (onWillWrite)
+            onWillWrite();
+    }
+
     bool rangeWritesLand = true; // false: selection writes are accepted but leave the selection as it was
+    QList<TextSpan> rangeWrites;  // every range passed to setSelectedRange
+    int willWrites = 0;           // how often it was told a write comes
+    std::function<void()> onWillWrite;
     std::optional<ElementKey> key; // a key of its own in place of the object's identity
     QStringList writes;          // every text passed to setSelectedText, refused or not
 

@@ -1075,6 +1075,26 @@ TEST_F(FixPipelineTest, ALateAnswerAfterCancelIsDiscarded)
     EXPECT_TRUE(clipboard.copies.isEmpty());
 }
 
+TEST_F(FixPipelineTest, TheBoxIsToldOfTheWriteBeforeTheChecksThatComeFirst)
+{
+    // A box whose reads cost a round trip each has them made with the focus checks before the write.
+    const auto target = box(QStringLiteral("teh cat"));
+    int secureLooksBefore = -1;
+    target->onWillWrite = [&] { secureLooksBefore = env.secureLooks; };
+    willRead(target);
+    client.script.push_back(changedTo(QStringLiteral("the cat")));
+    EXPECT_EQ(runOnce(), O::replaced(1, ReplaceOutcome::confirmed({0, 7})));
+    EXPECT_EQ(target->willWrites, 1);
+    EXPECT_EQ(secureLooksBefore, 1) << "after the start's check, before the write's";
+
+    // An answer without changes writes nothing.
+    const auto clean = box(QStringLiteral("the cat"));
+    willRead(clean);
+    client.script.push_back(changedTo(QStringLiteral("the cat")));
+    EXPECT_EQ(runOnce(), O::unchanged());
+    EXPECT_EQ(clean->willWrites, 0);
+}
+
 TEST_F(FixPipelineTest, ThePasteReadiesItselfWhileTheRequestIsOut)
 {
     DeafClient deaf(clock, changedTo(QStringLiteral("the cat")));

@@ -134,6 +134,31 @@ TEST(SelectionValueWrite, AfterAWriteTheCaretFollowsTheFix)
     EXPECT_EQ(emptied.selection, (TextSpan{6, 0}));
 }
 
+TEST(SelectionValueWrite, TheCaretIsMovedOnlyWhereTheBoxDidNotLeaveItAfterTheFix)
+{
+    const struct {
+        const char* name;
+        TextSpan range;
+        QString original;
+        bool selectsAllOnSet;
+        QList<TextSpan> moves;
+    } cases[] = {
+        {"the fix ends the text, the box leaves its caret at the end", {10, 3}, "cat", false, {}},
+        {"the fix ends the text, the box selects all of it", {10, 3}, "cat", true, {{13, 0}}},
+        {"the fix is inside the text, the box leaves its caret at the end", teh, "teh", false, {{9, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field box(value, c.range);
+        box.selectsAllOnSet = c.selectsAllOnSet;
+        const QString fix = c.original.toUpper();
+        EXPECT_EQ(SelectionValueWrite::write(box, c.range, c.original, fix),
+                  Result::confirmed({c.range.location, fix.size()}));
+        EXPECT_EQ(box.rangeWrites, c.moves);
+        EXPECT_EQ(box.selection, (TextSpan{c.range.location + fix.size(), 0}));
+    }
+}
+
 TEST(SelectionValueWrite, LimitIsInUtf16CodeUnits)
 {
     const QString emoji = QString::fromUtf16(u"\U0001F600");

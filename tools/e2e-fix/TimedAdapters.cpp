@@ -56,6 +56,7 @@ public:
     }
     std::optional<QString> string(TextSpan span) override { return boxRead(clock_, [&] { return inner_->string(span); }); }
     std::optional<QString> currentValue() override { return boxRead(clock_, [&] { return inner_->currentValue(); }); }
+    void willWrite() override { inner_->willWrite(); }
     ElementKey elementKey() const override { return inner_->elementKey(); }
 
 protected:

@@ -79,7 +79,10 @@ SelectionValueWriteResult write(CaretField& field, TextSpan range, const QString
         return sameText(*readBack, *value) ? Result::notWritten() : Result::unconfirmed();
 
     const TextSpan written{range.location, fix.size()};
-    field.setSelectedRange({written.location + written.length, 0});
+    const TextSpan caret{written.location + written.length, 0};
+    // A box that put its caret after the new text itself (a fix that ends the text) needs no move.
+    if (field.selectedRange() != caret)
+        field.setSelectedRange(caret);
     const std::optional<TextSpan> after = field.selectedRange();
     return after && after->length == 0 ? Result::confirmed(written) : Result::confirmedButSelected(written);
 }

@@ -268,7 +268,9 @@ QCoro::Task<PipelineOutcome> FixPipeline::answer(Run& run, FixResult result)
     }
 
     // Both asked before either is judged: the desktop reads the application in front while the focused box's
-    // application answers.
+    // application answers, and the box has what its write reads asked with that.
+    if (snapshot.target)
+        snapshot.target->willWrite();
     const bool secure = env_.isSecureInputEnabled();
     const std::optional<AppIdentity> front = env_.frontmostApp();
     if (!front || *front != run.app)

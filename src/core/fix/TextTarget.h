@@ -25,6 +25,10 @@ public:
     virtual bool setSelectedRange(TextSpan span) = 0;
     virtual std::optional<QString> string(TextSpan span) = 0;
     virtual std::optional<QString> currentValue() = 0;
+    // The fix is about to be written into this box, after the checks of the focus: a box whose every read costs
+    // a round trip to its application may have the reads the write needs made with those checks. By default
+    // nothing.
+    virtual void willWrite() {}
 
     // Two targets over the same box give equal keys. By default the key is this object's own identity, which
     // no later object shares even when it reuses this one's address.

@@ -15,32 +15,54 @@
 namespace mendra::ProtectedTokens {
 namespace {
 
-// ICU syntax, so that \w, \s and the look-behinds mean what they mean to ICU.
-constexpr const char* patternSources[] = {
-    R"((?s)```.*?```)",                                        // fenced code
-    R"(`[^`\n]+`)",                                            // inline code
-    R"(<[@#!][^>\s]+>|<(?:https?|mailto):[^>\s]+>)",           // angle-bracket reference
-    R"re((?:https?://|www\.)[^\s<>]*[^\s<>.,;:!?)\]'"])re",    // web address, trailing punctuation left out
-    R"((?<![\w@./])@[\p{L}\p{N}][\p{L}\p{N}._-]*)",            // mention
-    R"((?<![\w#&/])#[\p{L}\p{N}][\p{L}\p{N}._-]*)",            // channel or hash tag
-    R"((?<![\w:]):[a-z0-9_+'-]+:(?![\w]))",                    // emoji code
+// ICU syntax, so that \w, \s and the look-behinds mean what they mean to ICU. Each pattern comes with the
+// strings one of which every match holds: a text without any of them is not searched, which spares the
+// look-behinds' try at every position of a text without a token (most texts).
+struct PatternSource {
+    const char* pattern;
+    const char* markers[2];
+};
+const PatternSource patternSources[] = {
+    // fenced code
+    {R"((?s)```.*?```)", {"```", nullptr}},
+    // inline code
+    {R"(`[^`\n]+`)", {"`", nullptr}},
+    // angle-bracket reference
+    {R"(<[@#!][^>\s]+>|<(?:https?|mailto):[^>\s]+>)", {"<", nullptr}},
+    // web address, trailing punctuation left out
+    {R"re((?:https?://|www\.)[^\s<>]*[^\s<>.,;:!?)\]'"])re", {"http", "www."}},
+    // mention
+    {R"((?<![\w@./])@[\p{L}\p{N}][\p{L}\p{N}._-]*)", {"@", nullptr}},
+    // channel or hash tag
+    {R"((?<![\w#&/])#[\p{L}\p{N}][\p{L}\p{N}._-]*)", {"#", nullptr}},
+    // emoji code
+    {R"((?<![\w:]):[a-z0-9_+'-]+:(?![\w]))", {":", nullptr}},
 };
 
-using Patterns = std::vector<std::unique_ptr<icu::RegexPattern>>;
+struct Pattern {
+    std::unique_ptr<icu::RegexPattern> compiled;
+    QStringList markers;
+};
+using Patterns = std::vector<Pattern>;
 
 // Compiled once; a pattern may be shared by matchers on any thread.
 const Patterns& patterns()
 {
     static const Patterns compiled = [] {
         Patterns out;
-        for (const char* source : patternSources) {
+        for (const PatternSource& source : patternSources) {
             UParseError where{};
             UErrorCode status = U_ZERO_ERROR;
             std::unique_ptr<icu::RegexPattern> p(
-                icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(source), 0, where, status));
+                icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(source.pattern), 0, where, status));
             Q_ASSERT(U_SUCCESS(status));
-            if (U_SUCCESS(status) && p)
-                out.push_back(std::move(p));
+            if (!U_SUCCESS(status) || !p)
+                continue;
+            QStringList markers;
+            for (const char* marker : source.markers)
+                if (marker)
+                    markers.append(QString::fromLatin1(marker));
+            out.push_back({std::move(p), std::move(markers)});
         }
         return out;
     }();
@@ -79,9 +101,12 @@ QList<CharRange> rangesIn(QStringView text, const Cut& c, CharacterIds& ids, con
         return found;
 
     const icu::UnicodeString alias(false, reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
-    for (const auto& pattern : patterns()) {
+    for (const Pattern& pattern : patterns()) {
+        if (std::none_of(pattern.markers.cbegin(), pattern.markers.cend(),
+                         [text](const QString& marker) { return text.contains(marker); }))
+            continue;
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(alias, status));
+        std::unique_ptr<icu::RegexMatcher> matcher(pattern.compiled->matcher(alias, status));
         if (U_FAILURE(status) || !matcher)
             continue;
         while (matcher->find(status) && U_SUCCESS(status)) {

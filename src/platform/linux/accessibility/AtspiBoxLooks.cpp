@@ -2,6 +2,8 @@
 
 #include "accessibility/AtspiConnection.h"
 
+#include <tuple>
+
 namespace mendra {
 
 namespace {
@@ -17,6 +19,7 @@ AtspiElement::TextState merged(AtspiElement::TextState kept, AtspiElement::TextS
     if (parts & AtspiElement::lookText) {
         kept.count = fresh.count;
         kept.lead = std::move(fresh.lead);
+        kept.firstRun = std::move(fresh.firstRun); // the runs change with the text
     }
     return kept;
 }
@@ -46,17 +49,23 @@ const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, 
         return known->state;
     }
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
-    const int parts = AtspiElement::lookRole | AtspiElement::lookStates | AtspiElement::lookAttributes;
+    const int parts = AtspiElement::lookRole | AtspiElement::lookStates | AtspiElement::lookAttributes
+        | (runsWanted_ == std::pair(element.id(), now) ? AtspiElement::lookRuns : 0);
     return looks_.insert(element.id(), Kept{ask(element, lead, parts, meanwhile), now, 0})->state;
 }
 
 AtspiElement::TextState AtspiBoxLooks::ask(const AtspiElement& element, AtspiElement::Lead lead, int parts,
-                                           const std::function<void()>& meanwhile)
+                                           const std::function<void()>& meanwhile,
+                                           const AtspiElement::Change* change, bool* took)
 {
     const QString busName = element.id().busName;
     const bool apart = apart_.contains(busName);
     const int asked = apart ? parts : parts | AtspiElement::lookTogether;
-    AtspiElement::TextState state = element.textState(lead, asked, meanwhile);
+    AtspiElement::TextState state;
+    if (change)
+        std::tie(*took, state) = element.changeThenLook(*change, lead, asked);
+    else
+        state = element.textState(lead, asked, meanwhile);
     if (state.refusedTogether)
         apart_.insert(busName);
     return state;
@@ -71,6 +80,29 @@ AtspiElement::Look AtspiBoxLooks::roleAndStates(const AtspiElement& element,
     }
     const AtspiElement::TextState& read = look(element, element.unit(), meanwhile);
     return {read.role, read.states, read.attributes};
+}
+
+bool AtspiBoxLooks::change(const AtspiElement& element, OffsetUnit unit, int parts,
+                           const AtspiElement::Change& change)
+{
+    const quint64 before = turns_.current();
+    turns_.next();
+    const auto known = looks_.find(element.id());
+    if (known == looks_.end() || known->turn != before)
+        return element.change(change);
+    known->turn = turns_.current();
+    const int asked = known->stale | parts;
+    bool took = false;
+    const AtspiElement::TextState fresh = ask(element, AtspiElement::Lead{unit, leadUnits},
+                                              asked | AtspiElement::lookRangeIfAny, {}, &change, &took);
+    known->state = merged(std::move(known->state), fresh, asked);
+    known->stale = 0;
+    return took;
+}
+
+void AtspiBoxLooks::wantRuns(const AtspiElement& element)
+{
+    runsWanted_ = std::pair(element.id(), turns_.current());
 }
 
 void AtspiBoxLooks::changed(const AtspiElement& element, int parts)

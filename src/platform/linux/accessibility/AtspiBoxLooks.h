@@ -37,6 +37,15 @@ public:
     // This program is about to change `parts` (LookPart: textParts, selectionParts) of `element`'s text: the
     // turn ends. Its role, states, attributes and whatever else `parts` leaves out stand until an event arrives.
     void changed(const AtspiElement& element, int parts);
+    // `element`'s attribute runs will be read in this turn: its look, when this turn has none yet, asks for the
+    // first run and the defaults with the rest (lookRuns), so that the write that checks the box's formatting
+    // finds them in the look the checks before it made.
+    void wantRuns(const AtspiElement& element);
+    // This program makes `change` (see AtspiElement::Change), which may change `parts` of `element`'s text: the
+    // turn ends as with changed(), and when this turn's look at the element stands, what the change may have
+    // touched is asked in the same batch as the change, after it (see AtspiElement::changeThenLook). Whether the
+    // application took the change.
+    bool change(const AtspiElement& element, OffsetUnit unit, int parts, const AtspiElement::Change& change);
 
 private:
     struct Kept {
@@ -46,13 +55,16 @@ private:
     };
 
     // `element`'s text state, `parts` asked, the caret and the count together where its application takes that.
+    // `change`, when given, is made first in the same batch; `took` tells whether it was taken.
     AtspiElement::TextState ask(const AtspiElement& element, AtspiElement::Lead lead, int parts,
-                                const std::function<void()>& meanwhile);
+                                const std::function<void()>& meanwhile, const AtspiElement::Change* change = nullptr,
+                                bool* took = nullptr);
 
     EventTurns& turns_;
     quint64 turn_ = 0;
     QHash<ElementId, Kept> looks_;
     QSet<QString> apart_; // the bus names of applications that refuse the caret and the count together
+    std::optional<std::pair<ElementId, quint64>> runsWanted_; // the element and the turn of wantRuns()
 };
 
 } // namespace mendra

@@ -264,8 +264,7 @@ bool AtspiCaretField::setValue(const QString& value)
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     beforeWrite_ = lastValue_;
     written_ = value;
-    text_.changed(AtspiBoxLooks::textParts);
-    return element().setContents(value);
+    return text_.change(AtspiBoxLooks::textParts, AtspiElement::Change::contents(value));
 }
 
 void AtspiCaretField::rememberIgnoredWrite()

@@ -30,6 +30,8 @@ public:
     bool setSelectedRange(TextSpan span) override { return text_.setSelectedRange(span); }
     std::optional<QString> string(TextSpan span) override { return text_.string(span); }
     std::optional<QString> currentValue() override;
+    // A write checks the box's formatting again: its runs are asked with the look of the focus checks.
+    void willWrite() override { text_.wantRuns(); }
     ElementKey elementKey() const override { return text_.elementKey(); }
 
     qint32 pid() const override { return pid_; }

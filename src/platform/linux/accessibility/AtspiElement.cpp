@@ -329,6 +329,35 @@ int firstRunOf(Calls& calls)
     });
 }
 
+// Adds the calls that make `change`: the index of the one whose answer says whether it was taken, -1 when it
+// cannot be made (an offset out of range; a range to select while the number of selections is unknown).
+int changeCalls(Calls& calls, const AtspiElement::Change& change)
+{
+    if (change.kind == AtspiElement::Change::Kind::contents) {
+        const QByteArray utf8 = change.text.toUtf8();
+        const char* contents = utf8.constData();
+        return calls.method(editableTextInterface, "SetTextContents", [contents](DBusMessage* message) {
+            return dbus_message_append_args(message, DBUS_TYPE_STRING, &contents, DBUS_TYPE_INVALID);
+        });
+    }
+    const TextOffsets::UnitRange& range = change.range;
+    if (range.start < 0 || range.end < range.start || range.end > G_MAXINT)
+        return -1;
+    if (range.start == range.end) {
+        // A caret: drop any selection first, as some toolkits keep it when only the caret moves.
+        if (change.selections && *change.selections > 0)
+            calls.method(textInterface, "RemoveSelection", {0});
+        return calls.method(textInterface, "SetCaretOffset", {dbus_int32_t(range.start)});
+    }
+    if (!change.selections)
+        return -1;
+    if (*change.selections > 0) {
+        // SetSelection works where AddSelection is refused or never answered (GTK 4), so it goes first.
+        return calls.method(textInterface, "SetSelection", {0, dbus_int32_t(range.start), dbus_int32_t(range.end)});
+    }
+    return calls.method(textInterface, "AddSelection", {dbus_int32_t(range.start), dbus_int32_t(range.end)});
+}
+
 // The answer to GetState; nothing for a gone object, which answers "defunct".
 std::optional<AtspiStates> statesOf(const Calls& calls, int index)
 {
@@ -658,21 +687,17 @@ bool AtspiElement::select(TextOffsets::UnitRange range, std::optional<qint64> se
         selections = askOnce(
             accessible_.get(), [](Calls& calls) { return calls.method(textInterface, "GetNSelections"); },
             &Calls::integer);
-    Calls calls(accessible_.get());
-    int done = -1;
-    if (range.start == range.end) {
-        // A caret: drop any selection first, as some toolkits keep it when only the caret moves.
-        if (selections && *selections > 0)
-            calls.method(textInterface, "RemoveSelection", {0});
-        done = calls.method(textInterface, "SetCaretOffset", {dbus_int32_t(range.start)});
-    } else if (!selections) {
+    return change(Change::selection(range, selections));
+}
+
+bool AtspiElement::change(const Change& change) const
+{
+    if (!accessible_)
         return false;
-    } else if (*selections > 0) {
-        // SetSelection works where AddSelection is refused or never answered (GTK 4), so it goes first.
-        done = calls.method(textInterface, "SetSelection", {0, dbus_int32_t(range.start), dbus_int32_t(range.end)});
-    } else {
-        done = calls.method(textInterface, "AddSelection", {dbus_int32_t(range.start), dbus_int32_t(range.end)});
-    }
+    Calls calls(accessible_.get());
+    const int done = changeCalls(calls, change);
+    if (done < 0)
+        return false;
     calls.run();
     return calls.boolean(done).value_or(false);
 }
@@ -723,7 +748,20 @@ AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead, int pa
 {
     // Firefox fills in an object's text for the clients only once one has asked for it, and answers that first
     // question as an empty text without a caret. No text of a box reads so once it has answered: ask again.
-    TextState state = askTextState(lead, parts, meanwhile);
+    return answered(askTextState(lead, parts, meanwhile), lead, parts);
+}
+
+std::pair<bool, AtspiElement::TextState> AtspiElement::changeThenLook(const Change& change,
+                                                                      std::optional<Lead> lead, int parts) const
+{
+    bool took = false;
+    TextState state = askTextState(lead, parts, {}, &change, &took);
+    return {took, answered(std::move(state), lead, parts)};
+}
+
+AtspiElement::TextState AtspiElement::answered(TextState first, std::optional<Lead> lead, int parts) const
+{
+    TextState state = std::move(first);
     for (int retry = 0; retry < unansweredRetries && unanswered(state); ++retry) {
         QThread::msleep(unansweredPauseMs);
         state = askTextState(lead, parts, {});
@@ -744,16 +782,24 @@ bool AtspiElement::unanswered(const TextState& state)
 }
 
 AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int parts,
-                                                   const std::function<void()>& meanwhile) const
+                                                   const std::function<void()>& meanwhile, const Change* change,
+                                                   bool* took) const
 {
     TextState state;
     GRef<AtspiText> text;
+    if (took)
+        *took = false;
     if (!accessible_) {
         if (meanwhile)
             meanwhile();
         return state;
     }
     if (!textOf(accessible_.get(), text)) {
+        if (change) {
+            const bool done = this->change(*change);
+            if (took)
+                *took = done;
+        }
         // No text: what else was asked for is read all the same.
         if (const int asked = parts & (lookRole | lookStates | lookAttributes)) {
             Look read = look(asked, meanwhile);
@@ -770,6 +816,7 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     if (lead && (lead->units < 0 || lead->units > G_MAXINT || !(parts & lookText)))
         lead.reset();
     Calls calls(accessible_.get());
+    const int changed = change ? changeCalls(calls, *change) : -1;
     const bool selected = parts & lookSelection;
     const int selections = selected ? calls.method(textInterface, "GetNSelections") : -1;
     const bool rangeLater = parts & lookRangeIfAny;
@@ -783,7 +830,13 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
     const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
     const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
+    const int firstRun = parts & lookRuns ? firstRunOf(calls) : -1;
+    const int defaults = parts & lookRuns ? calls.method(textInterface, "GetDefaultAttributes") : -1;
     calls.run(meanwhile);
+    if (const auto run = calls.attributeRun(firstRun))
+        state.firstRun = TextState::FirstRun{run->first, run->second.end, calls.map(defaults).value_or(QVariantMap())};
+    if (took)
+        *took = calls.boolean(changed).value_or(false);
     if (const auto answer = calls.word(role))
         state.role = int(*answer);
     state.states = statesOf(calls, states);
@@ -877,29 +930,41 @@ std::optional<QString> AtspiElement::wholeText(OffsetUnit unit) const
     return read ? std::optional<QString>(std::move(read->second)) : std::nullopt;
 }
 
-std::optional<AtspiElement::Attributed> AtspiElement::attributedText(OffsetUnit unit,
-                                                                      const std::optional<QString>& whole) const
+std::optional<AtspiElement::Attributed> AtspiElement::attributedText(
+    OffsetUnit unit, const std::optional<QString>& whole, const std::optional<TextState::FirstRun>& firstRun) const
 {
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
     Calls calls(accessible_.get());
+    const bool known = whole && firstRun;
     const WholeText asked = whole ? WholeText() : WholeText(calls);
-    const int firstRun = firstRunOf(calls);
-    const int defaults = calls.method(textInterface, "GetDefaultAttributes");
-    calls.run();
+    const int run = known ? -1 : firstRunOf(calls);
+    const int defaults = known ? -1 : calls.method(textInterface, "GetDefaultAttributes");
+    if (!known)
+        calls.run();
     auto read = whole ? std::optional(std::pair(TextOffsets::length(*whole, unit), *whole))
                       : asked.read(calls, *this, unit);
     if (!read || read->first > G_MAXINT)
         return std::nullopt;
     const qint64 count = read->first;
-    Attributed result{std::move(read->second), {}, calls.map(defaults).value_or(QVariantMap())};
+    // The first run (its attributes and end) and the defaults: from the look, or as answered now.
+    std::optional<std::pair<QVariantMap, qint64>> first;
+    QVariantMap defaultsRead;
+    if (known) {
+        first = std::pair(firstRun->attributes, firstRun->end);
+        defaultsRead = firstRun->defaults;
+    } else {
+        if (const auto answer = calls.attributeRun(run))
+            first = std::pair(answer->first, answer->second.end);
+        defaultsRead = calls.map(defaults).value_or(QVariantMap());
+    }
+    Attributed result{std::move(read->second), {}, std::move(defaultsRead)};
     if (count == 0)
         return result;
-    const auto run = calls.attributeRun(firstRun);
-    if (!run)
+    if (!first)
         return std::nullopt;
-    result.runs.append(keptRun(0, count, run->second.end, run->first));
+    result.runs.append(keptRun(0, count, first->second, first->first));
     if (!readRuns(text.get(), result.runs.last().range.end, count, result.runs))
         return std::nullopt;
     return result;
@@ -916,19 +981,7 @@ bool AtspiElement::hasEditableText() const
 bool AtspiElement::setContents(const QString& text) const
 {
     // Asked whether or not the element lists the interface for editing: some bridges take it all the same.
-    if (!accessible_)
-        return false;
-    const QByteArray utf8 = text.toUtf8();
-    const char* contents = utf8.constData();
-    const auto set = askOnce(
-        accessible_.get(),
-        [contents](Calls& calls) {
-            return calls.method(editableTextInterface, "SetTextContents", [contents](DBusMessage* message) {
-                return dbus_message_append_args(message, DBUS_TYPE_STRING, &contents, DBUS_TYPE_INVALID);
-            });
-        },
-        &Calls::boolean);
-    return set.value_or(false);
+    return change(Change::contents(text));
 }
 
 bool AtspiElement::replace(TextOffsets::UnitRange range, const QString& text) const

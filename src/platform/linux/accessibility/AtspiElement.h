@@ -65,7 +65,8 @@ public:
     // lookSelection and lookText are parts of a text state (see textState) only; so are lookTogether: the caret
     // and the count asked in one call (all the text's properties), where the application answers that; and
     // lookRangeIfAny: the selection's range asked only once the number of selections says there is one (after a
-    // change of our own, which seldom leaves one).
+    // change of our own, which seldom leaves one); lookRuns: the attribute run at the start of the text and the
+    // text's default attributes, as attributedText() asks them.
     enum LookPart {
         lookRole = 1,
         lookStates = 2,
@@ -73,7 +74,8 @@ public:
         lookSelection = 8,
         lookText = 16,
         lookTogether = 32,
-        lookRangeIfAny = 64
+        lookRangeIfAny = 64,
+        lookRuns = 128
     };
     struct Look {
         std::optional<int> role;
@@ -139,6 +141,14 @@ public:
         // lookTogether was asked for and the application, answering the rest, refused it: the caret and the
         // count were asked apart.
         bool refusedTogether = false;
+        // With lookRuns: the attribute run at offset 0 (its attributes and where it ends), and the text's default
+        // attributes (empty when the toolkit does not tell them).
+        struct FirstRun {
+            QVariantMap attributes;
+            qint64 end = 0;
+            QVariantMap defaults;
+        };
+        std::optional<FirstRun> firstRun;
     };
     struct Lead {
         OffsetUnit unit;
@@ -150,6 +160,25 @@ public:
     // `meanwhile` runs once, while the application answers the first asking (see look()).
     TextState textState(std::optional<Lead> lead = std::nullopt, int parts = 0,
                         const std::function<void()>& meanwhile = {}) const;
+    // A change of the text this program makes: the whole text replaced, or a range selected (the caret placed at
+    // an empty one).
+    struct Change {
+        enum class Kind { contents, selection };
+        Kind kind = Kind::contents;
+        QString text;                     // contents
+        TextOffsets::UnitRange range{};   // selection
+        std::optional<qint64> selections; // selection: how many selections the text has, when just read
+        static Change contents(QString text) { return {Kind::contents, std::move(text), {}, std::nullopt}; }
+        static Change selection(TextOffsets::UnitRange range, std::optional<qint64> selections)
+        {
+            return {Kind::selection, {}, range, selections};
+        }
+    };
+    // Makes `change` and asks `parts` of the text state after it, as textState() asks them, in one batch: the
+    // application answers calls in the order they came, so the state read is the one the change left, and the
+    // wait is one round trip where a change and a look after its answer take two. Whether the application took
+    // the change (see setContents() and select()), and the state.
+    std::pair<bool, TextState> changeThenLook(const Change& change, std::optional<Lead> lead, int parts) const;
     // The whole text of a text state, when its lead holds all of it: counted in `unit`.
     static std::optional<QString> wholeTextOf(const TextState& state, OffsetUnit unit);
     // Whether a text state reads as a text that has not answered yet: no characters, no caret, no selection.
@@ -167,8 +196,9 @@ public:
         QVariantMap defaults; // empty when the toolkit does not tell them
     };
     // `whole`: the whole text, when the caller has just read it (see wholeTextOf): only the runs and the
-    // defaults are asked then.
-    std::optional<Attributed> attributedText(OffsetUnit unit, const std::optional<QString>& whole = std::nullopt) const;
+    // defaults are asked then, and of those only the runs after `firstRun` when it was read with the text.
+    std::optional<Attributed> attributedText(OffsetUnit unit, const std::optional<QString>& whole = std::nullopt,
+                                             const std::optional<TextState::FirstRun>& firstRun = std::nullopt) const;
     // Screen rectangle (device pixels) of a range; an empty range gives the caret's rectangle, zero wide.
     std::optional<QRect> extents(TextOffsets::UnitRange range, qint64 count) const;
 
@@ -176,6 +206,8 @@ public:
     bool hasEditableText() const;
     // Replaces the whole text, also where the element does not list the interface for editing.
     bool setContents(const QString& text) const;
+    // setContents() or select(), as `change` says.
+    bool change(const Change& change) const;
     // Deletes the range and inserts `text` at its start, with the insert length in the toolkit's unit.
     bool replace(TextOffsets::UnitRange range, const QString& text) const;
 
@@ -183,7 +215,11 @@ private:
     // The child at `index`: an empty element where there is none, nothing when the call failed.
     std::optional<AtspiElement> childAt(qint64 index) const;
     std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
-    TextState askTextState(std::optional<Lead> lead, int parts, const std::function<void()>& meanwhile) const;
+    // `change`, when given, is made in the same batch ahead of the look; `took` tells whether it was taken.
+    TextState askTextState(std::optional<Lead> lead, int parts, const std::function<void()>& meanwhile,
+                           const Change* change = nullptr, bool* took = nullptr) const;
+    // `first` asked again while it reads as unanswered (see unanswered()).
+    TextState answered(TextState first, std::optional<Lead> lead, int parts) const;
 
     GRef<AtspiAccessible> accessible_;
 };

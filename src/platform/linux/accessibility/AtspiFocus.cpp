@@ -3,6 +3,7 @@
 #include "accessibility/AtspiConnection.h"
 #include "session/FrontApplication.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <atspi/atspi.h>
@@ -122,7 +123,7 @@ struct FocusSearch {
 } // namespace
 
 AtspiFocus::AtspiFocus(AtspiConnection& connection, const FrontApplication& front)
-    : connection_(connection), front_(front)
+    : connection_(connection), front_(front), ownPid_(qint32(QCoreApplication::applicationPid()))
 {
     Q_ASSERT_X(!liveTracker, "AtspiFocus", "one focus tracker per process");
     liveTracker = this;
@@ -188,14 +189,23 @@ void AtspiFocus::noteFocused(AtspiElement element)
         recent_.resize(recentLimit);
 }
 
-AtspiFocus::Focused AtspiFocus::focused()
+AtspiFocus::Focused AtspiFocus::focused(const std::function<void()>& meanwhile)
 {
-    if (!ready())
-        return {};
-    return focused_.get(&connection_.turns(), [this] { return lookUp(); });
+    bool ran = false;
+    const auto run = [&meanwhile, &ran] {
+        ran = true;
+        if (meanwhile)
+            meanwhile();
+    };
+    Focused found;
+    if (ready())
+        found = focused_.get(&connection_.turns(), [this, &run] { return lookUp(run); });
+    if (!ran)
+        run();
+    return found;
 }
 
-AtspiFocus::Focused AtspiFocus::lookUp()
+AtspiFocus::Focused AtspiFocus::lookUp(const std::function<void()>& meanwhile)
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     // A copy: focus events may arrive during the calls below and change the member.
@@ -203,9 +213,12 @@ AtspiFocus::Focused AtspiFocus::lookUp()
     // The most recent source is looked at as the box reads of this turn look at it: one call serves both. The
     // application in front is read from the X server while the box's application answers.
     std::optional<AppIdentity> front;
-    const auto readFront = [this, &front] { front = front_.current(); };
+    const auto readFront = [this, &front, &meanwhile] {
+        front = front_.current();
+        meanwhile();
+    };
     AtspiElement::Look look;
-    if (!recent.isEmpty())
+    if (!recent.isEmpty() && pidOf(recent.first()) != ownPid_)
         look = connection_.looks().roleAndStates(recent.first(), readFront);
     else
         readFront();
@@ -227,6 +240,8 @@ AtspiFocus::Focused AtspiFocus::focusedOf(qint32 pid)
 
 AtspiFocus::Focused AtspiFocus::lookUpOf(qint32 pid)
 {
+    if (pid == ownPid_)
+        return {};
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const QList<AtspiElement> recent = recent_;
     AtspiElement::Look look;
@@ -238,6 +253,8 @@ AtspiFocus::Focused AtspiFocus::lookUpOf(qint32 pid)
 AtspiFocus::Focused AtspiFocus::find(qint32 pid, const QList<AtspiElement>& recent,
                                      const AtspiElement::Look& firstLook)
 {
+    if (pid == ownPid_)
+        return {};
     // The most recent source that is still focused, whatever it is, for when no box is.
     std::optional<Focused> latestFocused;
     for (qsizetype i = 0; i < recent.size(); ++i) {
@@ -318,7 +335,7 @@ std::optional<QList<AtspiFocus::Application>> AtspiFocus::applications()
 
 AtspiElement AtspiFocus::applicationOf(qint32 pid)
 {
-    if (!ready())
+    if (pid == ownPid_ || !ready())
         return {};
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const AtspiElement desktop(GRef<AtspiAccessible>::adopt(atspi_get_desktop(0)));

@@ -22,7 +22,8 @@ class FrontApplication;
 // node within a bounded number of nodes and time. Where no focused node is a box, the focused node with text wins,
 // then one on screen, then the deepest; that answer stands until the next focus event, while what it found stays
 // focused, for a second at most: the several reads of one fix search once. At most one tracker exists at a time (the events
-// arrive through libatspi's global dispatch). GUI thread only.
+// arrive through libatspi's global dispatch). This process's own boxes are never asked about: its toolkit
+// answers the bus on this very thread, which would be waiting. GUI thread only.
 class AtspiFocus {
 public:
     AtspiFocus(AtspiConnection& connection, const FrontApplication& front);
@@ -39,13 +40,15 @@ public:
     };
     // The focused element of the application in front; a null element when there is none or it cannot be read.
     AtspiElement focusedElement() { return focused().element; }
-    Focused focused();
+    // `meanwhile` runs while the focused box's application answers, or at once when nothing is asked.
+    Focused focused(const std::function<void()>& meanwhile = {});
     // The focused element of process `pid`, whether or not it is in front; a null element when none is found.
     AtspiElement focusedElementOf(qint32 pid) { return focusedOf(pid).element; }
     Focused focusedOf(qint32 pid);
     // The process that serves an element; remembered per application.
     std::optional<qint32> pidOf(const AtspiElement& element);
-    // The root accessible of process `pid`'s application; a null element when it has none on the bus.
+    // The root accessible of process `pid`'s application; a null element when it has none on the bus or it is this
+    // process.
     AtspiElement applicationOf(qint32 pid);
     // The processes whose applications are on the bus; nothing when the bus cannot be read.
     std::optional<QSet<qint32>> applicationPids();
@@ -68,7 +71,7 @@ private:
     // The applications on the bus; nothing when it cannot be read.
     std::optional<QList<Application>> applications();
     bool ready();
-    Focused lookUp();
+    Focused lookUp(const std::function<void()>& meanwhile);
     Focused lookUpOf(qint32 pid);
     // The focused element of process `pid` among the recent sources, whose first was asked already (`firstLook`).
     Focused find(qint32 pid, const QList<AtspiElement>& recent, const AtspiElement::Look& firstLook);
@@ -77,6 +80,7 @@ private:
 
     AtspiConnection& connection_;
     const FrontApplication& front_;
+    const qint32 ownPid_;
     void* listener_ = nullptr; // the libatspi event listener
     quint64 listenedGeneration_ = 0;
     QList<AtspiElement> recent_; // focus event sources, the most recent first

@@ -55,6 +55,17 @@ void AtspiTextTarget::changed(int parts)
     connection_.looks().changed(element_, parts);
 }
 
+void AtspiTextTarget::wantRuns()
+{
+    if (usable())
+        connection_.looks().wantRuns(element_);
+}
+
+bool AtspiTextTarget::change(int parts, const AtspiElement::Change& change)
+{
+    return connection_.looks().change(element_, unit_, parts, change);
+}
+
 std::optional<AtspiTextTarget::UnitSelection> AtspiTextTarget::unitSelection()
 {
     if (!usable())
@@ -155,8 +166,12 @@ bool AtspiTextTarget::setSelectedRange(TextSpan span)
     if (!units)
         return false;
     const std::optional<qint64> selections = look().selections;
-    changed(AtspiBoxLooks::selectionParts);
-    return element_.select(*units, selections);
+    if (!selections) {
+        // Unknown: the element asks for it first.
+        changed(AtspiBoxLooks::selectionParts);
+        return element_.select(*units, selections);
+    }
+    return change(AtspiBoxLooks::selectionParts, AtspiElement::Change::selection(*units, selections));
 }
 
 std::optional<QString> AtspiTextTarget::string(TextSpan span)
@@ -187,12 +202,13 @@ std::optional<AtspiElement::Attributed> AtspiTextTarget::attributedText()
 {
     if (!usable())
         return std::nullopt;
-    // Attribute runs cost a toolkit more than anything else it is asked: they are not part of the look, but the
-    // text they run over is, in a box of the size that is fixed.
+    // Attribute runs cost a toolkit more than anything else it is asked: they are part of the look only when
+    // wanted (see wantRuns()); the text they run over is, in a box of the size that is fixed.
     return attributed_.get(&connection_.turns(), [this] {
-        const std::optional<QString> whole = AtspiElement::wholeTextOf(look(), unit_);
+        const AtspiElement::TextState& state = look();
+        const std::optional<QString> whole = AtspiElement::wholeTextOf(state, unit_);
         MessagingTimeout bound(MessagingTimeout::boxReadMs);
-        return element_.attributedText(unit_, whole);
+        return element_.attributedText(unit_, whole, state.firstRun);
     });
 }
 

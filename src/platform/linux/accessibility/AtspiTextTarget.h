@@ -42,6 +42,12 @@ public:
     // This program is about to change `parts` of the box's text (AtspiBoxLooks::textParts or selectionParts): the
     // next read asks them again.
     void changed(int parts);
+    // The box's attribute runs will be read in this turn: they are asked with its look (see
+    // AtspiBoxLooks::wantRuns).
+    void wantRuns();
+    // This program makes `change`, which may change `parts` of the box's text: what it may have touched is read
+    // with it (see AtspiBoxLooks::change). Whether the box took it.
+    bool change(int parts, const AtspiElement::Change& change);
 
 protected:
     // The selection in the toolkit's unit, read with the box's character count and the start of its text (the

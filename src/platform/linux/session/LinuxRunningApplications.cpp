@@ -3,8 +3,13 @@
 #include "session/FrontApplication.h"
 #include "session/X11Display.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace mendra {
 
@@ -47,12 +52,18 @@ std::optional<QString> LinuxRunningApplications::toolkitOf(qint32 pid, const QSt
 
 std::optional<qint64> LinuxRunningApplications::startTime(const QString& process)
 {
-    QFile file(process + QStringLiteral("/stat"));
-    if (!file.open(QIODevice::ReadOnly))
+    // Read with the system's calls: on every fix's road, where QFile's machinery costs more than the read.
+    const int fd = ::open(QFile::encodeName(process + QStringLiteral("/stat")).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char buffer[4096];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (got <= 0)
         return std::nullopt;
     // "pid (name) state ppid ...": the name may hold spaces and parentheses, so the fields are read after its end;
     // the start time is the 22nd field, the 20th after the name.
-    const QByteArray stat = file.read(4096);
+    const QByteArray stat = QByteArray::fromRawData(buffer, got);
     const qsizetype nameEnd = stat.lastIndexOf(')');
     if (nameEnd < 0)
         return std::nullopt;
@@ -66,9 +77,13 @@ std::optional<qint64> LinuxRunningApplications::startTime(const QString& process
 
 std::optional<QString> LinuxRunningApplications::executableFolder(const QString& exeLink)
 {
-    QString target = QFileInfo(exeLink).symLinkTarget();
-    if (target.isEmpty())
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink(QFile::encodeName(exeLink).constData(), buffer, sizeof buffer);
+    if (length <= 0 || length >= ssize_t(sizeof buffer))
         return std::nullopt;
+    QString target = QFile::decodeName(QByteArray(buffer, length));
+    if (QDir::isRelativePath(target)) // never so under /proc, but a link may say so
+        target = QFileInfo(exeLink).absoluteDir().filePath(target);
     // The kernel marks an executable that was removed or replaced after the start; its folder still holds
     // the application.
     const QLatin1String deleted(" (deleted)");
