@@ -104,8 +104,10 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
     QProcess selfCalls;
     selfCalls.start(QStringLiteral("/usr/bin/python3"),
                     {rig::fixture(QStringLiteral("a11y_self_calls.py")), QString::number(pid)});
-    ASSERT_TRUE(selfCalls.waitForReadyRead(15000) && selfCalls.readLine().trimmed() == "watching")
-        << selfCalls.readAllStandardError().toStdString();
+    // A whole line: the word and its end may come in two writes.
+    while (!selfCalls.canReadLine() && selfCalls.waitForReadyRead(15000)) {
+    }
+    ASSERT_EQ(selfCalls.readLine(), "watching\n") << selfCalls.readAllStandardError().toStdString();
 
     // The real fix shortcut: a practice run, fixed in place and read back.
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
