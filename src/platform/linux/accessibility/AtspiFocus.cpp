@@ -189,23 +189,14 @@ void AtspiFocus::noteFocused(AtspiElement element)
         recent_.resize(recentLimit);
 }
 
-AtspiFocus::Focused AtspiFocus::focused(const std::function<void()>& meanwhile)
+AtspiFocus::Focused AtspiFocus::focused()
 {
-    bool ran = false;
-    const auto run = [&meanwhile, &ran] {
-        ran = true;
-        if (meanwhile)
-            meanwhile();
-    };
-    Focused found;
-    if (ready())
-        found = focused_.get(&connection_.turns(), [this, &run] { return lookUp(run); });
-    if (!ran)
-        run();
-    return found;
+    if (!ready())
+        return {};
+    return focused_.get(&connection_.turns(), [this] { return lookUp(); });
 }
 
-AtspiFocus::Focused AtspiFocus::lookUp(const std::function<void()>& meanwhile)
+AtspiFocus::Focused AtspiFocus::lookUp()
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     // A copy: focus events may arrive during the calls below and change the member.
@@ -213,10 +204,7 @@ AtspiFocus::Focused AtspiFocus::lookUp(const std::function<void()>& meanwhile)
     // The most recent source is looked at as the box reads of this turn look at it: one call serves both. The
     // application in front is read from the X server while the box's application answers.
     std::optional<AppIdentity> front;
-    const auto readFront = [this, &front, &meanwhile] {
-        front = front_.current();
-        meanwhile();
-    };
+    const auto readFront = [this, &front] { front = front_.current(); };
     AtspiElement::Look look;
     if (!recent.isEmpty() && pidOf(recent.first()) != ownPid_)
         look = connection_.looks().roleAndStates(recent.first(), readFront);

@@ -40,8 +40,7 @@ public:
     };
     // The focused element of the application in front; a null element when there is none or it cannot be read.
     AtspiElement focusedElement() { return focused().element; }
-    // `meanwhile` runs while the focused box's application answers, or at once when nothing is asked.
-    Focused focused(const std::function<void()>& meanwhile = {});
+    Focused focused();
     // The focused element of process `pid`, whether or not it is in front; a null element when none is found.
     AtspiElement focusedElementOf(qint32 pid) { return focusedOf(pid).element; }
     Focused focusedOf(qint32 pid);
@@ -71,7 +70,7 @@ private:
     // The applications on the bus; nothing when it cannot be read.
     std::optional<QList<Application>> applications();
     bool ready();
-    Focused lookUp(const std::function<void()>& meanwhile);
+    Focused lookUp();
     Focused lookUpOf(qint32 pid);
     // The focused element of process `pid` among the recent sources, whose first was asked already (`firstLook`).
     Focused find(qint32 pid, const QList<AtspiElement>& recent, const AtspiElement::Look& firstLook);

@@ -46,26 +46,17 @@ bool SystemEnvironment::hotkeyModifiersHeld()
     if (!display_)
         return false;
     // With no key down, no modifier is held either: one round trip answers the usual case.
-    const auto ask = [this] {
-        char keys[32] = {};
-        XQueryKeymap(display_->get(), keys);
-        if (std::all_of(std::begin(keys), std::end(keys), [](char byte) { return byte == 0; }))
-            return false;
-        XkbStateRec state{};
-        if (XkbGetState(display_->get(), XkbUseCoreKbd, &state) != Success)
-            return false;
-        // The keys pressed now (base), not those locked or latched.
-        if ((state.base_mods & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)) != 0)
-            return true;
-        return otherKeyDown(display_->get(), keys);
-    };
-    if (held_) {
-        held_ = ask();
-    } else {
-        MessagingTimeout bound(MessagingTimeout::boxReadMs);
-        focus_.focused([&] { held_ = ask(); });
-    }
-    return held_;
+    char keys[32] = {};
+    XQueryKeymap(display_->get(), keys);
+    if (std::all_of(std::begin(keys), std::end(keys), [](char byte) { return byte == 0; }))
+        return false;
+    XkbStateRec state{};
+    if (XkbGetState(display_->get(), XkbUseCoreKbd, &state) != Success)
+        return false;
+    // The keys pressed now (base), not those locked or latched.
+    if ((state.base_mods & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)) != 0)
+        return true;
+    return otherKeyDown(display_->get(), keys);
 }
 
 bool SystemEnvironment::isSecureInputEnabled()

@@ -19,8 +19,6 @@ public:
     // Shift, Control, Alt (Option) or Super (Command) held down, or any key that is no modifier (the key of the
     // shortcut or of a press trigger: the keyboard is grabbed while it is down, and GTK programs show no focused
     // box then); Caps Lock, Num Lock and AltGr do not count.
-    // A fix asks for the focused box next: it is looked up while the X server answers, unless the last answer
-    // was "held" (a poll while the keys are down asks the X server alone).
     bool hotkeyModifiersHeld() override;
     bool isSecureInputEnabled() override;
     std::optional<AppIdentity> frontmostApp() override;
@@ -30,7 +28,6 @@ private:
     const X11Display* display_;
     const FrontApplication& front_;
     AtspiFocus& focus_;
-    bool held_ = false; // the last answer of hotkeyModifiersHeld()
 };
 
 } // namespace mendra
