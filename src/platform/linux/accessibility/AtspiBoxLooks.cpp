@@ -82,15 +82,23 @@ AtspiElement::Look AtspiBoxLooks::roleAndStates(const AtspiElement& element,
     return {read.role, read.states, read.attributes};
 }
 
-bool AtspiBoxLooks::change(const AtspiElement& element, OffsetUnit unit, int parts,
-                           const AtspiElement::Change& change)
+AtspiBoxLooks::Kept* AtspiBoxLooks::endTurn(const AtspiElement& element)
 {
     const quint64 before = turns_.current();
     turns_.next();
     const auto known = looks_.find(element.id());
     if (known == looks_.end() || known->turn != before)
-        return element.change(change);
+        return nullptr;
     known->turn = turns_.current();
+    return &*known;
+}
+
+bool AtspiBoxLooks::change(const AtspiElement& element, OffsetUnit unit, int parts,
+                           const AtspiElement::Change& change)
+{
+    Kept* const known = endTurn(element);
+    if (!known)
+        return element.change(change);
     const int asked = known->stale | parts;
     bool took = false;
     const AtspiElement::TextState fresh = ask(element, AtspiElement::Lead{unit, leadUnits},
@@ -107,14 +115,8 @@ void AtspiBoxLooks::wantRuns(const AtspiElement& element)
 
 void AtspiBoxLooks::changed(const AtspiElement& element, int parts)
 {
-    const quint64 before = turns_.current();
-    turns_.next();
-    // Kept over the change only when it was of the turn that ends here.
-    const auto known = looks_.find(element.id());
-    if (known == looks_.end() || known->turn != before)
-        return;
-    known->turn = turns_.current();
-    known->stale |= parts;
+    if (Kept* const known = endTurn(element))
+        known->stale |= parts;
 }
 
 } // namespace mendra

@@ -54,6 +54,9 @@ private:
         int stale = 0;    // the parts this program changed since (LookPart)
     };
 
+    // Ends the turn for a change of `element` this program makes: its look, when it was of the turn that ends
+    // here, is carried into the next one (its changed parts are the caller's to mark or ask again).
+    Kept* endTurn(const AtspiElement& element);
     // `element`'s text state, `parts` asked, the caret and the count together where its application takes that.
     // `change`, when given, is made first in the same batch; `took` tells whether it was taken.
     AtspiElement::TextState ask(const AtspiElement& element, AtspiElement::Lead lead, int parts,

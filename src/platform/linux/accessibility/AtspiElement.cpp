@@ -318,16 +318,34 @@ bool readRuns(AtspiText* text, qint64 offset, qint64 count, QList<AtspiElement::
     return true;
 }
 
-// Asks for the attribute run at offset 0, without the defaults; its index among the calls.
-int firstRunOf(Calls& calls)
-{
-    return calls.method(textInterface, "GetAttributeRun", [](DBusMessage* message) {
-        const dbus_int32_t offset = 0;
-        const dbus_bool_t withDefaults = FALSE;
-        return dbus_message_append_args(message, DBUS_TYPE_INT32, &offset, DBUS_TYPE_BOOLEAN, &withDefaults,
-                                        DBUS_TYPE_INVALID);
-    });
-}
+// The attribute run at offset 0 (without the defaults) and the text's default attributes, asked together.
+struct FirstRunAsked {
+    FirstRunAsked() = default; // nothing asked
+    explicit FirstRunAsked(Calls& calls)
+        : run(calls.method(textInterface, "GetAttributeRun",
+                           [](DBusMessage* message) {
+                               const dbus_int32_t offset = 0;
+                               const dbus_bool_t withDefaults = FALSE;
+                               return dbus_message_append_args(message, DBUS_TYPE_INT32, &offset, DBUS_TYPE_BOOLEAN,
+                                                               &withDefaults, DBUS_TYPE_INVALID);
+                           })),
+          defaults(calls.method(textInterface, "GetDefaultAttributes"))
+    {
+    }
+    // Empty when the toolkit does not tell them.
+    QVariantMap defaultsRead(const Calls& calls) const { return calls.map(defaults).value_or(QVariantMap()); }
+    // Nothing when the run was not asked or not answered.
+    std::optional<AtspiElement::TextState::FirstRun> read(const Calls& calls) const
+    {
+        const auto answer = calls.attributeRun(run);
+        if (!answer)
+            return std::nullopt;
+        return AtspiElement::TextState::FirstRun{answer->first, answer->second.end, defaultsRead(calls)};
+    }
+
+    int run = -1;
+    int defaults = -1;
+};
 
 // Adds the calls that make `change`: the index of the one whose answer says whether it was taken, -1 when it
 // cannot be made (an offset out of range; a range to select while the number of selections is unknown).
@@ -830,11 +848,9 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
     const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
     const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
-    const int firstRun = parts & lookRuns ? firstRunOf(calls) : -1;
-    const int defaults = parts & lookRuns ? calls.method(textInterface, "GetDefaultAttributes") : -1;
+    const FirstRunAsked runs = parts & lookRuns ? FirstRunAsked(calls) : FirstRunAsked();
     calls.run(meanwhile);
-    if (const auto run = calls.attributeRun(firstRun))
-        state.firstRun = TextState::FirstRun{run->first, run->second.end, calls.map(defaults).value_or(QVariantMap())};
+    state.firstRun = runs.read(calls);
     if (took)
         *took = calls.boolean(changed).value_or(false);
     if (const auto answer = calls.word(role))
@@ -937,10 +953,10 @@ std::optional<AtspiElement::Attributed> AtspiElement::attributedText(
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
     Calls calls(accessible_.get());
+    // The first run and the defaults come from the look when it read them with the whole text.
     const bool known = whole && firstRun;
     const WholeText asked = whole ? WholeText() : WholeText(calls);
-    const int run = known ? -1 : firstRunOf(calls);
-    const int defaults = known ? -1 : calls.method(textInterface, "GetDefaultAttributes");
+    const FirstRunAsked runs = known ? FirstRunAsked() : FirstRunAsked(calls);
     if (!known)
         calls.run();
     auto read = whole ? std::optional(std::pair(TextOffsets::length(*whole, unit), *whole))
@@ -948,23 +964,13 @@ std::optional<AtspiElement::Attributed> AtspiElement::attributedText(
     if (!read || read->first > G_MAXINT)
         return std::nullopt;
     const qint64 count = read->first;
-    // The first run (its attributes and end) and the defaults: from the look, or as answered now.
-    std::optional<std::pair<QVariantMap, qint64>> first;
-    QVariantMap defaultsRead;
-    if (known) {
-        first = std::pair(firstRun->attributes, firstRun->end);
-        defaultsRead = firstRun->defaults;
-    } else {
-        if (const auto answer = calls.attributeRun(run))
-            first = std::pair(answer->first, answer->second.end);
-        defaultsRead = calls.map(defaults).value_or(QVariantMap());
-    }
-    Attributed result{std::move(read->second), {}, std::move(defaultsRead)};
+    const std::optional<TextState::FirstRun> first = known ? firstRun : runs.read(calls);
+    Attributed result{std::move(read->second), {}, known ? firstRun->defaults : runs.defaultsRead(calls)};
     if (count == 0)
         return result;
     if (!first)
         return std::nullopt;
-    result.runs.append(keptRun(0, count, first->second, first->first));
+    result.runs.append(keptRun(0, count, first->end, first->attributes));
     if (!readRuns(text.get(), result.runs.last().range.end, count, result.runs))
         return std::nullopt;
     return result;
