@@ -58,16 +58,11 @@ AtspiElement::TextState AtspiBoxLooks::ask(const AtspiElement& element, AtspiEle
                                            const std::function<void()>& meanwhile,
                                            const AtspiElement::Change* change, bool* took)
 {
-    const QString busName = element.id().busName;
-    const bool apart = apart_.contains(busName);
-    const int asked = apart ? parts : parts | AtspiElement::lookTogether;
     AtspiElement::TextState state;
     if (change)
-        std::tie(*took, state) = element.changeThenLook(*change, lead, asked);
+        std::tie(*took, state) = element.changeThenLook(*change, lead, parts);
     else
-        state = element.textState(lead, asked, meanwhile);
-    if (state.refusedTogether)
-        apart_.insert(busName);
+        state = element.textState(lead, parts, meanwhile);
     return state;
 }
 

@@ -57,7 +57,7 @@ private:
     // Ends the turn for a change of `element` this program makes: its look, when it was of the turn that ends
     // here, is carried into the next one (its changed parts are the caller's to mark or ask again).
     Kept* endTurn(const AtspiElement& element);
-    // `element`'s text state, `parts` asked, the caret and the count together where its application takes that.
+    // `element`'s text state, `parts` asked.
     // `change`, when given, is made first in the same batch; `took` tells whether it was taken.
     AtspiElement::TextState ask(const AtspiElement& element, AtspiElement::Lead lead, int parts,
                                 const std::function<void()>& meanwhile, const AtspiElement::Change* change = nullptr,
@@ -66,7 +66,6 @@ private:
     EventTurns& turns_;
     quint64 turn_ = 0;
     QHash<ElementId, Kept> looks_;
-    QSet<QString> apart_; // the bus names of applications that refuse the caret and the count together
     std::optional<std::pair<ElementId, quint64>> runsWanted_; // the element and the turn of wantRuns()
 };
 

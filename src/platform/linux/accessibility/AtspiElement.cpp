@@ -1,5 +1,6 @@
 #include "accessibility/AtspiElement.h"
 
+#include "accessibility/AtspiCalls.h"
 #include "accessibility/AtspiConnection.h"
 
 #include <QThread>
@@ -40,254 +41,14 @@ void forget(AtspiAccessible* accessible, AtspiCache bits)
     accessible->cached_properties &= ~guint(bits);
 }
 
-const char* const accessibleInterface = "org.a11y.atspi.Accessible";
-const char* const textInterface = "org.a11y.atspi.Text";
-const char* const editableTextInterface = "org.a11y.atspi.EditableText";
-
-// Calls to an accessible's application made on its connection directly: all are sent first, then all answers
-// are awaited, each within the messaging timeout in force. A call that fails, times out or is answered with an
-// error has no answer.
-class Calls {
-public:
-    explicit Calls(AtspiAccessible* accessible)
-    {
-        const AtspiObject& object = accessible->parent;
-        if (object.app && object.app->bus && object.app->bus_name && object.path) {
-            bus_ = static_cast<DBusConnection*>(object.app->bus);
-            destination_ = object.app->bus_name;
-            path_ = object.path;
-        }
-    }
-    ~Calls()
-    {
-        for (DBusMessage* message : std::as_const(calls_))
-            if (message)
-                dbus_message_unref(message);
-        for (DBusMessage* message : std::as_const(answers_))
-            if (message)
-                dbus_message_unref(message);
-    }
-    Calls(const Calls&) = delete;
-    Calls& operator=(const Calls&) = delete;
-
-    // A method whose arguments `append` adds; its index among the calls.
-    int method(const char* interface, const char* member, const std::function<bool(DBusMessage*)>& append)
-    {
-        DBusMessage* message = bus_ ? dbus_message_new_method_call(destination_, path_, interface, member) : nullptr;
-        if (message && !append(message)) {
-            dbus_message_unref(message);
-            message = nullptr;
-        }
-        calls_.append(message);
-        return int(calls_.size() - 1);
-    }
-    // A method with `int32` arguments.
-    int method(const char* interface, const char* member, std::initializer_list<dbus_int32_t> arguments = {})
-    {
-        return method(interface, member, [arguments](DBusMessage* message) {
-            for (dbus_int32_t argument : arguments)
-                if (!dbus_message_append_args(message, DBUS_TYPE_INT32, &argument, DBUS_TYPE_INVALID))
-                    return false;
-            return true;
-        });
-    }
-    // Every property of `interface` at once.
-    int properties(const char* interface)
-    {
-        return method("org.freedesktop.DBus.Properties", "GetAll", [interface](DBusMessage* message) {
-            return dbus_message_append_args(message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID);
-        });
-    }
-    int property(const char* interface, const char* name)
-    {
-        return method("org.freedesktop.DBus.Properties", "Get", [interface, name](DBusMessage* message) {
-            return dbus_message_append_args(message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name,
-                                            DBUS_TYPE_INVALID);
-        });
-    }
-
-    // `meanwhile` runs once the calls are sent, while the application answers.
-    void run(const std::function<void()>& meanwhile = {})
-    {
-        const int timeout = MessagingTimeout::currentMs();
-        QList<DBusPendingCall*> pending(calls_.size(), nullptr);
-        for (qsizetype i = 0; i < calls_.size(); ++i)
-            if (calls_[i] && !dbus_connection_send_with_reply(bus_, calls_[i], &pending[i], timeout))
-                pending[i] = nullptr;
-        if (bus_)
-            dbus_connection_flush(bus_);
-        if (meanwhile)
-            meanwhile();
-        answers_.fill(nullptr, calls_.size());
-        for (qsizetype i = 0; i < calls_.size(); ++i) {
-            if (!pending[i])
-                continue;
-            dbus_pending_call_block(pending[i]);
-            DBusMessage* answer = dbus_pending_call_steal_reply(pending[i]);
-            dbus_pending_call_unref(pending[i]);
-            if (answer && dbus_message_get_type(answer) != DBUS_MESSAGE_TYPE_METHOD_RETURN) {
-                dbus_message_unref(answer);
-                answer = nullptr;
-            }
-            answers_[i] = answer;
-        }
-    }
-
-    std::optional<qint64> integer(int index) const { return answer<dbus_int32_t>(index, DBUS_TYPE_INT32); }
-    std::optional<bool> boolean(int index) const
-    {
-        const auto value = answer<dbus_bool_t>(index, DBUS_TYPE_BOOLEAN);
-        return value ? std::optional<bool>(*value != FALSE) : std::nullopt;
-    }
-    std::optional<quint32> word(int index) const { return answer<dbus_uint32_t>(index, DBUS_TYPE_UINT32); }
-    std::optional<QString> string(int index) const
-    {
-        const auto value = answer<const char*>(index, DBUS_TYPE_STRING);
-        return value ? std::optional<QString>(QString::fromUtf8(*value ? *value : "")) : std::nullopt;
-    }
-    // An array of uint32.
-    std::optional<QList<quint32>> words(int index) const
-    {
-        DBusMessageIter it;
-        DBusMessageIter items;
-        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
-            return std::nullopt;
-        QList<quint32> words;
-        dbus_message_iter_recurse(&it, &items);
-        while (const auto word = next<dbus_uint32_t>(items, DBUS_TYPE_UINT32))
-            words.append(*word);
-        return words;
-    }
-    // An int32 property.
-    std::optional<qint64> integerProperty(int index) const
-    {
-        DBusMessageIter it;
-        DBusMessageIter inner;
-        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_VARIANT)
-            return std::nullopt;
-        dbus_message_iter_recurse(&it, &inner);
-        return next<dbus_int32_t>(inner, DBUS_TYPE_INT32);
-    }
-    // The int32 properties among all of an interface's (a{sv}).
-    std::optional<QHash<QString, qint64>> integerProperties(int index) const
-    {
-        DBusMessageIter it;
-        DBusMessageIter entries;
-        if (!first(index, it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
-            return std::nullopt;
-        QHash<QString, qint64> read;
-        dbus_message_iter_recurse(&it, &entries);
-        while (dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY) {
-            DBusMessageIter entry;
-            DBusMessageIter value;
-            dbus_message_iter_recurse(&entries, &entry);
-            const auto key = next<const char*>(entry, DBUS_TYPE_STRING);
-            if (!key || dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT)
-                return std::nullopt;
-            dbus_message_iter_recurse(&entry, &value);
-            if (const auto number = next<dbus_int32_t>(value, DBUS_TYPE_INT32))
-                read.insert(QString::fromUtf8(*key), *number);
-            dbus_message_iter_next(&entries);
-        }
-        return read;
-    }
-    bool answered(int index) const { return index >= 0 && index < answers_.size() && answers_[index]; }
-    // Two int32 answers, as a range.
-    std::optional<TextOffsets::UnitRange> range(int index) const
-    {
-        DBusMessageIter it;
-        if (!first(index, it))
-            return std::nullopt;
-        return rangeAt(it);
-    }
-    // A map of strings (a{ss}).
-    std::optional<QVariantMap> map(int index) const
-    {
-        DBusMessageIter it;
-        return first(index, it) ? mapAt(it) : std::nullopt;
-    }
-    // An attribute run: the attributes (a{ss}), then its start and end.
-    std::optional<std::pair<QVariantMap, TextOffsets::UnitRange>> attributeRun(int index) const
-    {
-        DBusMessageIter it;
-        if (!first(index, it))
-            return std::nullopt;
-        auto attributes = mapAt(it);
-        if (!attributes)
-            return std::nullopt;
-        const auto range = rangeAt(it);
-        if (!range)
-            return std::nullopt;
-        return std::pair(std::move(*attributes), *range);
-    }
-
-private:
-    bool first(int index, DBusMessageIter& it) const
-    {
-        return index >= 0 && index < answers_.size() && answers_[index]
-            && dbus_message_iter_init(answers_[index], &it);
-    }
-    // The basic value at the iterator when it has that type, and the iterator moved past it.
-    template <typename T>
-    static std::optional<T> next(DBusMessageIter& it, int type)
-    {
-        if (dbus_message_iter_get_arg_type(&it) != type)
-            return std::nullopt;
-        T value{};
-        dbus_message_iter_get_basic(&it, &value);
-        dbus_message_iter_next(&it);
-        return value;
-    }
-    template <typename T>
-    std::optional<T> answer(int index, int type) const
-    {
-        DBusMessageIter it;
-        return first(index, it) ? next<T>(it, type) : std::nullopt;
-    }
-    static std::optional<QVariantMap> mapAt(DBusMessageIter& it)
-    {
-        if (dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
-            return std::nullopt;
-        QVariantMap map;
-        DBusMessageIter entries;
-        dbus_message_iter_recurse(&it, &entries);
-        while (dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY) {
-            DBusMessageIter entry;
-            dbus_message_iter_recurse(&entries, &entry);
-            const auto key = next<const char*>(entry, DBUS_TYPE_STRING);
-            const auto value = next<const char*>(entry, DBUS_TYPE_STRING);
-            if (!key || !value)
-                return std::nullopt;
-            map.insert(QString::fromUtf8(*key), QString::fromUtf8(*value));
-            dbus_message_iter_next(&entries);
-        }
-        dbus_message_iter_next(&it);
-        return map;
-    }
-    static std::optional<TextOffsets::UnitRange> rangeAt(DBusMessageIter& it)
-    {
-        const auto start = next<dbus_int32_t>(it, DBUS_TYPE_INT32);
-        const auto end = next<dbus_int32_t>(it, DBUS_TYPE_INT32);
-        if (!start || !end)
-            return std::nullopt;
-        return TextOffsets::UnitRange{*start, *end};
-    }
-
-    DBusConnection* bus_ = nullptr;
-    const char* destination_ = nullptr;
-    const char* path_ = nullptr;
-    QList<DBusMessage*> calls_;
-    QList<DBusMessage*> answers_;
-};
-
-// One call, its answer read by `read` (a reader of Calls).
-template <typename Read>
-auto askOnce(AtspiAccessible* accessible, const std::function<int(Calls&)>& add, Read read)
+// One call, its answer read as its type reads.
+template <typename Add>
+auto askOnce(AtspiAccessible* accessible, Add add)
 {
-    Calls calls(accessible);
-    const int index = add(calls);
+    AtspiCalls calls(accessible);
+    const auto asked = add(calls);
     calls.run();
-    return std::invoke(read, calls, index);
+    return calls.answer(asked);
 }
 
 // The run read at `offset`, within [offset, count). Some toolkits answer a run that does not move past the offset
@@ -321,65 +82,50 @@ bool readRuns(AtspiText* text, qint64 offset, qint64 count, QList<AtspiElement::
 // The attribute run at offset 0 (without the defaults) and the text's default attributes, asked together.
 struct FirstRunAsked {
     FirstRunAsked() = default; // nothing asked
-    explicit FirstRunAsked(Calls& calls)
-        : run(calls.method(textInterface, "GetAttributeRun",
-                           [](DBusMessage* message) {
-                               const dbus_int32_t offset = 0;
-                               const dbus_bool_t withDefaults = FALSE;
-                               return dbus_message_append_args(message, DBUS_TYPE_INT32, &offset, DBUS_TYPE_BOOLEAN,
-                                                               &withDefaults, DBUS_TYPE_INVALID);
-                           })),
-          defaults(calls.method(textInterface, "GetDefaultAttributes"))
+    explicit FirstRunAsked(AtspiCalls& calls) : run(calls.attributeRun(0, false)), defaults(calls.defaultAttributes())
     {
     }
     // Empty when the toolkit does not tell them.
-    QVariantMap defaultsRead(const Calls& calls) const { return calls.map(defaults).value_or(QVariantMap()); }
+    QVariantMap defaultsRead(const AtspiCalls& calls) const { return calls.answer(defaults).value_or(QVariantMap()); }
     // Nothing when the run was not asked or not answered.
-    std::optional<AtspiElement::TextState::FirstRun> read(const Calls& calls) const
+    std::optional<AtspiElement::TextState::FirstRun> read(const AtspiCalls& calls) const
     {
-        const auto answer = calls.attributeRun(run);
+        const auto answer = calls.answer(run);
         if (!answer)
             return std::nullopt;
-        return AtspiElement::TextState::FirstRun{answer->first, answer->second.end, defaultsRead(calls)};
+        return AtspiElement::TextState::FirstRun{answer->attributes, answer->range.end, defaultsRead(calls)};
     }
 
-    int run = -1;
-    int defaults = -1;
+    AtspiCalls::Asked<AtspiCalls::AttributeRun> run;
+    AtspiCalls::Asked<QVariantMap> defaults;
 };
 
-// Adds the calls that make `change`: the index of the one whose answer says whether it was taken, -1 when it
-// cannot be made (an offset out of range; a range to select while the number of selections is unknown).
-int changeCalls(Calls& calls, const AtspiElement::Change& change)
+// Adds the calls that make `change`: the one whose answer says whether it was taken; nothing when it cannot be
+// made (an offset out of range; a range to select while the number of selections is unknown).
+std::optional<AtspiCalls::Asked<bool>> changeCalls(AtspiCalls& calls, const AtspiElement::Change& change)
 {
-    if (change.kind == AtspiElement::Change::Kind::contents) {
-        const QByteArray utf8 = change.text.toUtf8();
-        const char* contents = utf8.constData();
-        return calls.method(editableTextInterface, "SetTextContents", [contents](DBusMessage* message) {
-            return dbus_message_append_args(message, DBUS_TYPE_STRING, &contents, DBUS_TYPE_INVALID);
-        });
-    }
+    if (change.kind == AtspiElement::Change::Kind::contents)
+        return calls.setContents(change.text);
     const TextOffsets::UnitRange& range = change.range;
     if (range.start < 0 || range.end < range.start || range.end > G_MAXINT)
-        return -1;
+        return std::nullopt;
     if (range.start == range.end) {
         // A caret: drop any selection first, as some toolkits keep it when only the caret moves.
         if (change.selections && *change.selections > 0)
-            calls.method(textInterface, "RemoveSelection", {0});
-        return calls.method(textInterface, "SetCaretOffset", {dbus_int32_t(range.start)});
+            calls.removeSelection(0);
+        return calls.setCaret(range.start);
     }
     if (!change.selections)
-        return -1;
-    if (*change.selections > 0) {
-        // SetSelection works where AddSelection is refused or never answered (GTK 4), so it goes first.
-        return calls.method(textInterface, "SetSelection", {0, dbus_int32_t(range.start), dbus_int32_t(range.end)});
-    }
-    return calls.method(textInterface, "AddSelection", {dbus_int32_t(range.start), dbus_int32_t(range.end)});
+        return std::nullopt;
+    // SetSelection works where AddSelection is refused or never answered (GTK 4), so it goes first.
+    if (*change.selections > 0)
+        return calls.setSelection(0, range);
+    return calls.addSelection(range);
 }
 
 // The answer to GetState; nothing for a gone object, which answers "defunct".
-std::optional<AtspiStates> statesOf(const Calls& calls, int index)
+std::optional<AtspiStates> statesOf(const std::optional<QList<quint32>>& words)
 {
-    const auto words = calls.words(index);
     if (!words)
         return std::nullopt;
     AtspiStates bits;
@@ -455,15 +201,15 @@ AtspiElement::Look AtspiElement::look(int parts, const std::function<void()>& me
     }
     // Asked directly: libatspi's state set asks the application again on every lookup when it may not cache
     // states, and clearing its cache to force a fresh read drops the element's interfaces and role with it.
-    Calls calls(accessible_.get());
-    const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
-    const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
-    const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
+    AtspiCalls calls(accessible_.get());
+    const auto role = parts & lookRole ? calls.role() : AtspiCalls::Asked<quint32>();
+    const auto states = parts & lookStates ? calls.states() : AtspiCalls::Asked<QList<quint32>>();
+    const auto attributes = parts & lookAttributes ? calls.attributes() : AtspiCalls::Asked<QVariantMap>();
     calls.run(meanwhile);
-    if (const auto answer = calls.word(role))
+    if (const auto answer = calls.answer(role))
         read.role = int(*answer);
-    read.states = statesOf(calls, states);
-    read.attributes = calls.map(attributes);
+    read.states = statesOf(calls.answer(states));
+    read.attributes = calls.answer(attributes);
     return read;
 }
 
@@ -655,9 +401,7 @@ std::optional<qint64> AtspiElement::characterCount() const
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
-    const auto counted = askOnce(
-        accessible_.get(), [](Calls& calls) { return calls.property(textInterface, "CharacterCount"); },
-        &Calls::integerProperty);
+    const auto counted = askOnce(accessible_.get(), [](AtspiCalls& calls) { return calls.count(); });
     if (!counted || *counted < 0)
         return std::nullopt;
     return counted;
@@ -669,12 +413,7 @@ std::optional<QString> AtspiElement::text(qint64 start, qint64 end) const
     if (!accessible_ || start < 0 || end < start || end > G_MAXINT || !textOf(accessible_.get(), text))
         return std::nullopt;
     // An explicit end: some toolkits answer "" for the open end -1.
-    return askOnce(
-        accessible_.get(),
-        [start, end](Calls& calls) {
-            return calls.method(textInterface, "GetText", {dbus_int32_t(start), dbus_int32_t(end)});
-        },
-        &Calls::string);
+    return askOnce(accessible_.get(), [start, end](AtspiCalls& calls) { return calls.text(start, end); });
 }
 
 std::optional<TextOffsets::UnitRange> AtspiElement::selection() const
@@ -687,9 +426,7 @@ std::optional<qint64> AtspiElement::caret() const
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
-    const auto at = askOnce(
-        accessible_.get(), [](Calls& calls) { return calls.property(textInterface, "CaretOffset"); },
-        &Calls::integerProperty);
+    const auto at = askOnce(accessible_.get(), [](AtspiCalls& calls) { return calls.caret(); });
     if (!at || *at < 0)
         return std::nullopt;
     return at;
@@ -702,9 +439,7 @@ bool AtspiElement::select(TextOffsets::UnitRange range, std::optional<qint64> se
         || !textOf(accessible_.get(), text))
         return false;
     if (!selections)
-        selections = askOnce(
-            accessible_.get(), [](Calls& calls) { return calls.method(textInterface, "GetNSelections"); },
-            &Calls::integer);
+        selections = askOnce(accessible_.get(), [](AtspiCalls& calls) { return calls.selectionCount(); });
     return change(Change::selection(range, selections));
 }
 
@@ -712,12 +447,12 @@ bool AtspiElement::change(const Change& change) const
 {
     if (!accessible_)
         return false;
-    Calls calls(accessible_.get());
-    const int done = changeCalls(calls, change);
-    if (done < 0)
+    AtspiCalls calls(accessible_.get());
+    const auto done = changeCalls(calls, change);
+    if (!done)
         return false;
     calls.run();
-    return calls.boolean(done).value_or(false);
+    return calls.answer(*done).value_or(false);
 }
 
 std::optional<QList<AtspiElement::Run>> AtspiElement::attributeRuns(qint64 count) const
@@ -833,57 +568,36 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
         parts |= lookSelection | lookText;
     if (lead && (lead->units < 0 || lead->units > G_MAXINT || !(parts & lookText)))
         lead.reset();
-    Calls calls(accessible_.get());
-    const int changed = change ? changeCalls(calls, *change) : -1;
+    AtspiCalls calls(accessible_.get());
+    const auto changed = change ? changeCalls(calls, *change) : std::nullopt;
     const bool selected = parts & lookSelection;
-    const int selections = selected ? calls.method(textInterface, "GetNSelections") : -1;
+    const auto selections = selected ? calls.selectionCount() : AtspiCalls::Asked<qint64>();
     const bool rangeLater = parts & lookRangeIfAny;
-    const int first = selected && !rangeLater ? calls.method(textInterface, "GetSelection", {0}) : -1;
-    const bool counted = parts & lookText;
-    const bool together = (parts & lookTogether) && selected && counted;
-    const int both = together ? calls.properties(textInterface) : -1;
-    const int caret = selected && !together ? calls.property(textInterface, "CaretOffset") : -1;
-    const int count = counted && !together ? calls.property(textInterface, "CharacterCount") : -1;
-    const int start = lead ? calls.method(textInterface, "GetText", {0, dbus_int32_t(lead->units)}) : -1;
-    const int role = parts & lookRole ? calls.method(accessibleInterface, "GetRole") : -1;
-    const int states = parts & lookStates ? calls.method(accessibleInterface, "GetState") : -1;
-    const int attributes = parts & lookAttributes ? calls.method(accessibleInterface, "GetAttributes") : -1;
+    const auto first = selected && !rangeLater ? calls.selection(0) : AtspiCalls::Asked<TextOffsets::UnitRange>();
+    const auto caret = selected ? calls.caret() : AtspiCalls::Asked<qint64>();
+    const auto count = parts & lookText ? calls.count() : AtspiCalls::Asked<qint64>();
+    const auto start = lead ? calls.text(0, lead->units) : AtspiCalls::Asked<QString>();
+    const auto role = parts & lookRole ? calls.role() : AtspiCalls::Asked<quint32>();
+    const auto states = parts & lookStates ? calls.states() : AtspiCalls::Asked<QList<quint32>>();
+    const auto attributes = parts & lookAttributes ? calls.attributes() : AtspiCalls::Asked<QVariantMap>();
     const FirstRunAsked runs = parts & lookRuns ? FirstRunAsked(calls) : FirstRunAsked();
     calls.run(meanwhile);
     state.firstRun = runs.read(calls);
     if (took)
-        *took = calls.boolean(changed).value_or(false);
-    if (const auto answer = calls.word(role))
+        *took = changed && calls.answer(*changed).value_or(false);
+    if (const auto answer = calls.answer(role))
         state.role = int(*answer);
-    state.states = statesOf(calls, states);
-    state.attributes = calls.map(attributes);
-    state.selections = calls.integer(selections);
-    std::optional<qint64> caretAt = calls.integerProperty(caret);
-    std::optional<qint64> countAt = calls.integerProperty(count);
-    if (together) {
-        const auto read = calls.integerProperties(both);
-        const QString caretName = QStringLiteral("CaretOffset");
-        const QString countName = QStringLiteral("CharacterCount");
-        if (read && read->contains(caretName) && read->contains(countName)) {
-            caretAt = read->value(caretName);
-            countAt = read->value(countName);
-        } else if (calls.answered(selections)) {
-            // It answers the rest but not this (Qt's bridge knows no GetAll): asked apart.
-            state.refusedTogether = true;
-            Calls apart(accessible_.get());
-            const int caretAgain = apart.property(textInterface, "CaretOffset");
-            const int countAgain = apart.property(textInterface, "CharacterCount");
-            apart.run();
-            caretAt = apart.integerProperty(caretAgain);
-            countAt = apart.integerProperty(countAgain);
-        }
-    }
+    state.states = statesOf(calls.answer(states));
+    state.attributes = calls.answer(attributes);
+    state.selections = calls.answer(selections);
+    const std::optional<qint64> caretAt = calls.answer(caret);
+    const std::optional<qint64> countAt = calls.answer(count);
     if (caretAt && *caretAt >= 0)
         state.caret = caretAt;
     if (countAt && *countAt >= 0)
         state.count = countAt;
     // Asked before the count was known: it is the start only when its length agrees with that count.
-    if (auto value = calls.string(start);
+    if (auto value = calls.answer(start);
         value && state.count && TextOffsets::length(*value, lead->unit) == std::min(lead->units, *state.count))
         state.lead = std::move(value);
     if (!state.selections || *state.selections < 0 || *state.selections > 1)
@@ -893,11 +607,8 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
             state.selection = TextOffsets::UnitRange{*state.caret, *state.caret};
         return state;
     }
-    const auto range = rangeLater ? askOnce(
-                                        accessible_.get(),
-                                        [](Calls& again) { return again.method(textInterface, "GetSelection", {0}); },
-                                        &Calls::range)
-                                  : calls.range(first);
+    const auto range = rangeLater ? askOnce(accessible_.get(), [](AtspiCalls& again) { return again.selection(0); })
+                                  : calls.answer(first);
     if (range && range->start >= 0 && range->end >= range->start)
         state.selection = range;
     return state;
@@ -909,18 +620,15 @@ namespace {
 // open end: an answer whose length disagrees with the count is asked again up to the count.
 struct WholeText {
     WholeText() = default; // nothing asked
-    explicit WholeText(Calls& calls)
-        : count(calls.property(textInterface, "CharacterCount")), whole(calls.method(textInterface, "GetText", {0, -1}))
-    {
-    }
+    explicit WholeText(AtspiCalls& calls) : count(calls.count()), whole(calls.text(0, -1)) {}
     // The count and the text, once the calls ran.
-    std::optional<std::pair<qint64, QString>> read(const Calls& calls, const AtspiElement& element,
+    std::optional<std::pair<qint64, QString>> read(const AtspiCalls& calls, const AtspiElement& element,
                                                    OffsetUnit unit) const
     {
-        const auto counted = calls.integerProperty(count);
+        const auto counted = calls.answer(count);
         if (!counted || *counted < 0)
             return std::nullopt;
-        auto value = calls.string(whole);
+        auto value = calls.answer(whole);
         if (!value || TextOffsets::length(*value, unit) != *counted)
             value = element.text(0, *counted);
         if (!value)
@@ -928,8 +636,8 @@ struct WholeText {
         return std::pair(*counted, std::move(*value));
     }
 
-    int count = -1;
-    int whole = -1;
+    AtspiCalls::Asked<qint64> count;
+    AtspiCalls::Asked<QString> whole;
 };
 
 } // namespace
@@ -939,7 +647,7 @@ std::optional<QString> AtspiElement::wholeText(OffsetUnit unit) const
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
-    Calls calls(accessible_.get());
+    AtspiCalls calls(accessible_.get());
     const WholeText asked(calls);
     calls.run();
     auto read = asked.read(calls, *this, unit);
@@ -952,7 +660,7 @@ std::optional<AtspiElement::Attributed> AtspiElement::attributedText(
     GRef<AtspiText> text;
     if (!accessible_ || !textOf(accessible_.get(), text))
         return std::nullopt;
-    Calls calls(accessible_.get());
+    AtspiCalls calls(accessible_.get());
     // The first run and the defaults come from the look when it read them with the whole text.
     const bool known = whole && firstRun;
     const WholeText asked = whole ? WholeText() : WholeText(calls);

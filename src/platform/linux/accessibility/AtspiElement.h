@@ -62,20 +62,18 @@ public:
     // Role, states and object attributes, those of `parts` asked together (see TextState), each read as its
     // single call reads it. `meanwhile` runs once they are sent, while the application answers: other work (a
     // round trip to the X server) costs nothing more then.
-    // lookSelection and lookText are parts of a text state (see textState) only; so are lookTogether: the caret
-    // and the count asked in one call (all the text's properties), where the application answers that; and
-    // lookRangeIfAny: the selection's range asked only once the number of selections says there is one (after a
-    // change of our own, which seldom leaves one); lookRuns: the attribute run at the start of the text and the
-    // text's default attributes, as attributedText() asks them.
+    // lookSelection and lookText are parts of a text state (see textState) only; so are lookRangeIfAny: the
+    // selection's range asked only once the number of selections says there is one (after a change of our own,
+    // which seldom leaves one); and lookRuns: the attribute run at the start of the text and the text's default
+    // attributes, as attributedText() asks them.
     enum LookPart {
         lookRole = 1,
         lookStates = 2,
         lookAttributes = 4,
         lookSelection = 8,
         lookText = 16,
-        lookTogether = 32,
-        lookRangeIfAny = 64,
-        lookRuns = 128
+        lookRangeIfAny = 32,
+        lookRuns = 64
     };
     struct Look {
         std::optional<int> role;
@@ -138,9 +136,6 @@ public:
         std::optional<int> role;
         std::optional<AtspiStates> states;
         std::optional<QVariantMap> attributes;
-        // lookTogether was asked for and the application, answering the rest, refused it: the caret and the
-        // count were asked apart.
-        bool refusedTogether = false;
         // With lookRuns: the attribute run at offset 0 (its attributes and where it ends), and the text's default
         // attributes (empty when the toolkit does not tell them).
         struct FirstRun {

@@ -1,0 +1,129 @@
+#pragma once
+#include "capture/TextOffsets.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+typedef struct DBusConnection DBusConnection;
+typedef struct DBusMessage DBusMessage;
+
+namespace mendra {
+
+// Every call this program sends straight to an accessible object of another application, rather than through
+// libatspi: what we ask of other people's programs, in one place. Each is a method or property the AT-SPI
+// interfaces declare, sent with exactly the arguments they declare (see `catalogue`), and each is answered by
+// every toolkit's bridge (Qt 5 and 6, GTK 3 and 4, Chromium, Gecko, LibreOffice), if only with an error where
+// the object lacks the interface. A bridge may trust the arguments blindly (Qt's reads them by position), so a
+// call whose message does not match its declared arguments is never sent, and an answer that does not match
+// its declared type reads as none.
+//
+// The calls of one batch are all sent first, then every answer is awaited, each within the messaging timeout in
+// force (MessagingTimeout): the application answers them in the order they came, in one turn of its loop. A
+// call that fails, times out or is answered with an error has no answer. GUI thread only.
+class AtspiCalls {
+public:
+    // A call as its interface declares it: the D-Bus signatures of its arguments and of its answer. A property
+    // is read through org.freedesktop.DBus.Properties.Get (interface name, property name), its answer a variant.
+    struct Declared {
+        const char* interface;
+        const char* member;
+        const char* arguments;
+        const char* answer;
+        bool property = false;
+        bool operator==(const Declared&) const;
+    };
+    static const Declared GetRole;             // Accessible
+    static const Declared GetState;            // Accessible
+    static const Declared GetAttributes;       // Accessible
+    static const Declared CharacterCount;      // Text, property
+    static const Declared CaretOffset;         // Text, property
+    static const Declared GetText;             // Text
+    static const Declared GetNSelections;      // Text
+    static const Declared GetSelection;        // Text
+    static const Declared SetSelection;        // Text
+    static const Declared AddSelection;        // Text
+    static const Declared RemoveSelection;     // Text
+    static const Declared SetCaretOffset;      // Text
+    static const Declared GetAttributeRun;     // Text
+    static const Declared GetDefaultAttributes; // Text
+    static const Declared SetTextContents;     // EditableText
+    // All of the above: everything this program asks directly.
+    static const QList<Declared>& catalogue();
+
+    // A call of this batch, by what its answer reads as; one that was not asked, or could not be, reads as none.
+    template <typename T>
+    struct Asked {
+        int index = -1;
+    };
+    struct AttributeRun {
+        QVariantMap attributes; // the toolkit's own names and values
+        TextOffsets::UnitRange range;
+    };
+
+    // Calls to `accessible`'s application, on the connection libatspi keeps to it.
+    explicit AtspiCalls(AtspiAccessible* accessible);
+    // Calls to object `path` of `destination` on `bus`.
+    AtspiCalls(DBusConnection* bus, const char* destination, const char* path);
+    ~AtspiCalls();
+    AtspiCalls(const AtspiCalls&) = delete;
+    AtspiCalls& operator=(const AtspiCalls&) = delete;
+
+    // org.a11y.atspi.Accessible
+    Asked<quint32> role();
+    Asked<QList<quint32>> states(); // the state bits, low word first
+    Asked<QVariantMap> attributes();
+    // org.a11y.atspi.Text. Offsets are the toolkit's own; one out of the int32 range is not asked.
+    Asked<qint64> count();
+    Asked<qint64> caret();
+    Asked<QString> text(qint64 start, qint64 end); // end -1: to the end of the text
+    Asked<qint64> selectionCount();
+    Asked<TextOffsets::UnitRange> selection(qint64 index);
+    Asked<bool> setSelection(qint64 index, TextOffsets::UnitRange range);
+    Asked<bool> addSelection(TextOffsets::UnitRange range);
+    Asked<bool> removeSelection(qint64 index);
+    Asked<bool> setCaret(qint64 offset);
+    Asked<AttributeRun> attributeRun(qint64 offset, bool withDefaults);
+    Asked<QVariantMap> defaultAttributes();
+    // org.a11y.atspi.EditableText
+    Asked<bool> setContents(const QString& text);
+
+    // Sends every call asked so far and waits for their answers. `meanwhile` runs once they are sent, while the
+    // application answers. Once only.
+    void run(const std::function<void()>& meanwhile = {});
+
+    std::optional<quint32> answer(Asked<quint32> call) const;
+    std::optional<QList<quint32>> answer(Asked<QList<quint32>> call) const;
+    std::optional<QVariantMap> answer(Asked<QVariantMap> call) const;
+    std::optional<qint64> answer(Asked<qint64> call) const;
+    std::optional<QString> answer(Asked<QString> call) const;
+    std::optional<TextOffsets::UnitRange> answer(Asked<TextOffsets::UnitRange> call) const;
+    std::optional<bool> answer(Asked<bool> call) const;
+    std::optional<AttributeRun> answer(Asked<AttributeRun> call) const;
+
+    // The message of each call asked so far, before run(): null for one that could not be made.
+    const QList<DBusMessage*>& messages() const { return calls_; }
+
+private:
+    // A call of `declared` whose arguments `append` adds; its index, the message null when it cannot be made.
+    int add(const Declared& declared, const std::function<bool(DBusMessage*)>& append);
+    int addInts(const Declared& declared, std::initializer_list<qint64> arguments);
+    // The answer to call `index` when it has `declared`'s type, and an iterator at its first value (inside the
+    // variant, for a property).
+    bool answerOf(int index, void* iterator) const;
+
+    DBusConnection* bus_ = nullptr;
+    QByteArray destination_;
+    QByteArray path_;
+    QList<const Declared*> declared_;
+    QList<DBusMessage*> calls_;
+    QList<DBusMessage*> answers_;
+    bool ran_ = false;
+};
+
+} // namespace mendra
