@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace mendra::rig {
@@ -337,42 +339,130 @@ std::unique_ptr<App> App::startFirefox(const ChromiumPage& page)
         QStringLiteral("firefox-esr"));
 }
 
-std::unique_ptr<App> App::startTextEditor(const QString& text)
+std::unique_ptr<App> App::startOnFile(const QString& program, const QStringList& args, const QString& fileName,
+                                      const QByteArray& contents, const QStringList& environment,
+                                      const std::function<void(const QString& config)>& prepare)
 {
-    auto app = withHome(QStringLiteral("editor.log"));
+    auto app = withHome(QFileInfo(program).fileName() + QStringLiteral(".log"));
     if (!app)
         return nullptr;
     const QString home = app->home_->path();
-    const QString file = writeFile(*app->home_, QStringLiteral("note.txt"), text.toUtf8());
+    const QString file = writeFile(*app->home_, fileName, contents);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
         env.insert(QString::fromLatin1(folder), home + QLatin1Char('/') + QString::fromLatin1(folder).toLower());
     env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const QString& entry : environment)
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    if (prepare)
+        prepare(env.value(QStringLiteral("XDG_CONFIG_HOME")));
     app->process_.setProcessEnvironment(env);
-    return launched(std::move(app), QStringLiteral("gnome-text-editor"), {QStringLiteral("--standalone"), file});
+    // Some start helpers of their own (a desktop's services, an office suite's launcher): they end with it.
+    app->ownGroup_ = true;
+    app->process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+    return launched(std::move(app), program, args + QStringList{file});
+}
+
+std::unique_ptr<App> App::startTextEditor(const QString& text)
+{
+    return startOnFile(QStringLiteral("gnome-text-editor"), {QStringLiteral("--standalone")},
+                       QStringLiteral("note.txt"), text.toUtf8());
+}
+
+std::unique_ptr<App> App::startFeatherPad(const QString& text)
+{
+    return startOnFile(QStringLiteral("featherpad"), {QStringLiteral("--standalone")}, QStringLiteral("note.txt"),
+                       text.toUtf8());
+}
+
+std::unique_ptr<App> App::startKWrite(const QString& text)
+{
+    return startOnFile(QStringLiteral("kwrite"), {}, QStringLiteral("note.txt"), text.toUtf8());
+}
+
+std::unique_ptr<App> App::startWriter(const QString& text)
+{
+    // A flat OpenDocument text of one paragraph: plain text would open through an import dialog.
+    QByteArray document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.text">
+<office:body><office:text><text:p>TEXT</text:p></office:text></office:body>
+</office:document>
+)";
+    document.replace("TEXT", text.toHtmlEscaped().toUtf8());
+    const auto profile = [](const QString& config) {
+        // The settings a first start asks or shows, and the corrections it makes while one types.
+        const QByteArray settings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema"
+ xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Setup/Office"><prop oor:name="ooSetupInstCompleted" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Setup/Product"><prop oor:name="ooSetupLastVersion" oor:op="fuse"><value>99.0</value></prop></item>
+<item oor:path="/org.openoffice.Office.Writer/AutoFunction/Format/Option"><prop oor:name="CapitalStartSentence" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/AutoCorrect"><prop oor:name="ReplaceTable" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/AutoCorrect"><prop oor:name="CapitalAtStartSentence" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Linguistic/SpellChecking"><prop oor:name="IsSpellAuto" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+)";
+        const QString user = config + QStringLiteral("/libreoffice/4/user");
+        QDir().mkpath(user);
+        QFile out(user + QStringLiteral("/registrymodifications.xcu"));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(settings) == settings.size());
+    };
+    return startOnFile(QStringLiteral("/usr/lib/libreoffice/program/soffice"),
+                       {QStringLiteral("--writer"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                        QStringLiteral("--nolockcheck")},
+                       QStringLiteral("note.fodt"), document, {QStringLiteral("SAL_USE_VCLPLUGIN=gtk3")}, profile);
 }
 
 std::unique_ptr<App> App::launched(std::unique_ptr<App> app, const QString& program, const QStringList& args)
 {
+    app->name_ = QFileInfo(program).fileName();
     app->process_.start(program, args);
     if (!app->process_.waitForStarted(10000))
         return nullptr;
-    app->group_ = app->ownGroup_ ? app->pid() : 0;
-    const QString pid = QString::number(app->pid());
+    app->startedAs_ = app->process_.processId();
+    app->group_ = app->ownGroup_ ? app->startedAs_ : 0;
+    // A launcher may leave the window to a process it starts (an office suite's does): any of its group will do.
+    const auto candidates = [&app] {
+        return app->ownGroup_ ? livingInGroup(pid_t(app->group_)) : QList<pid_t>{pid_t(app->startedAs_)};
+    };
     const bool shown = waitUntil([&] {
-        const auto windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                      pid});
-        if (!windows || windows->isEmpty())
-            return false;
-        app->window_ = windows->section(QLatin1Char('\n'), 0, 0);
-        return true;
+        for (const pid_t pid : candidates()) {
+            const auto windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(pid)});
+            if (windows && !windows->isEmpty()) {
+                app->window_ = windows->section(QLatin1Char('\n'), 0, 0);
+                app->windowPid_ = pid;
+                return true;
+            }
+        }
+        return false;
     });
     return shown ? std::move(app) : nullptr;
 }
 
+std::optional<QString> App::ended()
+{
+    // The process is reaped here when the event loop has not run since it ended.
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(0))
+        return std::nullopt;
+    if (process_.exitStatus() == QProcess::NormalExit)
+        return QStringLiteral("exit code %1").arg(process_.exitCode());
+    // For a process that a signal ended, Qt keeps the signal's number as its exit code.
+    const int signal = process_.exitCode();
+    return QStringLiteral("signal %1, %2").arg(signal).arg(QString::fromLocal8Bit(::strsignal(signal)));
+}
+
 App::~App()
 {
+    if (const auto how = ended(); how && !endExpected_)
+        ADD_FAILURE() << name_.toStdString() << " (pid " << startedAs_ << ") ended during the test, "
+                      << "unasked: " << how->toStdString();
     thaw();
     if (ownGroup_) {
         stopGroup();

@@ -95,13 +95,34 @@ public:
     // GNOME Text Editor, a GTK 4 program, on a file holding `text`, with a home and settings of its own (no
     // restored session, no notes of earlier runs).
     static std::unique_ptr<App> startTextEditor(const QString& text);
+    // The packaged editors of the other toolkits, each on a file holding `text` with a home of its own:
+    // FeatherPad (Qt 5), KWrite (KDE Frameworks) and LibreOffice Writer (its GTK 3 face, whose document is read
+    // over the accessibility bus paragraph by paragraph; no first-start dialogs, no tips, no automatic
+    // corrections of its own while the test types).
+    static std::unique_ptr<App> startFeatherPad(const QString& text);
+    static std::unique_ptr<App> startKWrite(const QString& text);
+    static std::unique_ptr<App> startWriter(const QString& text);
+    // `program` with `args` and then a file `fileName` holding `contents`, in a home of its own (HOME and the XDG
+    // folders inside it, settings in memory), in a process group of its own; `prepare` is given its configuration
+    // folder (XDG_CONFIG_HOME) to lay out first.
+    static std::unique_ptr<App> startOnFile(const QString& program, const QStringList& args, const QString& fileName,
+                                            const QByteArray& contents, const QStringList& environment = {},
+                                            const std::function<void(const QString& config)>& prepare = {});
     // The switches Chromium is started with, its profile in `profile`.
     static QStringList chromiumSwitches(const QString& profile);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    qint64 pid() const { return process_.processId(); }
+    // The process whose window it is, which serves its accessible objects: the one started, or one its launcher
+    // started.
+    qint64 pid() const { return windowPid_ ? windowPid_ : process_.processId(); }
+    // How the program ended, when it has: "exit code N", or the signal that ended it ("signal 11, Segmentation
+    // fault"). Nothing while it runs. A program that ends during a test without being asked to fails that test
+    // when this goes: a crash of a program we worked in never passes unseen.
+    std::optional<QString> ended();
+    // The test ends the program itself (or has it end): its end is no failure.
+    void expectEnd() { endExpected_ = true; }
     const QString& window() const { return window_; }
     // Brings the window to the front and waits until the window manager made it the active one.
     bool activate();
@@ -126,6 +147,10 @@ private:
     void stopGroup();
 
     QProcess process_;
+    QString name_; // the program's file name, for the failure of an end nobody asked for
+    bool endExpected_ = false;
+    qint64 startedAs_ = 0; // its pid, which QProcess forgets once it ended
+    qint64 windowPid_ = 0;  // the process whose window was found
     QString window_;
     bool ownGroup_ = false; // the program leads a process group of its own, ended as a whole
     qint64 group_ = 0;      // that group, kept for when its leader has gone

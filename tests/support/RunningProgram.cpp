@@ -20,6 +20,12 @@ RunningProgram::RunningProgram(QString program) : program_(std::move(program)) {
 
 RunningProgram::~RunningProgram()
 {
+    // It may end by itself (a relaunch, a second launch handing over), but never by a signal nobody sent.
+    if (process_.state() != QProcess::NotRunning)
+        process_.waitForFinished(0);
+    if (process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::CrashExit && !quitAsked_)
+        ADD_FAILURE() << "the program crashed during the test (signal " << process_.exitCode() << ")\n"
+                      << qPrintable(log());
     if (process_.state() == QProcess::NotRunning)
         return;
     thaw();
@@ -142,6 +148,7 @@ void RunningProgram::thaw()
 
 bool RunningProgram::quit(int timeoutMs)
 {
+    quitAsked_ = true;
     thaw();
     process_.terminate();
     if (!waitUntil([this] { return process_.state() == QProcess::NotRunning; }, timeoutMs))

@@ -65,6 +65,7 @@ private:
     QString program_;
     QProcess process_;
     QString log_;
+    bool quitAsked_ = false;
 };
 
 // What every test of the running program needs: the rig's accessibility bus, and the program's log on standard
