@@ -139,6 +139,7 @@ TEST_P(WordsOnRealBox, KeptTrackingReadsTheBoxThirtySecondsLater)
 
     // The window is closed before the look.
     ASSERT_EQ(writeFix(field, fixed), CaretWriteResult::confirmed({0, fixed.size()}));
+    app->expectEnd();
     EXPECT_EQ(classOf([&] {
                   return rig::pressKeys({QStringLiteral("alt+F4")})
                       && rig::waitUntil([&] { return !field->currentValue(); }, 5000);
