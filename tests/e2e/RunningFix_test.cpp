@@ -3,6 +3,7 @@
 #include "e2e/UsersClipboard.h"
 #include "support/LocalFixService.h"
 #include "support/PrivateSecretService.h"
+#include "support/QtPrinters.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
@@ -256,6 +257,49 @@ TEST_F(RunningFix, AStoppedProgramHoldsNoKeyboardAndTheNextPressAfterItFixes)
         << qPrintable(program.log());
     EXPECT_EQ(program.log().count(QStringLiteral("fix trigger=")), 1) << qPrintable(program.log());
     EXPECT_EQ(service.requests(QStringLiteral("/v1/fix")).size(), size_t(1));
+}
+
+// The section key held down while the program is stopped (busy, in a debugger, a loaded machine): the program
+// takes none of the keys typed meanwhile. The key does not repeat while held, so no repeat starts the key's grab
+// again, which a stopped program would end only at the release, with every key typed until then its own.
+TEST_F(RunningFix, AStoppedProgramTakesNoKeysWhileItsTriggerKeyIsHeld)
+{
+    mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
+    ASSERT_TRUE(service.ok()) << qPrintable(service.error());
+    const QString start = QStringLiteral("I saw the cat");
+    QTemporaryDir files;
+    auto box = rig::App::start(QStringLiteral("mousepad"),
+                               {QStringLiteral("--disable-server"),
+                                rig::writeFile(files, QStringLiteral("note.txt"), start.toUtf8())});
+    ASSERT_TRUE(box);
+    RunningProgram program;
+    ASSERT_TRUE(program.start({QStringLiteral("--no-onboarding"), QStringLiteral("--no-move-check")},
+                              {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()},
+                               {QStringLiteral("MendraTapTrigger"), QStringLiteral("section")}}))
+        << qPrintable(program.log());
+    ASSERT_TRUE(rig::waitUntil([] { return !e2e::grabIsFree(e2e::Keys::tilde); })) << "the key was never grabbed";
+    ASSERT_TRUE(box->activate());
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == start; }));
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
+
+    e2e::XTestDriver keys;
+    ASSERT_TRUE(keys.isOpen());
+    keys.setAutoRepeat(300, 40);
+    keys.press(e2e::Keys::tilde);
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger="))) << qPrintable(program.log());
+    program.freeze();
+    // Past the repeat delay, with the key still down.
+    rig::waitUntil([] { return false; }, 600);
+    ASSERT_TRUE(rig::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                              QStringLiteral(" and the dog")}));
+    const QString typed = start + QStringLiteral(" and the dog");
+    EXPECT_TRUE(rig::waitUntil([&] { return rig::focusedText(box->pid()) == typed; }, 10000))
+        << "mousepad holds " << qPrintable(rig::focusedText(box->pid()).value_or(QStringLiteral("(nothing)")));
+    keys.release(e2e::Keys::tilde);
+    program.thaw();
+    EXPECT_TRUE(rig::waitUntil([] { return e2e::keyRepeats(e2e::Keys::tilde) == true; }, 5000))
+        << "the key repeats again once it is up";
+    EXPECT_EQ(rig::focusedText(box->pid()), typed) << "nothing the key sent reached the box";
 }
 
 // After a fix pasted through the clipboard the program serves the user's clipboard it put back; when it is told

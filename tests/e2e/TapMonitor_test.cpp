@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <thread>
@@ -406,11 +407,18 @@ TEST_F(KeyTriggers, WhileTheGuiThreadIsBusyTypingReachesTheWindowAtOnce)
     EXPECT_EQ(fires.size(), 1);
 }
 
-TEST_F(KeyTriggers, AHeldSectionKeyFiresOnceAndItsRepeatsAreSwallowed)
+// Held, the key does not repeat: a repeat would be a press that starts the grab again and takes the keyboard
+// from the application for a moment. Its repeat is back once it is released.
+TEST_F(KeyTriggers, AHeldSectionKeyFiresOnceAndDoesNotRepeatUntilItIsReleased)
 {
     install(TapTrigger::section);
+    ASSERT_EQ(keyRepeats(Keys::tilde), true);
 
-    driver.tap(Keys::tilde, 900);
+    driver.press(Keys::tilde);
+    pump(450);
+    EXPECT_EQ(keyRepeats(Keys::tilde), false) << "held past the repeat delay";
+    pump(450);
+    driver.release(Keys::tilde);
     pump(300);
 
     EXPECT_EQ(fires.size(), 1);
@@ -418,12 +426,53 @@ TEST_F(KeyTriggers, AHeldSectionKeyFiresOnceAndItsRepeatsAreSwallowed)
     const auto repeats = std::count_if(observed.cbegin(), observed.cend(), [](const TapMonitor::Observed& e) {
         return e.fromGate && e.isRepeat;
     });
-    EXPECT_GT(repeats, 0) << "the key repeated while held, so the repeats were seen and swallowed";
-    replayAndKeep(traceOf(QStringLiteral("The grave key held for 900 ms with the server's key repeat on"), observed,
+    EXPECT_EQ(repeats, 0);
+    EXPECT_TRUE(waitUntil([] { return keyRepeats(Keys::tilde) == true; }, 2000)) << "given back at the release";
+    replayAndKeep(traceOf(QStringLiteral("The grave key held for 900 ms: it does not repeat while held"), observed,
                           true),
                   {keyGate(ansiSection)}, QStringLiteral("x11-section-held"), 1);
 }
 
+// A key the user set not to repeat is left as they set it.
+TEST_F(KeyTriggers, ASectionKeySetNotToRepeatStaysSo)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    XKeyboardControl off;
+    off.key = Keys::tilde;
+    off.auto_repeat_mode = AutoRepeatModeOff;
+    XChangeKeyboardControl(display, KBKey | KBAutoRepeatMode, &off);
+    XSync(display, False);
+    const auto restore = qScopeGuard([display] {
+        XKeyboardControl on;
+        on.key = Keys::tilde;
+        on.auto_repeat_mode = AutoRepeatModeOn;
+        XChangeKeyboardControl(display, KBKey | KBAutoRepeatMode, &on);
+        XCloseDisplay(display);
+    });
+    install(TapTrigger::section);
+
+    driver.tap(Keys::tilde, 400);
+    pump(300);
+    EXPECT_EQ(fires.size(), 1);
+    EXPECT_EQ(keyRepeats(Keys::tilde), false);
+}
+
+// The grab's connection ends while the key is down (the process killed, the connection broken): the next grab
+// opened on the display gives the repeat back once the key is up.
+TEST_F(KeyTriggers, ARepeatLeftStoppedByALostGrabIsGivenBackByTheNext)
+{
+    install(TapTrigger::section);
+    ASSERT_TRUE(monitor.keyTap().grab());
+    driver.press(Keys::tilde);
+    ASSERT_TRUE(waitUntil([] { return keyRepeats(Keys::tilde) == false; }, 2000));
+    OtherClient session;
+    session.killClientOf(monitor.keyTap().grab()->resource());
+    driver.release(Keys::tilde);
+
+    EXPECT_TRUE(waitUntil([] { return keyRepeats(Keys::tilde) == true; }, 8000));
+    ASSERT_TRUE(waitUntil([] { return !grabIsFree(Keys::tilde); }, 5000)) << "the tap grabbed the key again";
+}
 TEST_F(KeyTriggers, ACtrlCSentWhileTheSectionKeyIsHeldReachesTheWindow)
 {
     install(TapTrigger::section);
@@ -432,23 +481,22 @@ TEST_F(KeyTriggers, ACtrlCSentWhileTheSectionKeyIsHeldReachesTheWindow)
     pump(150);
     ASSERT_EQ(fires.size(), 1);
     // What a fix sends: Ctrl+C while the user still holds the trigger key, here slowly enough for the key to
-    // repeat with Control held.
+    // repeat with Control held, and a few times, at the pace of the repeats: every one reaches the window.
     driver.press(Keys::leftControl);
     pump(400);
-    driver.tap(Keys::c, 30);
+    constexpr int copies = 8;
+    for (int i = 0; i < copies; ++i) {
+        driver.tap(Keys::c, 20);
+        pump(30);
+    }
     driver.release(Keys::leftControl);
     pump(200);
     driver.release(Keys::tilde);
     pump(300);
 
     EXPECT_EQ(fires.size(), 1);
-    const auto repeatsUnderControl =
-        std::count_if(observed.cbegin(), observed.cend(), [](const TapMonitor::Observed& e) {
-            return e.fromGate && e.isRepeat && e.flags == TriggerKeys::controlBit;
-        });
-    EXPECT_GT(repeatsUnderControl, 0) << "the key repeated with Control held and the repeats were caught";
     const QList<FocusWindow::Key> received = window.take();
-    EXPECT_EQ(FocusWindow::pressesOf(received, Keys::c, ControlMask), 1);
+    EXPECT_EQ(FocusWindow::pressesOf(received, Keys::c, ControlMask), copies);
     for (const FocusWindow::Key& key : received)
         EXPECT_FALSE(key.press && key.keycode == Keys::tilde) << "the held key leaked with state " << key.state;
     replayAndKeep(traceOf(QStringLiteral("Ctrl+C sent while the grave key is held"), observed, true),

@@ -101,6 +101,22 @@ inline bool grabIsFree(int keycode, unsigned int modifiers = 0)
     return free;
 }
 
+// Whether the server repeats `keycode` while it is held (its auto-repeat bit); nothing without a display.
+inline std::optional<bool> keyRepeats(int keycode)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    std::optional<bool> repeats;
+    if (XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd)) {
+        if (XkbGetControls(display, XkbPerKeyRepeatMask, keyboard) == Success && keyboard->ctrls)
+            repeats = ((keyboard->ctrls->per_key_repeat[keycode / 8] >> (keycode % 8)) & 1) != 0;
+        XkbFreeKeyboard(keyboard, 0, True);
+    }
+    XCloseDisplay(display);
+    return repeats;
+}
+
 // Keys and buttons sent through XTest on a connection of its own; what it still holds is released at the end.
 class XTestDriver {
 public:

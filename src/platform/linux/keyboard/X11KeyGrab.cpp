@@ -11,6 +11,8 @@
 #include <xcb/xkb.h>
 #undef explicit
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -59,6 +61,16 @@ struct X11KeyGrab::Worker {
     void pressed(const xcb_key_press_event_t& event, X11EventClock::Local arrived);
     void released(XKeyCode key, quint32 time, X11EventClock::Local arrived);
     void remapped();
+    // Stops or gives back the server's repeat of `key`, and keeps the display's record of what is stopped.
+    void quiet(XKeyCode key);
+    void unquiet(XKeyCode key);
+    void setRepeat(XKeyCode key, bool on);
+    // Which keys repeat (a bit each), as the core keyboard's XKB controls say.
+    std::optional<std::array<uint8_t, 32>> repeating();
+    QList<quint32> stoppedOnDisplay();
+    void recordStopped(const QList<quint32>& keys);
+    // Gives back the repeat of keys a grab that ended without doing so left stopped, that are not held now.
+    void giveBackLeftOver();
 
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
@@ -66,8 +78,9 @@ struct X11KeyGrab::Worker {
     quint8 inputOpcode = 0;
     quint8 xkbEvent = 0;
     std::mutex mutex;
-    QList<XKeyCode> keys;     // grabbed bare
-    QList<XKeyCode> catching; // grabbed under every modifier until released
+    QList<XKeyCode> keys;    // grabbed bare
+    QList<XKeyCode> quieted; // held down, its repeat stopped by us
+    xcb_atom_t stoppedAtom = XCB_NONE;
     unsigned int numLock = 0;
     X11EventClock clock;
     std::atomic<bool> ending{false};
@@ -77,6 +90,13 @@ struct X11KeyGrab::Worker {
 
 X11KeyGrab::Worker::~Worker()
 {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const XKeyCode key : QList<XKeyCode>(quieted))
+            unquiet(key);
+        if (connection)
+            xcb_flush(connection);
+    }
     if (thread.joinable()) {
         ending = true;
         // Wakes the thread from its wait; a broken connection has ended it already.
@@ -175,7 +195,108 @@ bool X11KeyGrab::Worker::connect(QString* whyNot)
             break;
     }
     numLock = findNumLock();
+    // The display's record of the keys whose repeat a grab has stopped, on the root window, which lives as long
+    // as the setting it undoes.
+    const char name[] = "_MENDRA_KEYS_NOT_REPEATING";
+    const auto atom = own(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr));
+    if (!atom)
+        return fail(whyNot, "the X server does not answer");
+    stoppedAtom = atom->atom;
+    giveBackLeftOver();
+    xcb_flush(connection);
     return true;
+}
+
+QList<quint32> X11KeyGrab::Worker::stoppedOnDisplay()
+{
+    const auto reply = own(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, stoppedAtom, XCB_ATOM_CARDINAL, 0, 256), nullptr));
+    QList<quint32> keys;
+    if (!reply || reply->format != 32)
+        return keys;
+    const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+        keys.append(values[i]);
+    return keys;
+}
+
+void X11KeyGrab::Worker::recordStopped(const QList<quint32>& keys)
+{
+    if (keys.isEmpty())
+        xcb_delete_property(connection, root, stoppedAtom);
+    else
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, stoppedAtom, XCB_ATOM_CARDINAL, 32,
+                            uint32_t(keys.size()), keys.constData());
+}
+
+void X11KeyGrab::Worker::giveBackLeftOver()
+{
+    const QList<quint32> stopped = stoppedOnDisplay();
+    if (stopped.isEmpty())
+        return;
+    // A key still down may be another grab's, which gives it back at its release.
+    const auto held = own(xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
+    QList<quint32> left;
+    for (const quint32 key : stopped) {
+        const bool down = held && key < 256 && (held->keys[key / 8] >> (key % 8)) & 1;
+        if (down)
+            left.append(key);
+        else
+            setRepeat(XKeyCode(quint8(key)), true);
+    }
+    recordStopped(left);
+}
+
+std::optional<std::array<uint8_t, 32>> X11KeyGrab::Worker::repeating()
+{
+    const auto controls = own(
+        xcb_xkb_get_controls_reply(connection, xcb_xkb_get_controls(connection, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+    if (!controls)
+        return std::nullopt;
+    std::array<uint8_t, 32> keys{};
+    std::copy(std::begin(controls->perKeyRepeat), std::end(controls->perKeyRepeat), keys.begin());
+    return keys;
+}
+
+void X11KeyGrab::Worker::setRepeat(XKeyCode key, bool on)
+{
+    // Through XKB: it sets every keyboard of the core one (the core request passes over some, XTest's among
+    // them) and cancels a repeat already running.
+    auto keys = repeating();
+    if (!keys)
+        return;
+    const uint8_t bit = uint8_t(1U << (key.value % 8));
+    (*keys)[key.value / 8] = on ? uint8_t((*keys)[key.value / 8] | bit) : uint8_t((*keys)[key.value / 8] & ~bit);
+    xcb_xkb_set_controls(connection, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         XCB_XKB_CONTROL_PER_KEY_REPEAT, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, keys->data());
+}
+
+void X11KeyGrab::Worker::quiet(XKeyCode key)
+{
+    // A key the user set not to repeat stays as they set it.
+    const auto keys = repeating();
+    if (!keys || !(((*keys)[key.value / 8] >> (key.value % 8)) & 1))
+        return;
+    QList<quint32> stopped = stoppedOnDisplay();
+    if (!stopped.contains(key.value))
+        stopped.append(key.value);
+    // The record first: a process that ends between the two leaves a key given back for nothing, never one
+    // stopped for good.
+    recordStopped(stopped);
+    setRepeat(key, false);
+    xcb_flush(connection);
+    quieted.append(key);
+}
+
+void X11KeyGrab::Worker::unquiet(XKeyCode key)
+{
+    if (!quieted.removeOne(key))
+        return;
+    setRepeat(key, true);
+    QList<quint32> stopped = stoppedOnDisplay();
+    stopped.removeAll(key.value);
+    recordStopped(stopped);
+    xcb_flush(connection);
 }
 
 unsigned int X11KeyGrab::Worker::findNumLock()
@@ -300,15 +421,8 @@ void X11KeyGrab::Worker::pressed(const xcb_key_press_event_t& event, X11EventClo
     const double at = clock.seconds(event.time, arrived);
     Event out{Event::Kind::press, key, event.state, event.time, clock.now(arrived) - at};
     post(out);
-    if (!keys.contains(key) || catching.contains(key))
-        return;
-    // Best effort: another client may hold the key with some modifier, and then it is not caught under any.
-    const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 0, root, XCB_MOD_MASK_ANY, key.value,
-                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    if (xcb_generic_error_t* error = xcb_request_check(connection, cookie))
-        std::free(error);
-    else
-        catching.append(key);
+    if (keys.contains(key) && !quieted.contains(key))
+        quiet(key);
 }
 
 void X11KeyGrab::Worker::released(XKeyCode key, quint32 time, X11EventClock::Local arrived)
@@ -317,12 +431,7 @@ void X11KeyGrab::Worker::released(XKeyCode key, quint32 time, X11EventClock::Loc
     if (!keys.contains(key))
         return;
     post({Event::Kind::release, key, 0, time});
-    if (!catching.removeOne(key))
-        return;
-    // The grab under every modifier took the bare ones with it.
-    ungrabAll(key);
-    if (grabBare(key))
-        post({Event::Kind::regrabbed, key, 0, time, 0, false});
+    unquiet(key);
 }
 
 void X11KeyGrab::Worker::remapped()
@@ -334,7 +443,6 @@ void X11KeyGrab::Worker::remapped()
     // application.
     for (const XKeyCode key : std::as_const(keys))
         ungrabAll(key);
-    catching.clear();
     numLock = now;
     bool ok = true;
     for (const XKeyCode key : std::as_const(keys))

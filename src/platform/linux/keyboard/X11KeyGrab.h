@@ -18,9 +18,12 @@ namespace mendra {
 // the GUI thread is, and a stopped process holds nothing longer than the grabbed key is down.
 //
 // A key is grabbed bare (with its Caps Lock and Num Lock variants), so Shift, Control, Alt or Super with it reach
-// the application as usual. Once its press came, the key is grabbed under every modifier until it is released,
-// so its repeats stay here whatever modifier goes down meanwhile. When the keyboard mapping moves Num Lock to
-// another modifier, the grabs follow.
+// the application as usual. Once its press came, the key does not repeat until it is released: each repeat would
+// be a press that starts the grab again and takes the keyboard, with every key typed in that moment (a Ctrl+C of
+// the user's, or of a fix), from the application; so there are no repeats to swallow, under any modifier. Its
+// repeat is given back at the release, or when this goes; one taken by a process that ended before it could give
+// it back (killed while the key was down) is given back by the next grab opened on the display. When the keyboard
+// mapping moves Num Lock to another modifier, the grabs follow.
 //
 // Presses (repeats included) and releases of the grabbed keys, a lost connection and a regrab after a mapping
 // change reach `onEvent` on the GUI thread, in the server's order; nothing is delivered once this is gone.
