@@ -46,3 +46,27 @@ TEST(RunningApplicationsOnDesktop, ClassAndExecutableFolderOfProgramsInFrontAndB
     qt.reset();
     EXPECT_EQ(apps.application(ended), std::nullopt);
 }
+
+// A program that names its window's class only once the window shows (some do, against the rules, and the
+// class decides how a fix reaches the program) is seen under the class it names, not the one it showed with.
+TEST(RunningApplicationsOnDesktop, AClassNamedAfterTheWindowShowsIsTheOneSeen)
+{
+    ASSERT_TRUE(rig::inSession()) << "run through scripts/xsession-rig (ctest does)";
+    e2e::LinuxDesktop desktop;
+    LinuxRunningApplications apps(desktop.display.get(), desktop.front);
+    auto gtk = rig::App::start(QStringLiteral("/usr/bin/python3"), {rig::fixture(QStringLiteral("gtk_text_fixture.py"))});
+    ASSERT_TRUE(gtk && gtk->activate());
+    std::optional<QString> first;
+    ASSERT_TRUE(rig::waitUntil([&] {
+        const auto front = apps.frontmost();
+        first = front && front->pid == gtk->pid() ? front->bundleID : std::nullopt;
+        return first.has_value();
+    }));
+    ASSERT_NE(first, QStringLiteral("Renamed"));
+
+    ASSERT_TRUE(rig::xdotool({QStringLiteral("set_window"), QStringLiteral("--class"), QStringLiteral("Renamed"),
+                              gtk->window()}));
+    EXPECT_TRUE(rig::waitUntil(
+        [&] { return apps.frontmost() == AppIdentity{qint32(gtk->pid()), QStringLiteral("Renamed")}; }, 5000))
+        << "still " << qPrintable(apps.frontmost() ? apps.frontmost()->bundleID.value_or(QString()) : QString());
+}

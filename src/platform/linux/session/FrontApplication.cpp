@@ -50,9 +50,9 @@ std::optional<AppIdentity> FrontApplication::lookUp() const
     const auto pid = display_->cardinal(*front, "_NET_WM_PID");
     if (!pid || *pid == 0 || *pid > 0x7fffffffUL)
         return std::nullopt;
-    if (!known_ || known_->window != *front || known_->pid != *pid)
-        known_ = Known{*front, *pid, display_->wmClass(*front)};
-    return AppIdentity{qint32(*pid), known_->bundleID};
+    // Asked every time: a program may name its window's class after mapping it (some do, against the rules),
+    // and the class decides the route.
+    return AppIdentity{qint32(*pid), display_->wmClass(*front)};
 }
 
 bool FrontApplication::ownsFront() const

@@ -29,15 +29,6 @@ private:
     const X11Display* display_;
     const EventTurns* turns_;
     mutable TurnCache<std::optional<AppIdentity>> current_;
-    // The last window found in front, its process and its class. A client sets its window's class before
-    // mapping it and a process never gets a window id it had before, so while the window in front has this id
-    // and this process, its class need not be asked again.
-    struct Known {
-        X11Display::WindowId window = 0;
-        unsigned long pid = 0;
-        std::optional<QString> bundleID;
-    };
-    mutable std::optional<Known> known_;
 };
 
 } // namespace mendra
