@@ -248,7 +248,7 @@ TEST_F(RunningFix, AStoppedProgramHoldsNoKeyboardAndTheNextPressAfterItFixes)
     rig::waitUntil([&] { return std::chrono::steady_clock::now() - pressed > std::chrono::seconds(2); }, 3000);
     program.thaw();
 
-    ASSERT_TRUE(program.waitForLog(QStringLiteral("key trigger: a press read ")));
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("key trigger: a press read "))) << qPrintable(program.log());
     keys.tap(e2e::Keys::pause, 60);
     ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=key outcome="))) << qPrintable(program.log());
     EXPECT_TRUE(rig::waitUntil(

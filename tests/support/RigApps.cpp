@@ -169,6 +169,10 @@ std::optional<QString> focusedText(qint64 pid)
 
 namespace {
 
+// How long a program may take to show its window (a browser on a fresh profile, an office suite): every test of
+// the suite may be starting programs at once on a loaded machine. The wait ends when the window comes.
+constexpr int startBound = 120000;
+
 // The processes of this machine, by what /proc tells of them.
 QList<pid_t> processes(const std::function<bool(pid_t)>& which)
 {
@@ -310,7 +314,7 @@ std::unique_ptr<App> App::startBrowser(const QString& logName,
     app = launched(std::move(app), program, arguments(home));
     // The page names itself once its box has the focus; the browser may add its own name after it.
     if (!app || !waitUntil([&] { return app->title().value_or(QString()).startsWith(QLatin1String("Chat ready")); },
-                           30000))
+                           startBound))
         return nullptr;
     return app;
 }
@@ -431,7 +435,7 @@ std::unique_ptr<App> App::launched(std::unique_ptr<App> app, const QString& prog
     const auto candidates = [&app] {
         return app->ownGroup_ ? livingInGroup(pid_t(app->group_)) : QList<pid_t>{pid_t(app->startedAs_)};
     };
-    const bool shown = waitUntil([&] {
+    const auto show = [&app, &candidates] {
         for (const pid_t pid : candidates()) {
             const auto windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                           QStringLiteral("--pid"), QString::number(pid)});
@@ -442,8 +446,15 @@ std::unique_ptr<App> App::launched(std::unique_ptr<App> app, const QString& prog
             }
         }
         return false;
-    });
-    return shown ? std::move(app) : nullptr;
+    };
+    // A program that ends before it shows a window ends the wait.
+    const bool shown = waitUntil([&] { return show() || app->ended(); }, startBound) && !app->window_.isEmpty();
+    if (shown)
+        return app;
+    if (const auto how = app->ended())
+        ADD_FAILURE() << app->name_.toStdString() << " ended before it showed a window: " << how->toStdString();
+    app->expectEnd();
+    return nullptr;
 }
 
 std::optional<QString> App::ended()
@@ -500,7 +511,7 @@ std::optional<QString> App::title()
 bool App::activate()
 {
     return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window_}).has_value()
-        && waitUntil([this] { return xdotool({QStringLiteral("getactivewindow")}) == window_; }, 5000);
+        && waitUntil([this] { return xdotool({QStringLiteral("getactivewindow")}) == window_; }, 20000);
 }
 
 std::optional<QRect> windowGeometry(const QString& window)
