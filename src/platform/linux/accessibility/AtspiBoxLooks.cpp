@@ -40,7 +40,7 @@ const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, 
         if (known->stale) {
             MessagingTimeout bound(MessagingTimeout::boxReadMs);
             const AtspiElement::TextState fresh =
-                ask(element, lead, known->stale | AtspiElement::lookRangeIfAny, meanwhile);
+                ask(element, lead, known->stale, meanwhile);
             known->state = merged(std::move(known->state), fresh, known->stale);
             known->stale = 0;
         } else if (meanwhile) {
@@ -97,7 +97,7 @@ bool AtspiBoxLooks::change(const AtspiElement& element, OffsetUnit unit, int par
     const int asked = known->stale | parts;
     bool took = false;
     const AtspiElement::TextState fresh = ask(element, AtspiElement::Lead{unit, leadUnits},
-                                              asked | AtspiElement::lookRangeIfAny, {}, &change, &took);
+                                              asked, {}, &change, &took);
     known->state = merged(std::move(known->state), fresh, asked);
     known->stale = 0;
     return took;

@@ -97,6 +97,13 @@ const QList<AtspiCalls::Declared>& AtspiCalls::catalogue()
     return all;
 }
 
+bool AtspiCalls::answersTextPastItsEnd(const QString& toolkit, const QString& application)
+{
+    if (toolkit == QLatin1String("gtk"))
+        return application != QLatin1String("soffice");
+    return toolkit == QLatin1String("GTK") || toolkit == QLatin1String("Chromium");
+}
+
 AtspiCalls::AtspiCalls(AtspiAccessible* object)
 {
     if (!object)

@@ -56,6 +56,12 @@ public:
     // All of the above: everything this program asks directly.
     static const QList<Declared>& catalogue();
 
+    // Whether the text objects of an application answer a GetText whose end lies past the end of the text with
+    // the text up to its end, by its toolkit's name (ToolkitName) and the application's name: GTK 3 and 4 and
+    // Chromium do; Qt's multi-line boxes, Gecko and LibreOffice (whose toolkit says "gtk") answer nothing. Only
+    // of those that do is the start of a text asked before its length is known.
+    static bool answersTextPastItsEnd(const QString& toolkit, const QString& application);
+
     // A call of this batch, by what its answer reads as; one that was not asked, or could not be, reads as none.
     template <typename T>
     struct Asked {

@@ -175,6 +175,21 @@ std::optional<QString> AtspiElement::toolkit() const
     return takeString(atspi_accessible_get_toolkit_name(application.get(), error.out()));
 }
 
+bool AtspiElement::answersTextPastItsEnd() const
+{
+    const auto name = toolkit();
+    if (!name)
+        return false;
+    // The application's name tells apart toolkits that give the same one; libatspi keeps it once read.
+    QString application;
+    const AtspiApplication* app = accessible_ ? accessible_.get()->parent.app : nullptr;
+    if (*name == QLatin1String("gtk") && app && app->root) {
+        GErrorSlot error;
+        application = takeString(atspi_accessible_get_name(app->root, error.out())).value_or(QString());
+    }
+    return AtspiCalls::answersTextPastItsEnd(*name, application);
+}
+
 OffsetUnit AtspiElement::unitOf(const std::optional<QString>& toolkit)
 {
     return toolkit && toolkit->compare(QLatin1String("Qt"), Qt::CaseInsensitive) == 0 ? OffsetUnit::utf16
@@ -566,14 +581,12 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     }
     if (!(parts & (lookSelection | lookText)))
         parts |= lookSelection | lookText;
-    if (lead && (lead->units < 0 || lead->units > G_MAXINT || !(parts & lookText)))
+    if (lead && (lead->units < 0 || lead->units > G_MAXINT || !(parts & lookText) || !answersTextPastItsEnd()))
         lead.reset();
     AtspiCalls calls(accessible_.get());
     const auto changed = change ? changeCalls(calls, *change) : std::nullopt;
     const bool selected = parts & lookSelection;
     const auto selections = selected ? calls.selectionCount() : AtspiCalls::Asked<qint64>();
-    const bool rangeLater = parts & lookRangeIfAny;
-    const auto first = selected && !rangeLater ? calls.selection(0) : AtspiCalls::Asked<TextOffsets::UnitRange>();
     const auto caret = selected ? calls.caret() : AtspiCalls::Asked<qint64>();
     const auto count = parts & lookText ? calls.count() : AtspiCalls::Asked<qint64>();
     const auto start = lead ? calls.text(0, lead->units) : AtspiCalls::Asked<QString>();
@@ -607,8 +620,9 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
             state.selection = TextOffsets::UnitRange{*state.caret, *state.caret};
         return state;
     }
-    const auto range = rangeLater ? askOnce(accessible_.get(), [](AtspiCalls& again) { return again.selection(0); })
-                                  : calls.answer(first);
+    // Asked only of a text that says it has a selection: a toolkit need not answer for one that is not there
+    // (GTK 4 refuses, an application's own text may not expect it).
+    const auto range = askOnce(accessible_.get(), [](AtspiCalls& again) { return again.selection(0); });
     if (range && range->start >= 0 && range->end >= range->start)
         state.selection = range;
     return state;

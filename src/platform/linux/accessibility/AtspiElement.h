@@ -62,18 +62,15 @@ public:
     // Role, states and object attributes, those of `parts` asked together (see TextState), each read as its
     // single call reads it. `meanwhile` runs once they are sent, while the application answers: other work (a
     // round trip to the X server) costs nothing more then.
-    // lookSelection and lookText are parts of a text state (see textState) only; so are lookRangeIfAny: the
-    // selection's range asked only once the number of selections says there is one (after a change of our own,
-    // which seldom leaves one); and lookRuns: the attribute run at the start of the text and the text's default
-    // attributes, as attributedText() asks them.
+    // lookSelection and lookText are parts of a text state (see textState) only; so is lookRuns: the attribute
+    // run at the start of the text and the text's default attributes, as attributedText() asks them.
     enum LookPart {
         lookRole = 1,
         lookStates = 2,
         lookAttributes = 4,
         lookSelection = 8,
         lookText = 16,
-        lookRangeIfAny = 32,
-        lookRuns = 64
+        lookRuns = 32
     };
     struct Look {
         std::optional<int> role;
@@ -150,7 +147,8 @@ public:
         qint64 units;
     };
     // `parts` (LookPart) are asked with the text: lookSelection the selection, the caret and the number of
-    // selections, lookText the count and the lead; both when `parts` names neither. A text that answers as
+    // selections, lookText the count and the lead (only of a toolkit that answers a range past the end of the
+    // text: see AtspiCalls::answersTextPastItsEnd); both when `parts` names neither. A text that answers as
     // empty, with no caret and no selection, is asked again a few times, a moment apart: see unanswered().
     // `meanwhile` runs once, while the application answers the first asking (see look()).
     TextState textState(std::optional<Lead> lead = std::nullopt, int parts = 0,
@@ -213,6 +211,8 @@ private:
     // `change`, when given, is made in the same batch ahead of the look; `took` tells whether it was taken.
     TextState askTextState(std::optional<Lead> lead, int parts, const std::function<void()>& meanwhile,
                            const Change* change = nullptr, bool* took = nullptr) const;
+    // Whether the start of the text may be asked before its length is known (AtspiCalls::answersTextPastItsEnd).
+    bool answersTextPastItsEnd() const;
     // `first` asked again while it reads as unanswered (see unanswered()).
     TextState answered(TextState first, std::optional<Lead> lead, int parts) const;
 
