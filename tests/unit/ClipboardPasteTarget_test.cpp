@@ -30,11 +30,20 @@ protected:
         return awaitResult(target.replace(original, fixed));
     }
     PasteWriteResult replace() { return replace(rig); }
+    // The fallback target of a box whose selection `teh` cannot be set in place.
+    std::shared_ptr<ClipboardPasteTarget> fallback()
+    {
+        auto field = rig.field;
+        return PasteFallback::make(
+            bound, teh, [this] { return std::optional<FocusIdentity>(bound); }, [field] { return field->value(); },
+            [field] { return field->axSelectedText(); }, rig.store, rig.keys, rig.sleeper, rig.log());
+    }
     static int verifySleeps(const PasteRig& r) { return int(r.sleeper->sleeps.size()) - 1; } // the check copy's one
 
     PasteRig rig{QStringLiteral("I saw teh cat"), {6, 3}};
     PastePayload captured{teh, {}, CopyFormat::plain};
     PasteTiming timing;
+    const FocusIdentity bound{4242, ElementKey::of(QStringLiteral("box"))};
 };
 
 } // namespace
@@ -451,11 +460,7 @@ TEST_F(ClipboardPasteTargetTest, RefusesAFormattedSelectionBeforeTouchingAnythin
 // nothing is pasted over it.
 TEST_F(ClipboardPasteTargetTest, AFallbackRefusesTheFormattingItsCheckCopyShows)
 {
-    const FocusIdentity bound{4242, ElementKey::of(QStringLiteral("box"))};
-    auto field = rig.field;
-    auto target = PasteFallback::make(
-        bound, teh, [&] { return std::optional<FocusIdentity>(bound); }, [field] { return field->value(); },
-        [field] { return field->axSelectedText(); }, rig.store, rig.keys, rig.sleeper, rig.log());
+    auto target = fallback();
     rig.field->copyExtras = {{QStringLiteral("public.html"), "<i>teh</i>"}};
 
     EXPECT_EQ(awaitResult(target->replace(teh, the)), PasteWriteResult::formattingUnmappable());
@@ -467,11 +472,7 @@ TEST_F(ClipboardPasteTargetTest, AFallbackRefusesTheFormattingItsCheckCopyShows)
 
 TEST_F(ClipboardPasteTargetTest, FallbackTargetsCarryNoRichTextAndTheDefaultTimes)
 {
-    const FocusIdentity bound{4242, ElementKey::of(QStringLiteral("box"))};
-    auto field = rig.field;
-    auto target = PasteFallback::make(
-        bound, teh, [&] { return std::optional<FocusIdentity>(bound); }, [field] { return field->value(); },
-        [field] { return field->axSelectedText(); }, rig.store, rig.keys, rig.sleeper, rig.log());
+    auto target = fallback();
 
     EXPECT_TRUE(target->protectedLiterals().isEmpty());
     EXPECT_EQ(target->captured(), (PastePayload{teh, {}, CopyFormat::other}));

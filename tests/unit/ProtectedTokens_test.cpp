@@ -163,25 +163,8 @@ TEST(ProtectedTokens, KeepUndoesChangesToProtectedSpans)
          "ask @team about the plan", {}, "ask @tema about the plan"},
         {"code span letters not matched with the fix's words", "run `cat` now", "Run the cat now.", {},
          "Run the `cat` now."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ProtectedTokens::keep(c.original, c.fixed, c.literals).toStdString(), c.expected.toStdString());
-    }
-}
-
-// Every protected piece comes back as often as the original has it: where the fix put it when it moved it, at
-// its old place when the fix dropped it, never twice.
-TEST(ProtectedTokens, KeepHoldsEveryTokenAsOftenAsTheOriginal)
-{
-    struct Case {
-        const char* name;
-        QString original;
-        QString fixed;
-        QStringList literals;
-        QString expected;
-    };
-    const Case cases[] = {
+        // Every protected piece comes back as often as the original has it: where the fix put it when it moved
+        // it, at its old place when the fix dropped it, never twice.
         {"token moved by the fix", "@ana teh cat", "teh cat @ana", {}, "teh cat @ana"},
         {"token moved, a typo fixed", "@ana teh cat", "the cat @ana", {}, "the cat @ana"},
         {"token dropped comes back once", "@ana teh cat", "the cat", {}, "@ana the cat"},
