@@ -251,6 +251,77 @@ TEST_F(FixRoad, FirefoxBoxesAreFixedThroughTheClipboard)
     EXPECT_EQ(fixRequests(), 4);
 }
 
+// A sentence with a bold word, a link and a picture keeps them all, in Chromium and in Firefox, read from the page
+// itself: with a caret the whole box is refused untouched; with the formatting selected the fix is copied with the
+// message and nothing is pasted; with plain words selected those words are fixed and the rest keeps its formatting.
+TEST_F(FixRoad, FormattingAndLinksSurviveAFixInChromiumAndFirefox)
+{
+    const QString markup =
+        QStringLiteral("I beleive [b:teh] plan is on [a https://example.com/plan:teh page] [img plan] now");
+    const QString shown = QStringLiteral("I beleive teh plan is on \uFFFC \uFFFC now"); // as the bus shows it
+    const QStringList plainWords{QStringLiteral("Home"), QStringLiteral("shift+Right")};
+    const struct {
+        const char* name;
+        Toolkit toolkit;
+        QStringList keys;
+        QString selected;
+        Kind outcome;
+        QString pill;
+        QString markupAfter;
+    } cases[] = {
+        {"Chromium, caret only", Toolkit::chromium, {}, {}, Kind::formattedField,
+         QStringLiteral("This box has formatting. Select the text instead"), markup},
+        {"Chromium, the sentence selected", Toolkit::chromium, {QStringLiteral("ctrl+a")}, shown, Kind::copiedBecause,
+         QStringLiteral("Couldn't keep the formatting. Fix copied, paste with Ctrl+V"), markup},
+        {"Chromium, plain words selected", Toolkit::chromium, plainWords, QStringLiteral("I beleive"), Kind::pasted, {},
+         QStringLiteral("I believe") + markup.mid(9)},
+        {"Firefox, caret only", Toolkit::firefox, {}, {}, Kind::formattedField,
+         QStringLiteral("This box has formatting. Select the text instead"), markup},
+        {"Firefox, the sentence selected", Toolkit::firefox, {QStringLiteral("ctrl+a")}, shown, Kind::copiedBecause,
+         QStringLiteral("Couldn't keep the formatting. Fix copied, paste with Ctrl+V"), markup},
+        {"Firefox, plain words selected", Toolkit::firefox, plainWords, QStringLiteral("I beleive"), Kind::pasted, {},
+         QStringLiteral("I believe") + markup.mid(9)},
+    };
+    const auto markupOf = [](rig::App& app) {
+        const QString title = app.title().value_or(QString());
+        const qsizetype bar = title.indexOf(QLatin1String(" | "));
+        // Firefox adds its own name after the page's.
+        const qsizetype end = title.lastIndexOf(QString::fromUtf8(" \u2014 "));
+        // Firefox's editor keeps a space that comes to stand before an element as a no-break space.
+        return bar < 0 ? QString()
+                       : title.mid(bar + 3, end > bar ? end - bar - 3 : -1).replace(QChar(0xA0), QLatin1Char(' '));
+    };
+    qsizetype requests = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList keys = c.keys;
+        if (keys == plainWords)
+            keys = QStringList{QStringLiteral("Home")} + QStringList(9, QStringLiteral("shift+Right"));
+        auto app = open(c.toolkit, QStringLiteral("formatted"), {}, keys, c.selected);
+        ASSERT_TRUE(app);
+        ASSERT_EQ(markupOf(*app), markup);
+        ASSERT_TRUE(users.own());
+
+        const Fixed fixed = fix(*app);
+        EXPECT_EQ(fixed.report.outcome.kind(), c.outcome) << qPrintable(fixed.report.outcome.toString());
+        if (!c.pill.isEmpty())
+            EXPECT_EQ(fixed.report.pill ? fixed.report.pill->title() : QString(), c.pill);
+        EXPECT_TRUE(rig::waitUntil([&] { return markupOf(*app) == c.markupAfter; }, 5000))
+            << qPrintable(markupOf(*app));
+        if (c.outcome == Kind::copiedBecause) {
+            // The fix waits on the clipboard for the user to paste it where they want.
+            EXPECT_TRUE(rig::xclipRead(QStringLiteral("UTF8_STRING"))
+                            .value_or(QByteArray())
+                            .startsWith("I believe the plan is on the page"));
+        } else {
+            EXPECT_EQ(users.asOthersSeeIt(), users.held());
+        }
+        users.end();
+        requests += c.outcome == Kind::formattedField ? 0 : 1;
+    }
+    EXPECT_EQ(fixRequests(), requests);
+}
+
 // A box that answers a write and keeps its text is remembered for its program: the first whole-box fix there writes
 // nothing and says so, the next one goes by the clipboard and lands, with the user's clipboard theirs again.
 TEST_F(FixRoad, AProgramWhoseBoxKeptAWriteOutIsFixedThroughTheClipboardNext)

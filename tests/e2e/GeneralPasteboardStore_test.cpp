@@ -258,7 +258,7 @@ TEST_F(GeneralPasteboardStoreTest, PayloadOfOtherClientsNeedsPlainText)
                                                  {QStringLiteral("text/html"), htmlPath}});
              return owner != nullptr;
          },
-         PastePayload{QStringLiteral("bold words"), {}, CopyFormat::other}},
+         PastePayload{QStringLiteral("bold words"), {}, CopyFormat::other, "<b>bold</b> words"}},
         {"nothing at all", [&](auto&) { return store.restore({}); }, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -82,6 +82,7 @@ std::optional<PastePayload> FakePasteboardStore::readPayload()
             shapes.append(shape);
         }
         p.format = CopyFormat::of(shapes);
+        p.html = withText->value(QStringLiteral("public.html"));
         payload = p;
     }
     called(Op::readPayload);

@@ -68,7 +68,7 @@ bool scrollIntoView(qint64 pid, const QString& window, const QString& role, cons
 // What a browser opens in the page of tests/e2e/fixtures/chromium_page.html (Chromium, or Firefox).
 struct ChromiumPage {
     QString text;                            // the text of the message box, or of the draft box when focused
-    QString focus = QStringLiteral("notes"); // "notes", "password", "search", "rich", "draft" or "letter"
+    QString focus = QStringLiteral("notes"); // "notes", "password", "search", "rich", "draft", "letter" or "formatted"
     std::optional<qsizetype> caret;          // in the message box, in UTF-16 units; its end when not given
     bool slack = false;                      // copies out of the message box carry a "slack/texty" delta
     QStringList classes;                     // the class names of the focused box

@@ -30,11 +30,20 @@ protected:
         return awaitResult(target.replace(original, fixed));
     }
     PasteWriteResult replace() { return replace(rig); }
+    // The fallback target of a box whose selection `teh` cannot be set in place.
+    std::shared_ptr<ClipboardPasteTarget> fallback()
+    {
+        auto field = rig.field;
+        return PasteFallback::make(
+            bound, teh, [this] { return std::optional<FocusIdentity>(bound); }, [field] { return field->value(); },
+            [field] { return field->axSelectedText(); }, rig.store, rig.keys, rig.sleeper, rig.log());
+    }
     static int verifySleeps(const PasteRig& r) { return int(r.sleeper->sleeps.size()) - 1; } // the check copy's one
 
     PasteRig rig{QStringLiteral("I saw teh cat"), {6, 3}};
     PastePayload captured{teh, {}, CopyFormat::plain};
     PasteTiming timing;
+    const FocusIdentity bound{4242, ElementKey::of(QStringLiteral("box"))};
 };
 
 } // namespace
@@ -418,13 +427,52 @@ TEST_F(ClipboardPasteTargetTest, RefusesSlackRichTextThatCannotBeCarriedOverBefo
     EXPECT_TRUE(rig.store->log.empty());
 }
 
+// A copy whose formatting a plain paste would lose is never pasted over: the fix goes nowhere before a key is
+// pressed or the clipboard touched. A browser's plain styling of every copy is no formatting.
+TEST_F(ClipboardPasteTargetTest, RefusesAFormattedSelectionBeforeTouchingAnything)
+{
+    const struct {
+        const char* name;
+        QByteArray html;
+        PasteWriteResult result;
+    } cases[] = {
+        {"a bold word", "<b>teh</b>", PasteWriteResult::formattingUnmappable()},
+        {"a link", "<a href=\"https://example.com/\">teh</a>", PasteWriteResult::formattingUnmappable()},
+        {"a picture", "teh <img src=\"pic.png\">", PasteWriteResult::formattingUnmappable()},
+        {"a browser's plain styling", "<span style=\"color: rgb(0, 0, 0); font-weight: 400\">teh</span>",
+         PasteWriteResult::verified()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig r{QStringLiteral("I saw teh cat"), {6, 3}};
+        r.field->copyExtras = {{QStringLiteral("public.html"), c.html}};
+        captured.html = c.html;
+        EXPECT_EQ(replace(r), c.result);
+        if (c.result == PasteWriteResult::formattingUnmappable()) {
+            EXPECT_TRUE(r.keys->posted.empty());
+            EXPECT_TRUE(r.store->log.empty());
+            EXPECT_EQ(r.field->text, QStringLiteral("I saw teh cat"));
+        }
+    }
+}
+
+// A fallback target read its selection without a copy: its check copy is the first to show the formatting, and
+// nothing is pasted over it.
+TEST_F(ClipboardPasteTargetTest, AFallbackRefusesTheFormattingItsCheckCopyShows)
+{
+    auto target = fallback();
+    rig.field->copyExtras = {{QStringLiteral("public.html"), "<i>teh</i>"}};
+
+    EXPECT_EQ(awaitResult(target->replace(teh, the)), PasteWriteResult::formattingUnmappable());
+    EXPECT_EQ(rig.keys->posted, std::vector<BoxKey>{BoxKey::copy});
+    EXPECT_TRUE(rig.store->written.empty());
+    EXPECT_EQ(rig.field->text, QStringLiteral("I saw teh cat"));
+    EXPECT_TRUE(rig.holdsUsersClipboard());
+}
+
 TEST_F(ClipboardPasteTargetTest, FallbackTargetsCarryNoRichTextAndTheDefaultTimes)
 {
-    const FocusIdentity bound{4242, ElementKey::of(QStringLiteral("box"))};
-    auto field = rig.field;
-    auto target = PasteFallback::make(
-        bound, teh, [&] { return std::optional<FocusIdentity>(bound); }, [field] { return field->value(); },
-        [field] { return field->axSelectedText(); }, rig.store, rig.keys, rig.sleeper, rig.log());
+    auto target = fallback();
 
     EXPECT_TRUE(target->protectedLiterals().isEmpty());
     EXPECT_EQ(target->captured(), (PastePayload{teh, {}, CopyFormat::other}));

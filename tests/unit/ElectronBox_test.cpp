@@ -309,27 +309,33 @@ TEST(ElectronBoxRead, AcceptsSlackTextWhoseDeltaIsTheBoxs)
     EXPECT_EQ(result.value()->boxPaste->protectedLiterals(), QStringList{QStringLiteral("wrold")});
 }
 
-// A browser puts HTML beside the text of every copy out of an editable page element: the box's own runs tell
-// whether a plain paste would lose anything.
-TEST(ElectronBoxRead, TakesACopyWithHtmlOnlyWhenTheBoxsRunsArePlain)
+// A browser puts HTML beside the text of every copy out of an editable page element: the copy passes only when
+// neither that HTML nor the box's own runs show formatting. A chip or a link may leave the runs plain.
+TEST(ElectronBoxRead, TakesACopyWithHtmlOnlyWhenItAndTheBoxsRunsArePlain)
 {
     const QVariantMap font{{QStringLiteral("AXFont"), QVariantMap{{QStringLiteral("AXFontName"), QStringLiteral("Sans")}}}};
     const QVariantMap bold{
         {QStringLiteral("AXFont"), QVariantMap{{QStringLiteral("AXFontName"), QStringLiteral("Sans Bold")}}}};
+    const AttributedString plainRuns{hello, {{{0, 11}, font}}};
+    const QByteArray plainHtml = "<span style=\"font-weight: 400\">Hello wrold</span>";
     const struct {
         const char* name;
+        QByteArray html;
         std::optional<AttributedString> attributed;
         bool taken;
     } cases[] = {
-        {"one run of one font", AttributedString{hello, {{{0, 11}, font}}}, true},
-        {"a bold word", AttributedString{hello, {{{0, 6}, font}, {{6, 5}, bold}}}, false},
-        {"runs of another text", AttributedString{QStringLiteral("Hello world"), {{{0, 11}, font}}}, false},
-        {"runs that cannot be read", std::nullopt, false},
+        {"one run of one font", plainHtml, plainRuns, true},
+        {"a bold word", plainHtml, AttributedString{hello, {{{0, 6}, font}, {{6, 5}, bold}}}, false},
+        {"runs of another text", plainHtml, AttributedString{QStringLiteral("Hello world"), {{{0, 11}, font}}}, false},
+        {"runs that cannot be read", plainHtml, std::nullopt, false},
+        {"plain runs, a mention chip in the copy",
+         "Hello <span contenteditable=\"false\">wrold</span>", plainRuns, false},
+        {"plain runs, a link in the copy", "Hello <a href=\"https://example.com/\">wrold</a>", plainRuns, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PasteRig r(hello, caret);
-        r.field->copyExtras = {{QStringLiteral("public.html"), "<span style=\"font-weight: 400\">Hello wrold</span>"}};
+        r.field->copyExtras = {{QStringLiteral("public.html"), c.html}};
         r.field->attributed = c.attributed;
         const SelectionRead result = read(r);
         if (c.taken) {

@@ -785,6 +785,51 @@ TEST_F(RouteTest, SelectionValueWriteResults)
     }
 }
 
+// A write of plain text over formatting or an embedded object would flatten it, by whichever route it went in: the
+// fix is copied with the message, and nothing is written or pasted. Formatting outside the selection is no
+// reason: the paste over the plain selection goes ahead.
+TEST_F(RouteTest, AccessibilityWritesNeverFlattenFormatting)
+{
+    const QVariantMap bold{
+        {QStringLiteral("AXFont"), QVariantMap{{QStringLiteral("AXFontName"), QStringLiteral("Sans Bold")}}}};
+    const QVariantMap link{{QStringLiteral("AXLink"), true}};
+    const RouteCase refused{"refused", O::copiedBecause(1, CopyReason::formattingUnmappable),
+                            P::copiedBecause(CopyReason::formattingUnmappable), {"the cat"}, counted};
+    struct Row {
+        const char* name;
+        QString value;
+        QList<AttributedString::Run> runs;
+        bool settable; // the selected text can be set in place
+        RouteCase expect;
+    };
+    const QString object = QStringLiteral("teh \uFFFC cat");
+    const Row rows[] = {
+        {"a bold word, set in place", "teh cat", {{{0, 3}, bold}}, true, refused},
+        {"a bold word, by the whole value or the paste", "teh cat", {{{0, 3}, bold}}, false, refused},
+        {"a link", "teh cat", {{{4, 3}, link}}, false, refused},
+        {"an embedded object", object, {}, false, refused},
+        {"formatting outside the selection", "teh cat bold", {{{8, 4}, bold}}, false,
+         {"pasted", O::pasted(1, true), P::done(1), {}, landedByPaste}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto field = box<FakeCaretField>(row.value, TextSpan{0, row.value == object ? 9 : 7});
+        field->runs = row.runs;
+        field->settable = row.settable;
+        auto fallback = std::make_shared<FakePasteTarget>();
+        willRead(field).pasteFallback = fallback;
+        client.script.push_back(changedTo(row.value == object ? QStringLiteral("the \uFFFC cat")
+                                                              : QStringLiteral("the cat")));
+        RouteCase expect = row.expect;
+        if (row.value == object && !expect.copies.isEmpty())
+            expect.copies = {QStringLiteral("the \uFFFC cat")};
+        check(expect);
+        EXPECT_TRUE(field->writes.isEmpty());
+        EXPECT_TRUE(field->valueWrites.isEmpty());
+        EXPECT_EQ(fallback->calls.size(), expect.outcome.kind() == O::Kind::pasted ? 1u : 0u);
+    }
+}
+
 // ---- hooks
 
 TEST_F(FixPipelineTest, HooksOfALandedFixRunInOrderBeforeThePill)

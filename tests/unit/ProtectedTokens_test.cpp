@@ -163,7 +163,19 @@ TEST(ProtectedTokens, KeepUndoesChangesToProtectedSpans)
          "ask @team about the plan", {}, "ask @tema about the plan"},
         {"code span letters not matched with the fix's words", "run `cat` now", "Run the cat now.", {},
          "Run the `cat` now."},
-        {"token moved by the fix", "@ana teh cat", "teh cat @ana", {}, "@ana teh cat @ana"},
+        // Every protected piece comes back as often as the original has it: where the fix put it when it moved
+        // it, at its old place when the fix dropped it, never twice.
+        {"token moved by the fix", "@ana teh cat", "teh cat @ana", {}, "teh cat @ana"},
+        {"token moved, a typo fixed", "@ana teh cat", "the cat @ana", {}, "the cat @ana"},
+        {"token dropped comes back once", "@ana teh cat", "the cat", {}, "@ana the cat"},
+        {"tokens swapped", "ask @a and @b", "ask @b and @a", {}, "ask @b and @a"},
+        {"code span moved to the front", "run `make` if teh build fails", "If the build fails, run `make`.", {},
+         "If the build fails, run `make`."},
+        {"literal moved", utf8("\U0001F389 teh party"), utf8("the party \U0001F389"), {utf8("\U0001F389")},
+         utf8("the party \U0001F389")},
+        {"copy added by the fix", "@ana hi", "@ana hi @ana", {}, "@ana hi"},
+        {"one of two copies dropped", "@a x @a y", "x @a y", {}, "@a x @a y"},
+        {"both of two copies moved", "@a @a teh", "the @a @a", {}, "the @a @a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +233,8 @@ TEST(ProtectedTokens, GuardTellsWhetherAnyChangeSurvived)
         {"edited literal restored, a typo fixed", "Acme Widgt is teh best", "Acme Widget is the best", {"Acme Widgt"},
          true, true},
         {"trimmed but not emptied", "hi @team", "hi, x@team", {}, true, true},
+        {"token moved", "@ana teh cat", "the cat @ana", {}, false, true},
+        {"copy added by the fix", "@ana hi", "@ana hi @ana", {}, true, false},
         {"nothing protected", "teh cat", "the cat", {}, false, true},
         {"nothing touched", "teh @team", "the @team", {}, false, true},
         {"no change at all", "hi @team", "hi @team", {}, false, false},
@@ -263,6 +277,13 @@ TEST(ProtectedTokens, ResolveOneHunk)
         const QList<QStringView> inserted = Characters::split(c.inserted);
         EXPECT_EQ(joined(ProtectedTokens::resolve(c.hunk, a, inserted, tokens)), c.expected);
     }
+    // A token the fix holds elsewhere may go, and never comes back at its old place; an insertion that would
+    // double a token gives the original back.
+    const ProtectedTokens::Standing away{{{2, 6}}, false};
+    EXPECT_EQ(joined(ProtectedTokens::resolve({{1, 7}, {1, 2}}, a, Characters::split(u"x"), tokens, away)), "x");
+    EXPECT_EQ(joined(ProtectedTokens::resolve({{1, 7}, {1, 1}}, a, {}, tokens, {{{2, 6}}, true})), "  ");
+    EXPECT_EQ(joined(ProtectedTokens::resolve({{7, 8}, {7, 9}}, a, Characters::split(u"gh"), tokens, {{}, true})),
+              "f");
     // An empty token never counts as shared.
     const QList<QStringView> x = Characters::split(u"x");
     EXPECT_EQ(joined(ProtectedTokens::resolve({{0, 2}, {0, 1}}, a, x, {{1, 1}})), "x");
@@ -345,5 +366,48 @@ TEST(ProtectedTokens, RandomFixesNeverSplitATokenAndKeepEverythingElse)
             ASSERT_GE(at, 0) << qPrintable(token) << " lost in " << qPrintable(kept);
             from = at + token.size();
         }
+    }
+}
+
+TEST(ProtectedTokens, RandomMovesKeepEveryTokenAsOftenAsTheOriginal)
+{
+    // Fixes that move, drop, copy and keep tokens among words that change: the result holds each token text
+    // exactly as often as the original, and a fix that only moved tokens stands whole.
+    const QStringList tokenPool{"`make`", "@ana", "@ops-team", "#dev", ":smile:", "https://ex.com/q", "<@U12>",
+                                utf8("\U0001F389")};
+    const QStringList literals{utf8("\U0001F389")};
+    const QStringList words{"teh", "the", "cat", "sat", "on", "mat", "recieve", "receive", "and"};
+    std::mt19937 rng(20270125);
+    auto below = [&](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(rng)); };
+    auto chance = [&](int percent) { return below(100) < percent; };
+
+    for (int round = 0; round < 400; ++round) {
+        QStringList before;
+        for (qsizetype k = 2 + below(10); k > 0; --k)
+            before << (chance(35) ? tokenPool[below(tokenPool.size())] : words[below(words.size())]);
+        QStringList after = before;
+        const bool onlyMoves = chance(30);
+        for (qsizetype k = 1 + below(3); k > 0; --k) {
+            const qsizetype from = below(after.size());
+            const QString piece = after.takeAt(from);
+            const bool token = tokenPool.contains(piece);
+            if (onlyMoves || (token && chance(60))) {
+                after.insert(below(after.size() + 1), piece); // moved
+            } else if (token && chance(50)) {
+                after.insert(from, piece); // kept, and copied elsewhere
+                after.insert(below(after.size() + 1), piece);
+            } else if (!token) {
+                after.insert(from, words[below(words.size())]); // a word changed
+            } // else the token is dropped
+        }
+        const QString original = before.join(u' ');
+        const QString fixed = after.join(u' ');
+        SCOPED_TRACE(qPrintable(original + " -> " + fixed));
+        const QString kept = ProtectedTokens::keep(original, fixed, literals);
+        if (onlyMoves) {
+            EXPECT_EQ(kept, fixed);
+        }
+        for (const QString& token : tokenPool)
+            EXPECT_EQ(kept.count(token), original.count(token)) << qPrintable(token) << " in " << qPrintable(kept);
     }
 }

@@ -315,5 +315,13 @@ bool isPlain(const AttributedString& text)
     return true;
 }
 
+std::optional<bool> flattens(CaretField& field, TextSpan span)
+{
+    const std::optional<AttributedString> attributed = field.attributedText(span);
+    if (!attributed || attributed->length() != span.length)
+        return std::nullopt;
+    return !isPlain(*attributed);
+}
+
 } // namespace CaretPolicy
 } // namespace mendra

@@ -73,6 +73,9 @@ QString normalised(const QString& text);
 // No embedded object, no structure, no formatting, and every run alike once spell marks are ignored.
 bool isPlain(const AttributedString& text);
 bool isFormattedRun(const QVariantMap& attributes);
+// Whether writing plain text over `span` of the box would flatten what it holds there: an embedded object or
+// formatting. Nothing when its runs cannot be read.
+std::optional<bool> flattens(CaretField& field, TextSpan span);
 
 } // namespace CaretPolicy
 } // namespace mendra

@@ -74,15 +74,19 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
     // Asked this early so that the box's application knows we listen well before the paste reaches it.
     focus.nextInsertion();
 
-    // Slack's rich text goes along, carried over to the fix, or the fix is not pasted at all.
+    // Slack's rich text goes along, carried over to the fix, or the fix is not pasted at all. Any other
+    // formatting would be lost to the plain paste: the fix is not pasted either.
     QMap<QString, QString> custom;
     const auto texty = route.captured.custom.constFind(slackTexty);
-    if (texty != route.captured.custom.constEnd()) {
+    const bool richText = texty != route.captured.custom.constEnd();
+    if (richText) {
         const std::optional<QString> remapped = SlackDelta::remap(*texty, original, fixed);
         if (!remapped)
             co_return PasteWriteResult::formattingUnmappable();
         custom.insert(QStringLiteral("public.utf8-plain-text"), fixed);
         custom.insert(slackTexty, *remapped);
+    } else if (route.captured.carriesFormatting()) {
+        co_return PasteWriteResult::formattingUnmappable();
     }
 
     // Nothing is pasted over anything but the text that was fixed.
@@ -94,6 +98,10 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
     case PasteCapture::Outcome::Kind::copied:
         if (!Characters::equal(copied->payload()->plain, original))
             co_return PasteWriteResult::selectionChanged();
+        // A target made without a copy of its own (the fallback of a box that cannot be written) first sees
+        // the selection's formatting here.
+        if (!richText && copied->payload()->carriesFormatting())
+            co_return PasteWriteResult::formattingUnmappable();
         break;
     case PasteCapture::Outcome::Kind::nothingCopied:
         co_return PasteWriteResult::selectionChanged();

@@ -31,7 +31,8 @@ struct Copy {
 };
 
 // Whether a plain paste can write the copy back without losing anything. Browsers put their copy on the clipboard
-// as HTML too, however plain the box: such a copy passes when the box's own runs show no formatting.
+// as HTML too, however plain the box: such a copy passes when neither its HTML nor the box's own runs show any
+// formatting.
 bool pastesBack(const PastePayload& copied, BoxField& field, TextSpan whole, const QString& value)
 {
     switch (copied.format) {
@@ -45,6 +46,8 @@ bool pastesBack(const PastePayload& copied, BoxField& field, TextSpan whole, con
     case CopyFormat::other:
         break;
     }
+    if (copied.carriesFormatting())
+        return false;
     const std::optional<AttributedString> attributed = field.attributedText(whole);
     return attributed && sameText(attributed->text, value) && CaretPolicy::isPlain(*attributed);
 }

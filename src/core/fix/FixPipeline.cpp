@@ -1,6 +1,7 @@
 #include "fix/FixPipeline.h"
 
 #include "capture/CaretField.h"
+#include "capture/CaretPolicy.h"
 #include "capture/SelectionValueWrite.h"
 #include "fix/EdgeWhitespace.h"
 #include "fix/FixOptions.h"
@@ -311,6 +312,11 @@ QCoro::Task<PipelineOutcome> FixPipeline::accessibilityWrite(Run& run)
     const SelectionSnapshot& s = *run.snapshot;
     TextTarget& target = *s.target;
     const TextSpan range = *s.range;
+    // Whichever way plain text goes in, over formatting or an embedded object it flattens them: the fix is
+    // copied instead.
+    const auto field = std::dynamic_pointer_cast<CaretField>(s.target);
+    if (run.text.contains(CaretPolicy::objectReplacement) || (field && CaretPolicy::flattens(*field, range) == true))
+        co_return copyInstead(run, CopyReason::formattingUnmappable);
     if (!target.isSelectedTextSettable())
         co_return co_await selectionValueWrite(run);
     // Only over exactly the selection that was read. Its text compares canonically: a reader may have handed it

@@ -151,7 +151,19 @@ bool gluesBehind(QStringView ch)
     return gluesInFront(ch) || ch == u"@" || ch == u"#" || ch == u":";
 }
 
-// What a hunk gives: the original characters, or inserted[from, to).
+// Whether every position of `range` lies in one of `away` (sorted, not overlapping).
+bool coveredBy(CharRange range, const QList<CharRange>& away)
+{
+    for (const CharRange& r : away) {
+        if (range.isEmpty())
+            return true;
+        if (r.lower <= range.lower && range.lower < r.upper)
+            range.lower = r.upper;
+    }
+    return range.isEmpty();
+}
+
+// What a hunk gives: the original characters (less the ranges moved away), or inserted[from, to).
 struct Resolution {
     bool original = false;
     qsizetype from = 0;
@@ -159,14 +171,17 @@ struct Resolution {
 };
 
 Resolution decide(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,
-                  const QList<CharRange>& tokens)
+                  const QList<CharRange>& tokens, const Standing& standing)
 {
+    if (standing.givesBack)
+        return {true, 0, 0};
     const qint64 lo = hunk.old.lower;
     const qint64 hi = hunk.old.upper;
     bool endsAtLo = false;
     bool startsAtHi = false;
     for (const CharRange& t : tokens) {
-        const bool shares = lo != hi && !t.isEmpty() && t.lower < hi && lo < t.upper;
+        const CharRange shared{std::max(lo, t.lower), std::min(hi, t.upper)};
+        const bool shares = lo != hi && !t.isEmpty() && !shared.isEmpty() && !coveredBy(shared, standing.away);
         const bool insideInsertion = lo == hi && t.lower < lo && lo < t.upper;
         if (shares || insideInsertion)
             return {true, 0, 0};
@@ -187,6 +202,15 @@ Resolution decide(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const
         while (r.to > r.from && gluesBehind(inserted[r.to - 1]))
             --r.to;
     return r;
+}
+
+// The original characters of a hunk given back, less those of the ranges the fix moved away.
+void appendOriginal(QList<QStringView>& out, const CharDiff::Hunk& hunk, const QList<QStringView>& a,
+                    const QList<CharRange>& away)
+{
+    for (qint64 i = hunk.old.lower; i < hunk.old.upper; ++i)
+        if (!coveredBy({i, i + 1}, away))
+            out.append(a[qsizetype(i)]);
 }
 
 // A text cut into diff units: single characters, and whole protected pieces under ids that stand for
@@ -341,6 +365,86 @@ QList<CharRange> within(QList<CharRange> ranges, qint64 size)
     return merge(std::move(ranges));
 }
 
+// How the fix as a whole stands to the protected pieces of each unit hunk. A piece the fix deletes in one place
+// and holds in another was moved: both changes stand. One it deletes and holds nowhere else was dropped: its hunk
+// gives its original back. A copy the fix adds beyond the original's, or a piece it moved and edited, would
+// double or change a token: the hunk that inserts it gives its original back. Giving a hunk back drops what it
+// inserted, which may leave a deletion elsewhere without its partner: repeated until nothing changes.
+std::vector<Standing> standings(const QList<CharDiff::Hunk>& unitHunks, const Units& ua, const Units& ub,
+                                const std::vector<int>& aIds, const std::vector<int>& bIds)
+{
+    const size_t n = size_t(unitHunks.size());
+    const auto unitText = [](const Units& u, const std::vector<int>& ids, size_t unit) {
+        return std::span(ids).subspan(size_t(u.starts[unit]), size_t(u.starts[unit + 1] - u.starts[unit]));
+    };
+    QHash<int, std::span<const int>> pieceTexts;
+    for (size_t x = 0; x < ua.ids.size(); ++x)
+        if (ua.ids[x] < 0)
+            pieceTexts.insert(ua.ids[x], unitText(ua, aIds, x));
+
+    std::vector<bool> givesBack(n, false);
+    for (size_t h = 0; h < n; ++h) {
+        const CharDiff::Hunk& u = unitHunks[qsizetype(h)];
+        for (qint64 y = u.new_.lower; y < u.new_.upper; ++y) {
+            const int id = ub.ids[size_t(y)];
+            if (id < 0 && !std::ranges::equal(unitText(ub, bIds, size_t(y)), pieceTexts.value(id)))
+                givesBack[h] = true; // an edited version the fix moved
+        }
+    }
+
+    // Deletions and insertions of each piece in text order, a hunk that stands before one given back; the
+    // first deletions pair with the first insertions.
+    struct Deleted {
+        size_t hunk;
+        size_t unit;
+    };
+    QHash<int, QList<Deleted>> paired;
+    for (bool changed = true; changed;) {
+        changed = false;
+        QHash<int, QList<Deleted>> deletions;
+        QHash<int, QList<size_t>> insertions;
+        for (const bool back : {false, true}) {
+            for (size_t h = 0; h < n; ++h) {
+                if (givesBack[h] != back)
+                    continue;
+                const CharDiff::Hunk& u = unitHunks[qsizetype(h)];
+                for (qint64 x = u.old.lower; x < u.old.upper; ++x)
+                    if (const int id = ua.ids[size_t(x)]; id < 0)
+                        deletions[id].append({h, size_t(x)});
+                if (!back)
+                    for (qint64 y = u.new_.lower; y < u.new_.upper; ++y)
+                        if (const int id = ub.ids[size_t(y)]; id < 0)
+                            insertions[id].append(h);
+            }
+        }
+        paired.clear();
+        const auto giveBack = [&](size_t h) {
+            changed = changed || !givesBack[h];
+            givesBack[h] = true;
+        };
+        for (auto piece = deletions.cbegin(); piece != deletions.cend(); ++piece) {
+            const QList<size_t> held = insertions.value(piece.key());
+            const qsizetype moved = std::min(piece->size(), held.size());
+            paired.insert(piece.key(), piece->first(moved));
+            for (const Deleted& dropped : piece->sliced(moved))
+                giveBack(dropped.hunk);
+        }
+        for (auto piece = insertions.cbegin(); piece != insertions.cend(); ++piece)
+            for (const size_t surplus : piece->sliced(std::min(piece->size(), deletions.value(piece.key()).size())))
+                giveBack(surplus);
+    }
+
+    std::vector<Standing> out(n);
+    for (size_t h = 0; h < n; ++h)
+        out[h].givesBack = givesBack[h];
+    for (const QList<Deleted>& moved : std::as_const(paired))
+        for (const Deleted& d : moved)
+            out[d.hunk].away.append({ua.starts[d.unit], ua.starts[d.unit + 1]});
+    for (Standing& standing : out)
+        std::ranges::sort(standing.away, {}, &CharRange::lower);
+    return out;
+}
+
 KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, const QList<QStringView>& b,
                    const std::vector<int>& bIds, const QList<CharRange>& tokens)
 {
@@ -378,7 +482,10 @@ KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, co
     };
 
     qsizetype c = 0;
-    for (const CharDiff::Hunk& unitHunk : CharDiff::hunks(ua.ids, ub.ids)) {
+    const QList<CharDiff::Hunk> unitHunks = CharDiff::hunks(ua.ids, ub.ids);
+    const std::vector<Standing> standing = standings(unitHunks, ua, ub, aIds, bIds);
+    for (qsizetype k = 0; k < unitHunks.size(); ++k) {
+        const CharDiff::Hunk& unitHunk = unitHunks[k];
         pairUnitsUpTo(size_t(unitHunk.old.lower));
         ux = size_t(unitHunk.old.upper);
         uy = size_t(unitHunk.new_.upper);
@@ -388,10 +495,14 @@ KeepResult keepCut(const QList<QStringView>& a, const std::vector<int>& aIds, co
         const qsizetype hi = qsizetype(hunk.old.upper);
         append(a, c, lo);
         const QList<QStringView> inserted = b.mid(qsizetype(hunk.new_.lower), qsizetype(hunk.new_.size()));
-        const Resolution r = decide(hunk, a, inserted, tokens);
+        const Standing& stands = standing[size_t(k)];
+        const Resolution r = decide(hunk, a, inserted, tokens, stands);
         if (r.original) {
-            append(a, lo, hi);
+            QList<QStringView> given;
+            appendOriginal(given, hunk, a, stands.away);
+            append(given, 0, given.size());
             result.undone = true;
+            result.survived = result.survived || !stands.away.isEmpty();
         } else {
             append(inserted, r.from, r.to);
             result.undone = result.undone || r.from > 0 || r.to < inserted.size();
@@ -456,12 +567,14 @@ QString keep(const QList<QStringView>& original, const QList<QStringView>& fixed
 }
 
 QList<QStringView> resolve(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,
-                           const QList<CharRange>& tokens)
+                           const QList<CharRange>& tokens, const Standing& standing)
 {
-    const Resolution r = decide(hunk, a, inserted, tokens);
-    if (r.original)
-        return a.mid(qsizetype(hunk.old.lower), qsizetype(hunk.old.size()));
-    return inserted.mid(r.from, r.to - r.from);
+    const Resolution r = decide(hunk, a, inserted, tokens, standing);
+    if (!r.original)
+        return inserted.mid(r.from, r.to - r.from);
+    QList<QStringView> given;
+    appendOriginal(given, hunk, a, standing.away);
+    return given;
 }
 
 } // namespace mendra::ProtectedTokens

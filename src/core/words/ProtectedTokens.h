@@ -31,7 +31,9 @@ QList<CharRange> ranges(const QString& text, const QStringList& literals);
 QList<CharRange> merge(QList<CharRange> ranges);
 
 // `fixed` with every change that touches a protected range of `original` undone; `fixed` itself
-// when there is none.
+// when there is none. Every protected piece appears in the result as often as in the original: one the fix
+// moved stays where the fix put it, one it dropped comes back once at its old place, and a copy the fix added
+// is not taken.
 QString keep(const QString& original, const QString& fixed, const QStringList& literals);
 // The same, telling whether the fix survived.
 KeepResult guard(const QString& original, const QString& fixed, const QStringList& literals);
@@ -39,10 +41,21 @@ KeepResult guard(const QString& original, const QString& fixed, const QStringLis
 // The same on texts already cut into characters, with the protected ranges given.
 QString keep(const QList<QStringView>& original, const QList<QStringView>& fixed, const QList<CharRange>& tokens);
 
-// What one hunk puts into the result: the original characters when it touches a protected range,
-// else `inserted` without the word characters it would glue onto a neighbouring range.
+// How the fix as a whole stands to the protected pieces one of its hunks deletes and inserts (see keep).
+struct Standing {
+    // Protected ranges of the original the fix moved: it holds their text elsewhere, so they are never given
+    // back at their old place.
+    QList<CharRange> away;
+    // The hunk inserts a protected piece the original does not have that often, or an edited one: its original
+    // comes back.
+    bool givesBack = false;
+};
+
+// What one hunk puts into the result: the original characters (less the ranges moved away) when it touches a
+// protected range the fix does not hold elsewhere or must give its original back, else `inserted` without the
+// word characters it would glue onto a neighbouring range.
 QList<QStringView> resolve(const CharDiff::Hunk& hunk, const QList<QStringView>& a, const QList<QStringView>& inserted,
-                           const QList<CharRange>& tokens);
+                           const QList<CharRange>& tokens, const Standing& standing = {});
 
 } // namespace ProtectedTokens
 } // namespace mendra

@@ -79,6 +79,7 @@ std::optional<PastePayload> GeneralPasteboardStore::readPayload()
     if (const auto data = readOnce(ClipboardTargets::chromiumCustomData))
         payload.custom = ChromiumCustomData::decode(*data).value_or(QMap<QString, QString>());
     payload.format = CopyFormat::of({ClipboardTargets::formatItem(read->targets, readOnce)});
+    payload.html = readOnce(ClipboardTargets::html).value_or(QByteArray());
     return payload;
 }
 
