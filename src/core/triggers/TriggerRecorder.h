@@ -50,6 +50,10 @@ private:
 struct TriggerRecorder {
     // Keys that move the caret, end a line or delete: never a trigger.
     static inline const QSet<quint16> refusedCodes{36, 48, 49, 51, 53, 76, 117, 123, 124, 125, 126};
+    // Keys every program needs as well: Insert (where Help sits), Home, Page Up, End, Page Down, and the keypad's
+    // digits and decimal point, which move the caret while Num Lock is off and type while it is on (a grab of the
+    // key takes both).
+    static inline const QSet<quint16> editingCodes{114, 115, 116, 119, 121, 65, 82, 83, 84, 85, 86, 87, 88, 89, 91, 92};
     // The ISO section key and the ANSI grave key: one key in two places.
     static inline const QSet<quint16> sectionCodes{10, 50};
     // What a section key types on the layouts where it is one.
@@ -62,6 +66,10 @@ struct TriggerRecorder {
         QStringLiteral("F14 and F15 change the screen brightness on a Mac keyboard.");
 
     explicit TriggerRecorder(KeyboardKind kind) : kind(kind) {}
+
+    // A key that would be lost to every other program as a trigger of its own: one that types (`character` holds
+    // a scalar that is no control or format character), ends a line, deletes, moves the caret or edits.
+    static bool keepsForTyping(quint16 code, const std::optional<QString>& character);
 
     // One key-down seen while recording: its code, the flags word, whether it repeats, what it types.
     RecorderResult keyDown(quint16 code, EventFlags flags, bool isRepeat, const std::optional<QString>& character,
