@@ -72,6 +72,42 @@ TEST(PreferenceStore, TypedReadsRefuseOtherKinds)
     EXPECT_FALSE(store.string(QStringLiteral("absent")).has_value());
 }
 
+TEST(PreferenceStore, WholeNumbersReadAsSuchInAnyStoredForm)
+{
+    const struct {
+        const char* name;
+        QVariant stored;
+        std::optional<qint64> expected;
+    } cases[] = {
+        {"absent", QVariant(), std::nullopt},
+        {"an integer", QVariant(12LL), 12},
+        {"a whole double", QVariant(12.0), 12},
+        {"a negative whole double", QVariant(-3.0), -3},
+        {"a double with a fraction", QVariant(12.5), std::nullopt},
+        {"a double beyond the integers", QVariant(0x1p63), std::nullopt},
+        {"the smallest integer as a double", QVariant(-0x1p63), std::numeric_limits<qint64>::min()},
+        {"a string of digits", QVariant(QStringLiteral("12")), 12},
+        {"with white space and a sign", QVariant(QStringLiteral(" -12 ")), -12},
+        {"with a plus sign", QVariant(QStringLiteral("+7")), 7},
+        {"a decimal string", QVariant(QStringLiteral("12.0")), std::nullopt},
+        {"hexadecimal", QVariant(QStringLiteral("0x1F")), std::nullopt},
+        {"an exponent", QVariant(QStringLiteral("1e3")), std::nullopt},
+        {"a sign alone", QVariant(QStringLiteral("-")), std::nullopt},
+        {"too many digits", QVariant(QStringLiteral("99999999999999999999")), std::nullopt},
+        {"a word", QVariant(QStringLiteral("twelve")), std::nullopt},
+        {"a Boolean", QVariant(true), std::nullopt},
+        {"an array", QVariant(QVariantList{12LL}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPreferenceStore store;
+        if (c.stored.isValid()) {
+            ASSERT_TRUE(store.setObject(QStringLiteral("k"), c.stored));
+        }
+        EXPECT_EQ(store.wholeNumber(QStringLiteral("k")), c.expected);
+    }
+}
+
 TEST(PreferenceStore, RefusesValuesWithoutAStoredForm)
 {
     MemoryPreferenceStore store;

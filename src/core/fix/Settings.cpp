@@ -233,10 +233,8 @@ TapTrigger defaultTapTrigger(bool /*onboarded*/, KeyboardFamily /*layout*/)
 
 void setKeepWords(const QStringList& words, PreferenceStore& defaults)
 {
-    // A dictionary stored in another shape reads as empty; keep it aside rather than write over the user's words.
-    if (defaults.contains(keepWordsKey) && !defaults.stringArray(keepWordsKey))
-        defaults.moveAside(keepWordsKey);
-    defaults.setStringArray(keepWordsKey, KeepList::normalise(words));
+    // A dictionary stored in another shape reads as empty; kept aside rather than written over.
+    defaults.replaceStringArray(keepWordsKey, KeepList::normalise(words));
 }
 
 void setTrigger(const TriggerSpec& spec, PreferenceStore& defaults)

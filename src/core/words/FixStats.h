@@ -33,7 +33,9 @@ struct DayCount {
 };
 
 // The usage counters: plain integers under "MendraStats.<bucket>.<field>" for each ISO week, each calendar
-// day and all time. Keeps nothing in memory; counters only grow and are never pruned. GUI thread only.
+// day and all time. Keeps nothing in memory; counters only grow and are never pruned. A counter stored as
+// another whole number (12.0, "12") counts as that number; one of another shape is moved aside (see
+// PreferenceStore::moveAside) before the next count is written. GUI thread only.
 class FixStats {
 public:
     using Clock = std::function<QDateTime()>;
