@@ -170,6 +170,10 @@ void AppDelegate::applicationDidFinishLaunching()
         self->trustPoller().sync();
         self->refreshMenuSoon();
     });
+    connect(&defaults_, &PreferenceStore::saveProblemChanged, this, [self] {
+        if (self)
+            self->refreshMenuSoon();
+    });
     services_.observeDesktop(resync);
 
     buildStatusItem();

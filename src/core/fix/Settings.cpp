@@ -3,6 +3,7 @@
 #include "triggers/TriggerRecorder.h"
 #include "words/KeepList.h"
 
+#include <QDir>
 #include <QHashFunctions>
 
 namespace mendra {
@@ -185,6 +186,17 @@ bool offerKeepMine(const PreferenceStore& defaults)
 bool milestoneNotifications(const PreferenceStore& defaults)
 {
     return defaults.boolValue(milestoneNotificationsKey);
+}
+
+std::optional<QString> saveProblem(const PreferenceStore& defaults)
+{
+    std::optional<QString> folder = defaults.unsavedFolder();
+    if (!folder)
+        return std::nullopt;
+    const QString home = QDir::homePath();
+    if (folder->startsWith(home + u'/'))
+        folder = u'~' + folder->mid(home.size());
+    return QStringLiteral("Can't save your changes in %1. They are kept until it can be written.").arg(*folder);
 }
 
 QSet<quint16> keyTriggerAliases(const PreferenceStore& defaults)

@@ -26,6 +26,10 @@ public:
 
     bool contains(const QString& key) const { return object(key).isValid(); }
 
+    // The folder the values are kept in, while changes made here cannot be written there: they stay in memory
+    // until writing works again. Nothing while every change is kept (always, for a store in memory).
+    virtual std::optional<QString> unsavedFolder() const { return std::nullopt; }
+
     // Moves the object under `key`, unchanged, to the first free "<key>.unreadable.<n>" (n from 0) and gives
     // that key; nothing when `key` is absent. For stored values of the wrong shape, so that a write never
     // loses what the user had.
@@ -59,6 +63,8 @@ public:
 
 signals:
     void changed(const QString& key);
+    // unsavedFolder() came or went.
+    void saveProblemChanged();
 
 protected:
     // The backing storage: `value` is already normalised. removeValue answers whether the key was there.
