@@ -40,7 +40,7 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
       launch_(LaunchArguments::parse(services_.arguments)),
       pill_(*services_.pill, *services_.sleeper),
       livePill_(pill_.party()),
-      stats_(defaults_, FixStats::isoCalendar()),
+      stats_(*services_.stats),
       corrections_(defaults_)
 {
 }

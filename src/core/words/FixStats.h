@@ -50,6 +50,8 @@ public:
     // The ISO-8601 calendar in the system's time zone as it is now.
     static IsoCalendar isoCalendar() { return IsoCalendar::current(); }
     static Clock systemClock();
+    // The calendar every bucket is named in; whoever shows the counters counts days and weeks in it too.
+    const IsoCalendar& calendar() const { return calendar_; }
 
     // One delivered fix: counted in this week, all time, and today (fixes only).
     void record(qint64 wordsChecked, qint64 corrections);
