@@ -140,3 +140,28 @@ TEST_F(LiveReaderOnDesktop, NoRangeInALineCopyEditorIsRefusedElsewhereReadOn)
         }
     }
 }
+
+// A caret in a box of 4,500 characters: too long to fix whole, said from the box's count before anything of its
+// text is read (GTK counts code points, Qt UTF-16 units); a part of it selected is read as any selection.
+TEST_F(LiveReaderOnDesktop, CaretInABoxOverTheLimitIsTooLongAndASelectionThereIsRead)
+{
+    const QString longText = QStringLiteral("Ths is a tst \U0001F600 of teh box. ").repeated(150);
+    for (const Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
+        SCOPED_TRACE(e2e::nameOf(toolkit));
+        auto [app, field] = apps.open(toolkit, QStringLiteral("notes"), longText);
+        ASSERT_TRUE(app && field);
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
+        ASSERT_TRUE(rig::waitUntil([&] { return field->selectedRange() == TextSpan{longText.size(), 0}; }, 5000));
+
+        const SelectionRead caret = reading.readLive();
+        ASSERT_FALSE(caret);
+        EXPECT_EQ(caret.error(), SelectionReadFailure(SelectionReadError::fieldTooLong));
+
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("shift+Left")}, 5));
+        ASSERT_TRUE(rig::waitUntil([&] { return field->selectedRange() == TextSpan{longText.size() - 5, 5}; }, 5000));
+        const SelectionRead part = reading.readLive();
+        ASSERT_TRUE(part) << qPrintable(part.error().description());
+        ASSERT_TRUE(part.value());
+        EXPECT_EQ(part.value()->text, QStringLiteral("box. "));
+    }
+}
