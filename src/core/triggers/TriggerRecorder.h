@@ -61,6 +61,9 @@ struct TriggerRecorder {
     static inline const QString typesText = QStringLiteral("That key types text. Pick one you never type with.");
     static inline const QString capsLockText =
         QStringLiteral("Caps Lock also switches capitals on and off. Pick another key.");
+    // A key another program of the desktop keeps for itself (a screenshot tool's Print key): it never comes
+    // through to a press trigger.
+    static inline const QString heldText = QStringLiteral("Your desktop already uses that key. Pick another key.");
     static inline const QString fnWarning = QStringLiteral("fn also starts Dictation on a Mac keyboard.");
     static inline const QString brightnessWarning =
         QStringLiteral("F14 and F15 change the screen brightness on a Mac keyboard.");
