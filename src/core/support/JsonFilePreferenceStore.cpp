@@ -172,7 +172,7 @@ bool JsonFilePreferenceStore::update(const QString& key, const std::optional<QVa
 QStringList JsonFilePreferenceStore::save(const OnDisk& disk)
 {
     QHash<QString, QVariant> values;
-    bool writable = true;
+    std::optional<QString> unwritable; // why the file must not be written
     bool changesFile = false;
     switch (disk.state) {
     case OnDisk::State::missing:
@@ -182,15 +182,16 @@ QStringList JsonFilePreferenceStore::save(const OnDisk& disk)
     case OnDisk::State::cannotOpen:
         // What cannot be read is the user's data: never written over.
         values = values_;
-        writable = false;
+        unwritable = QStringLiteral("the file cannot be read");
         break;
     case OnDisk::State::unparseable:
         values = values_;
-        writable = moveAside();
         changesFile = true;
-        if (writable)
+        if (moveAside())
             log_.error(QStringLiteral("preferences: unreadable file moved to %1; the values in memory are kept")
                            .arg(movedAside_));
+        else
+            unwritable = QStringLiteral("the unreadable file cannot be moved aside");
         break;
     }
     for (auto it = unsaved_.cbegin(); it != unsaved_.cend(); ++it) {
@@ -201,8 +202,8 @@ QStringList JsonFilePreferenceStore::save(const OnDisk& disk)
             changesFile = values.remove(it.key()) > 0 || changesFile;
         }
     }
-    if (!writable)
-        saved(false, QStringLiteral("the file cannot be read"));
+    if (unwritable)
+        saved(false, *unwritable);
     else if (!changesFile)
         saved(true, {});
     else {
