@@ -21,6 +21,7 @@
 #include "support/RigApps.h"
 #include "support/RigClipboard.h"
 #include "support/RunningProgram.h"
+#include "words/FixStats.h"
 
 #include <QFile>
 #include <QImage>
@@ -200,11 +201,13 @@ TEST(HomeInThisProcess, ARefusedCopyGivesBackEveryTypeTheUserHadByteForByte)
     // Home in this process, its button pressed.
     viewtest::ViewEngine ui;
     MemoryPreferenceStore defaults;
+    const FixStats stats(defaults, FixStats::isoCalendar());
     fakes::FakeShortcutRegistry shortcuts;
     fakes::FakeInputEnvironment desktop;
     HomeController::Services services;
     services.engine = &ui.engine;
     services.defaults = &defaults;
+    services.stats = &stats;
     services.shortcuts = &shortcuts;
     services.clipboard = &clipboard;
     services.system = &desktop;

@@ -1,5 +1,7 @@
 // The live selection reader over the real Linux adapters, as the application composes it, against real
 // programs in the rig: a selection, a caret alone, a password box and an editor that copies whole lines.
+#include "accessibility/AtspiBoxLooks.h"
+#include "accessibility/AtspiElement.h"
 #include "capture/CaretField.h"
 
 #include "e2e/LinuxReading.h"
@@ -7,7 +9,14 @@
 #include "support/RigApps.h"
 #include "support/RigClipboard.h"
 
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace mendra;
 using e2e::Toolkit;
@@ -138,5 +147,71 @@ TEST_F(LiveReaderOnDesktop, NoRangeInALineCopyEditorIsRefusedElsewhereReadOn)
             ASSERT_TRUE(read) << qPrintable(read.error().description());
             EXPECT_EQ(read.value(), std::nullopt);
         }
+    }
+}
+
+// What this process reads of the text of `box`'s application while `work` runs: the [start, end) of every GetText
+// it asks there, as the accessibility bus carries it. A read of the box's first five units follows the work: once
+// the watch has seen it, it has seen everything before it.
+std::vector<std::pair<qint64, qint64>> textReadsDuring(qint64 app, const AtspiElement& box,
+                                                       const std::function<void()>& work)
+{
+    QProcess calls;
+    calls.start(QStringLiteral("/usr/bin/python3"),
+                {rig::fixture(QStringLiteral("a11y_calls.py")), QString::number(QCoreApplication::applicationPid()),
+                 QString::number(app), QStringLiteral("--member"), QStringLiteral("GetText")});
+    while (!calls.canReadLine() && calls.waitForReadyRead(15000)) {
+    }
+    EXPECT_EQ(calls.readLine(), "watching\n") << calls.readAllStandardError().toStdString();
+    work();
+    box.text(0, 5);
+    std::vector<std::pair<qint64, qint64>> reads;
+    const auto marked = [&reads] { return !reads.empty() && reads.back() == std::pair<qint64, qint64>(0, 5); };
+    while (!marked() && (calls.canReadLine() || calls.waitForReadyRead(15000))) {
+        const QJsonArray args = QJsonDocument::fromJson(calls.readLine()).object()[QStringLiteral("args")].toArray();
+        if (args.size() == 2)
+            reads.emplace_back(args[0].toInteger(), args[1].toInteger());
+    }
+    EXPECT_TRUE(marked()) << "the watch saw the read that follows the work";
+    calls.terminate();
+    EXPECT_TRUE(calls.waitForFinished(15000));
+    return reads;
+}
+
+// A caret in a box of 4,500 characters: too long to fix whole, said from the box's count before its text is read
+// beyond what a look at the box reads anyway (GTK counts code points, Qt UTF-16 units); a part of it selected is
+// read as any selection. The reads are watched on the bus for Qt only: GTK's applications answer over a connection
+// of their own with each client, which the bus does not carry.
+TEST_F(LiveReaderOnDesktop, CaretInABoxOverTheLimitIsTooLongWithoutItsTextReadAndASelectionThereIsRead)
+{
+    const QString longText = QStringLiteral("Ths is a tst \U0001F600 of teh box. ").repeated(150);
+    for (const Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
+        SCOPED_TRACE(e2e::nameOf(toolkit));
+        auto [app, field] = apps.open(toolkit, QStringLiteral("notes"), longText);
+        ASSERT_TRUE(app && field);
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+End")}));
+        ASSERT_TRUE(rig::waitUntil([&] { return field->selectedRange() == TextSpan{longText.size(), 0}; }, 5000));
+
+        std::optional<SelectionRead> caret;
+        const auto readCaret = [&] {
+            desktop.connection.turns().next(); // read afresh, as at a fix
+            caret = reading.readLive();
+        };
+        if (toolkit == Toolkit::qt) {
+            for (const auto& [start, end] : textReadsDuring(app->pid(), field->element(), readCaret))
+                EXPECT_TRUE(end >= 0 && end - start <= AtspiBoxLooks::leadUnits)
+                    << "GetText(" << start << ", " << end << ")";
+        } else {
+            readCaret();
+        }
+        ASSERT_TRUE(caret && !*caret);
+        EXPECT_EQ(caret->error(), SelectionReadFailure(SelectionReadError::fieldTooLong));
+
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("shift+Left")}, 5));
+        ASSERT_TRUE(rig::waitUntil([&] { return field->selectedRange() == TextSpan{longText.size() - 5, 5}; }, 5000));
+        const SelectionRead part = reading.readLive();
+        ASSERT_TRUE(part) << qPrintable(part.error().description());
+        ASSERT_TRUE(part.value());
+        EXPECT_EQ(part.value()->text, QStringLiteral("box. "));
     }
 }

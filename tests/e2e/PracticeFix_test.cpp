@@ -103,7 +103,7 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
     // be waiting.
     QProcess selfCalls;
     selfCalls.start(QStringLiteral("/usr/bin/python3"),
-                    {rig::fixture(QStringLiteral("a11y_self_calls.py")), QString::number(pid)});
+                    {rig::fixture(QStringLiteral("a11y_calls.py")), QString::number(pid)});
     // A whole line: the word and its end may come in two writes.
     while (!selfCalls.canReadLine() && selfCalls.waitForReadyRead(15000)) {
     }

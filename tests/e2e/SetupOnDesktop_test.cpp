@@ -1,7 +1,12 @@
 // The setup window of the running program on a private X session (it has no system tray): it comes to the front
 // over another program, and again on a second launch; on the shortcut step a tap of right Alt, seen by the key
-// probe, is confirmed and leads to the try-it step.
+// probe, is confirmed and leads to the try-it step; the key probe hears keys pressed while another window has
+// the focus, and says when the desktop holds a key.
 #include "install/SystemInstallPlaces.h"
+#include "setup/SetupFlow.h"
+#include "support/JsonFilePreferenceStore.h"
+
+#include "fakes/RecordingLogSink.h"
 
 #include "support/ProgramPlaces.h"
 #include "support/RigApps.h"
@@ -32,7 +37,33 @@ bool setupIsActive()
     return activeWindow().startsWith(QStringLiteral("Corvane\n"));
 }
 
-class SetupOnDesktop : public rig::RunningProgramTest {};
+class SetupOnDesktop : public rig::RunningProgramTest {
+protected:
+    // The installed copy, started and on its shortcut step in front.
+    void startOnTheShortcutStep(RunningProgram& program)
+    {
+        {
+            // The steps an earlier test went through are forgotten: setup shows its shortcut step again.
+            fakes::RecordingLogSink sink;
+            JsonFilePreferenceStore(JsonFilePreferenceStore::defaultPath(), Logger(sink, LogCategory::app))
+                .remove(SetupFlow::stepKey);
+        }
+        ASSERT_TRUE(program.start()) << qPrintable(program.log());
+        ASSERT_TRUE(program.log().contains(QStringLiteral("installed=true trusted=true"))) << qPrintable(program.log());
+        ASSERT_TRUE(program.waitForLog(QStringLiteral("setup: step shortcut"))) << qPrintable(program.log());
+        ASSERT_TRUE(rig::waitUntil(setupIsActive, 5000)) << qPrintable(activeWindow());
+    }
+
+    // A copy in the system's applications folder counts as installed: a folder of the test's own, where the
+    // program counts nothing as temporary, wherever the checkout lies.
+    std::optional<rig::ProgramPlaces::Installed> installedCopy()
+    {
+        QString whyNot;
+        auto installed = rig::ProgramPlaces::installedCopy(SystemInstallPlaces::current(), &whyNot);
+        EXPECT_TRUE(installed) << qPrintable(whyNot);
+        return installed;
+    }
+};
 
 TEST_F(SetupOnDesktop, ComesToTheFrontOverAnotherProgramAndAgainOnASecondLaunch)
 {
@@ -62,16 +93,12 @@ TEST_F(SetupOnDesktop, ComesToTheFrontOverAnotherProgramAndAgainOnASecondLaunch)
 
 TEST_F(SetupOnDesktop, OnTheShortcutStepATapOfRightAltIsConfirmed)
 {
-    // A copy in the system's applications folder counts as installed: a folder of the test's own, where the
-    // program counts nothing as temporary, wherever the checkout lies.
-    QString whyNot;
-    const auto installed = rig::ProgramPlaces::installedCopy(SystemInstallPlaces::current(), &whyNot);
-    ASSERT_TRUE(installed) << qPrintable(whyNot);
+    const auto installed = installedCopy();
+    ASSERT_TRUE(installed);
     RunningProgram program(installed->program);
-    ASSERT_TRUE(program.start()) << qPrintable(program.log());
-    ASSERT_TRUE(program.log().contains(QStringLiteral("installed=true trusted=true"))) << qPrintable(program.log());
-    ASSERT_TRUE(program.waitForLog(QStringLiteral("setup: step shortcut"))) << qPrintable(program.log());
-    ASSERT_TRUE(rig::waitUntil(setupIsActive, 5000)) << qPrintable(activeWindow());
+    startOnTheShortcutStep(program);
+    if (HasFatalFailure())
+        return;
 
     e2e::XTestDriver keys;
     ASSERT_TRUE(keys.isOpen());
@@ -79,6 +106,46 @@ TEST_F(SetupOnDesktop, OnTheShortcutStepATapOfRightAltIsConfirmed)
     keys.tap(e2e::Keys::rightAlt);
     EXPECT_TRUE(program.waitForLog(QStringLiteral("setup: key confirmed"), 1)) << qPrintable(program.log());
     EXPECT_TRUE(program.waitForLog(QStringLiteral("setup: step tryIt"), 1)) << qPrintable(program.log());
+}
+
+// Pause held by another program, as a desktop's shortcut daemon holds a key (the rig's window manager holds Print
+// for its screenshot tool, which a press would start), and the keys pressed while another window has the focus:
+// the probe hears them as the tap monitor does, says that the desktop holds Pause, and takes F9, pressed twice, as
+// the trigger.
+TEST_F(SetupOnDesktop, TheKeyProbeHearsKeysPressedElsewhereAndSaysWhenTheDesktopHoldsOne)
+{
+    const auto installed = installedCopy();
+    ASSERT_TRUE(installed);
+    e2e::OtherClient shortcutDaemon;
+    shortcutDaemon.grab(e2e::Keys::pause, 0);
+    RunningProgram program(installed->program);
+    startOnTheShortcutStep(program);
+    if (HasFatalFailure())
+        return;
+
+    auto box = rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_qt_text_fixture"),
+                               {QStringLiteral("--text"), QStringLiteral("in front")});
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->activate());
+    ASSERT_TRUE(rig::waitUntil([] { return !setupIsActive(); }, 5000));
+
+    e2e::XTestDriver keys;
+    ASSERT_TRUE(keys.isOpen());
+    keys.tap(e2e::Keys::pause);
+    EXPECT_TRUE(program.waitForLog(QStringLiteral("setup: recorder says: Your desktop already uses that key. Pick "
+                                                  "another key.")))
+        << qPrintable(program.log());
+    keys.tap(e2e::Keys::f9);
+    keys.tap(e2e::Keys::f9);
+    EXPECT_TRUE(program.waitForLog(QStringLiteral("setup: key confirmed"), 1)) << qPrintable(program.log());
+    // F9, pressed, is the trigger now.
+    EXPECT_TRUE(rig::waitUntil(
+        [] {
+            const QVariantMap preferences = RunningProgram::preferences();
+            return preferences.value(QStringLiteral("MendraTriggerKeyCode")) == QVariant(101LL)
+                && preferences.value(QStringLiteral("MendraTriggerMode")) == QVariant(QStringLiteral("press"));
+        },
+        5000));
 }
 
 } // namespace

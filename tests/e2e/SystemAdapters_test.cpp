@@ -4,6 +4,7 @@
 #include "accessibility/SystemPermissionAPI.h"
 #include "capture/CaretCapture.h"
 #include "capture/CaretPolicy.h"
+#include "capture/SelectionValueWrite.h"
 
 #include "e2e/LinuxDesktop.h"
 #include "support/QtPrinters.h"
@@ -334,6 +335,27 @@ TEST_F(SystemAdapters, BoldWordMakesTheBoxFormattedWhilePlainRunsPass)
             EXPECT_EQ(captured.kind(), CaretCapture::Result::Kind::captured);
         }
     }
+}
+
+// A GTK text view counts its hidden text but leaves it out of what it reads: the box's own count disagrees with
+// its value, so the whole box is neither captured nor written back, which would lose the hidden words.
+TEST_F(SystemAdapters, ABoxThatCountsTextItDoesNotReadIsNeitherCapturedNorWritten)
+{
+    auto [app, field] = open(Toolkit::gtk, "hidden");
+    ASSERT_TRUE(app && field);
+    const QString hidden = QStringLiteral(" (a note to self)");
+    ASSERT_EQ(field->currentValue(), emojiText);
+    EXPECT_EQ(field->characterCount(), emojiText.size() + hidden.size());
+
+    EXPECT_EQ(CaretCapture::capture(field).kind(), CaretCapture::Result::Kind::unavailable);
+    EXPECT_EQ(CaretCapture::gate(*field, emojiText, *field->characterCount(), emojiText), SendGate::cannotCheck);
+    ASSERT_TRUE(field->setSelectedRange({0, 3}));
+    EXPECT_EQ(SelectionValueWrite::write(*field, {0, 3}, QStringLiteral("Ths"), QStringLiteral("This")),
+              SelectionValueWriteResult::notPossible());
+    EXPECT_EQ(CaretCapture::write(*field, emojiText, QStringLiteral("Nothing")), CaretWriteResult::unreadable());
+    const QJsonObject seen = focusedAsOthersSeeIt(app->pid());
+    EXPECT_EQ(seen[QStringLiteral("text")].toString(), emojiText) << "nothing written";
+    EXPECT_EQ(seen[QStringLiteral("count")].toInt(), emojiText.toUcs4().size() + hidden.size()) << "the hidden words stay";
 }
 
 TEST_F(SystemAdapters, CaretRectangleLiesInsideTheWindow)

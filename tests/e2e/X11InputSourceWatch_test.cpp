@@ -1,7 +1,7 @@
 // xsession-rig: --no-a11y
 // Changes of the keyboard's input source on a real X server, made as a desktop makes them: setxkbmap for the
-// layouts and the model, and a locked layout group for the switch between layouts; and the name of the section
-// key as each layout types it.
+// layouts and the model, and a locked layout group for the switch between layouts; the name of the section key as
+// each layout types it, and what a key types with the modifiers in force.
 #include "keyboard/X11InputSourceWatch.h"
 #include "keyboard/X11KeyboardLayout.h"
 #include "session/X11Display.h"
@@ -78,4 +78,40 @@ TEST(X11InputSourceWatch, TellsOfEveryLayoutGroupAndModelChange)
         EXPECT_EQ(X11KeyboardLayout::currentFamily(), step.family);
         EXPECT_EQ(X11KeyboardLayout::layout(*display), KeyboardLayout(step.family, QString::fromUtf8(step.sectionName)));
     }
+}
+
+// What a key types now, as the setup's key probe asks it: by the active layout, with Shift and Num Lock as they
+// stand, Control making no difference; keys that type nothing give nothing.
+TEST(X11KeyboardLayout, AKeyTypesWhatTheActiveLayoutAndTheModifiersMakeIt)
+{
+    const std::unique_ptr<X11Display> display = X11Display::open();
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(run(QStringLiteral("setxkbmap"), {"-model", "pc105", "-layout", "us,de"}));
+    const XKeyCode a{38}, y{29}, keypad1{87}, f9{75};
+    const auto typed = [&](XKeyCode key) { return X11KeyboardLayout::typedText(*display, key); };
+    const auto latch = [&](unsigned int mask, bool on) {
+        XkbLockModifiers(display->get(), XkbUseCoreKbd, mask, on ? mask : 0);
+        XSync(display->get(), False);
+    };
+
+    EXPECT_EQ(typed(a), QStringLiteral("a"));
+    EXPECT_EQ(typed(y), QStringLiteral("y"));
+    EXPECT_EQ(typed(f9), std::nullopt);
+    ASSERT_TRUE(lockGroup(1));
+    EXPECT_EQ(typed(y), QStringLiteral("z")) << "the German layout";
+    ASSERT_TRUE(lockGroup(0));
+
+    latch(LockMask, true);
+    EXPECT_EQ(typed(a), QStringLiteral("A"));
+    latch(LockMask, false);
+    latch(ControlMask, true);
+    EXPECT_EQ(typed(a), QStringLiteral("a")) << "a letter with Control is still a letter";
+    latch(ControlMask, false);
+
+    latch(Mod2Mask, false);
+    EXPECT_EQ(typed(keypad1), std::nullopt) << "Num Lock off: it moves the caret";
+    latch(Mod2Mask, true);
+    EXPECT_EQ(typed(keypad1), QStringLiteral("1"));
+    latch(Mod2Mask, false);
+    ASSERT_TRUE(run(QStringLiteral("setxkbmap"), {"-model", "pc105", "-layout", "us"}));
 }

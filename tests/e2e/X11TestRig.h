@@ -31,6 +31,7 @@ inline constexpr int k = 45;
 inline constexpr int c = 54;
 inline constexpr int leftShift = 50;
 inline constexpr int leftAlt = 64;
+inline constexpr int f9 = 75;
 inline constexpr int numLock = 77;
 inline constexpr int rightAlt = 108;
 inline constexpr int pause = 127;

@@ -1,6 +1,7 @@
 #pragma once
 #include "setup/KeyProbe.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace mendra::fakes {
@@ -25,6 +26,7 @@ public:
     }
     bool isRunning() const override { return running; }
     double now() const override { return clock ? clock() : 0; }
+    bool desktopHolds(quint16 code) override { return held.contains(code); }
 
     // A key-down as the probe reports it; answers whether it was swallowed.
     bool keyDown(quint16 code, EventFlags flags = 0, bool isRepeat = false,
@@ -42,6 +44,7 @@ public:
     void mouseDown() { handlers.onInterrupt(); }
 
     bool canStart = true;
+    QSet<quint16> held; // the keys another program holds
     bool running = false;
     Handlers handlers;
     ClaimedKey claimedKey;

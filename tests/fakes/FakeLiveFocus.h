@@ -20,6 +20,11 @@ public:
         ++reads;
         return text;
     }
+    bool caretInBoxLongerThan(qint64 limit) override
+    {
+        ++reads;
+        return range && range->length == 0 && count && *count > limit;
+    }
     bool isSelectedTextSettable() override
     {
         ++reads;
@@ -46,6 +51,7 @@ public:
 
     std::optional<TextSpan> range;
     std::optional<QString> text;
+    std::optional<qint64> count; // the box's own count of its characters
     bool settable = false;
     std::optional<QString> boxValue;
     std::optional<qint32> processId = 4242;

@@ -24,6 +24,13 @@ public:
                 return true;
         return false;
     }
+    int count(const QString& text) const
+    {
+        int n = 0;
+        for (const auto& l : lines)
+            n += l.message.contains(text) ? 1 : 0;
+        return n;
+    }
     std::vector<Line> lines;
 };
 

@@ -91,7 +91,10 @@ TEST_F(CorrectionTallyTest, WhatMakesAStoredTallyUnreadable)
         {"a count of 0", QVariantMap{{good, 2LL}, {pairKey("c", "d"), 0LL}}, true},
         {"a negative count", QVariantMap{{good, -1LL}}, true},
         {"a fractional count", QVariantMap{{good, 1.5}}, true},
-        {"a string count", QVariantMap{{good, QStringLiteral("2")}}, true},
+        {"a string that is no whole number", QVariantMap{{good, QStringLiteral("2.5")}}, true},
+        // Hand-edited counts that are whole all the same.
+        {"a whole count stored as a double", QVariantMap{{good, 2.0}}, false},
+        {"a whole count stored as a string", QVariantMap{{good, QStringLiteral("2")}}, false},
         {"a key without separator", QVariantMap{{good, 2LL}, {QStringLiteral("ab"), 1LL}}, true},
         {"two separators", QVariantMap{{pairKey("a", pairKey("b", "c")), 1LL}}, true},
         {"empty original", QVariantMap{{pairKey("", "b"), 1LL}}, true},
@@ -111,6 +114,15 @@ TEST_F(CorrectionTallyTest, WhatMakesAStoredTallyUnreadable)
             EXPECT_EQ(store.object(CorrectionTally::backupKey(0)), row.stored) << "moved as it was";
         }
     }
+}
+
+TEST_F(CorrectionTallyTest, AWholeCountStoredInAnotherFormCountsOn)
+{
+    defaults.setDictionary(CorrectionTally::key, {{pairKey("teh", "the"), QStringLiteral("2")}, {pairKey("a", "b"), 4.0}});
+    EXPECT_EQ(tally.mostCommon(6), (std::vector<CorrectionCount>{{"a", "b", 4}, {"teh", "the", 2}}));
+    tally.record({change("teh", "the")});
+    EXPECT_EQ(stored(), (QVariantMap{{pairKey("teh", "the"), 3LL}, {pairKey("a", "b"), 4LL}}));
+    EXPECT_FALSE(defaults.contains(CorrectionTally::backupKey(0)));
 }
 
 TEST(CorrectionTallyPair, SplitsWellFormedKeysOnly)

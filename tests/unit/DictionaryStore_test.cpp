@@ -197,7 +197,8 @@ TEST_F(DictionaryStoreTest, StoredValuesOfAnotherTypeReadAsEmpty)
 {
     defaults.setObject(MendraSettings::keepWordsKey, QVariantList{u("a"), 3LL});
     defaults.setObject(DictionaryStore::removedKey, u("teh"));
-    defaults.setObject(DictionaryStore::candidatesKey, QVariantMap{{u("teh"), 1LL}, {u("x"), u("2")}});
+    const QVariantMap candidates{{u("teh"), 1LL}, {u("x"), u("two")}};
+    defaults.setObject(DictionaryStore::candidatesKey, candidates);
     defaults.setObject(DictionaryStore::recentLearnedKey, 4LL);
 
     EXPECT_TRUE(store.entries().isEmpty());
@@ -205,9 +206,38 @@ TEST_F(DictionaryStoreTest, StoredValuesOfAnotherTypeReadAsEmpty)
     EXPECT_EQ(store.candidateCount(u("teh")), std::nullopt);
     EXPECT_TRUE(store.recentlyLearned().isEmpty());
 
-    // Removing a candidate leaves an unreadable value alone; counting replaces it.
+    // Removing a candidate leaves an unreadable value alone; writing one in its place keeps it aside first.
     store.add(u("x"));
-    EXPECT_EQ(defaults.object(DictionaryStore::candidatesKey).toMap().size(), 2);
+    EXPECT_EQ(defaults.object(DictionaryStore::candidatesKey), candidates);
     EXPECT_FALSE(store.countCandidate(u("teh")));
     EXPECT_EQ(candidateMap(), (QVariantMap{{u("teh"), 1LL}}));
+    EXPECT_EQ(defaults.object(PreferenceStore::unreadableKey(DictionaryStore::candidatesKey, 0)), candidates);
+}
+
+// The words the user told us never to learn, the recent list and the counts, edited by hand into another shape:
+// each is moved aside, as it was, before the store writes a value of its own there.
+TEST_F(DictionaryStoreTest, AValueOfAnotherShapeIsKeptAsideBeforeItsKeyIsWritten)
+{
+    defaults.setObject(DictionaryStore::removedKey, u("teh"));
+    defaults.setObject(DictionaryStore::recentLearnedKey, QVariantList{u("colour"), 3LL});
+    store.add(u("colour"));
+    store.remove(u("recieve"));
+    EXPECT_EQ(removedList(), QStringList{u("recieve")});
+    EXPECT_EQ(defaults.object(PreferenceStore::unreadableKey(DictionaryStore::removedKey, 0)), QVariant(u("teh")));
+
+    ASSERT_FALSE(store.countCandidate(u("wierd")));
+    ASSERT_TRUE(store.countCandidate(u("wierd")));
+    EXPECT_EQ(recent(), QStringList{u("wierd")});
+    EXPECT_EQ(defaults.object(PreferenceStore::unreadableKey(DictionaryStore::recentLearnedKey, 0)),
+              (QVariantList{u("colour"), 3LL}));
+}
+
+TEST_F(DictionaryStoreTest, CountsStoredAsOtherWholeNumbersCountOn)
+{
+    defaults.setObject(DictionaryStore::candidatesKey, QVariantMap{{u("teh"), 1.0}, {u("adn"), u("1")}});
+    EXPECT_EQ(store.candidateCount(u("teh")), 1);
+    EXPECT_EQ(store.candidateCount(u("adn")), 1);
+    EXPECT_TRUE(store.countCandidate(u("teh"))) << "its second put-back";
+    EXPECT_EQ(candidateMap(), (QVariantMap{{u("adn"), 1LL}}));
+    EXPECT_FALSE(defaults.contains(PreferenceStore::unreadableKey(DictionaryStore::candidatesKey, 0)));
 }

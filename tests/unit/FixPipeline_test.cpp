@@ -539,6 +539,8 @@ struct RouteCase {
     P pill;
     QStringList copies;
     QStringList log;
+    // The fix landed, confirmed: a deeper pass may start from it. Any other write forgets the last fix.
+    bool deeperFrom = false;
 };
 
 const QStringList landedByPaste = {"stats(2,1)", "corrections(teh>the)", "delivered(org.example.Editor,-,learnable,)",
@@ -552,11 +554,21 @@ class RouteTest : public FixPipelineTest {
 protected:
     void check(const RouteCase& c)
     {
+        // An earlier fix in another box, which this one replaces or clears.
+        pipeline->lastFix = LastFix{.fixID = QStringLiteral("earlier"), .element = ElementKey::of(QStringLiteral("elsewhere")),
+                                    .result = QStringLiteral("an earlier fix"), .at = wallClock};
         const PipelineOutcome outcome = runOnce();
         EXPECT_EQ(outcome, c.outcome) << outcome.toString().toStdString();
         EXPECT_EQ(lastPill(), c.pill) << lastPill().title().toStdString();
         EXPECT_EQ(clipboard.copies, c.copies);
         EXPECT_EQ(log, c.log);
+        if (c.deeperFrom) {
+            EXPECT_TRUE(pipeline->lastFix && pipeline->lastFix->fixID != QStringLiteral("earlier")
+                        && pipeline->lastFix->element == env.focusedKey)
+                << "the landed fix is the last one";
+        } else {
+            EXPECT_FALSE(pipeline->lastFix) << "an unconfirmed, unverified or copied write leaves no last fix";
+        }
         log.clear();
         clipboard.copies.clear();
         pipeline->lastFix.reset();
@@ -567,7 +579,7 @@ TEST_F(RouteTest, PasteResults)
 {
     using K = PasteWriteResult;
     const std::pair<PasteWriteResult, RouteCase> rows[] = {
-        {K::verified(), {"verified", O::pasted(1, true), P::done(1), {}, landedByPaste}},
+        {K::verified(), {"verified", O::pasted(1, true), P::done(1), {}, landedByPaste, true}},
         {K::unverified(), {"unverified", O::pasted(1, false), P::fixedUnverified(), {}, toldByPaste}},
         {K::selectionChanged(),
          {"selectionChanged", O::copiedBecause(1, CopyReason::selectionChanged),
@@ -603,7 +615,7 @@ TEST_F(RouteTest, WholeBoxPasteResults)
         return RouteCase{name, std::move(o), P::error(QString::fromUtf8(text)), {}, {}};
     };
     const std::pair<BoxWriteResult, RouteCase> rows[] = {
-        {K::verified, {"verified", O::pasted(1, true), P::done(1), {}, landedByPaste}},
+        {K::verified, {"verified", O::pasted(1, true), P::done(1), {}, landedByPaste, true}},
         {K::unverified, {"unverified", O::pasted(1, false), P::fixedUnverified(), {}, toldByPaste}},
         {K::moved, stop("moved", O::appSwitched(), "You moved to another field. Nothing changed")},
         {K::changedMeanwhile,
@@ -639,10 +651,11 @@ TEST_F(RouteTest, CaretWriteResults)
         return RouteCase{name, std::move(o), P::error(QString::fromUtf8(text)), {}, {}};
     };
     const std::pair<CaretWriteResult, RouteCase> rows[] = {
-        {K::confirmed({0, 7}), {"confirmed", O::replaced(1, ReplaceOutcome::confirmed({0, 7})), P::done(1), {}, landedInPlace}},
+        {K::confirmed({0, 7}),
+         {"confirmed", O::replaced(1, ReplaceOutcome::confirmed({0, 7})), P::done(1), {}, landedInPlace, true}},
         {K::confirmedButSelected({0, 7}),
          {"confirmedButSelected", O::replaced(1, ReplaceOutcome::confirmed({0, 7})), P::fixedButSelected(), {},
-          landedInPlace}},
+          landedInPlace, true}},
         {K::unconfirmed(), {"unconfirmed", O::replaced(1, ReplaceOutcome::unconfirmed()), P::fixedUnverified(), {}, counted}},
         {K::readBackFailed(),
          {"readBackFailed", O::replaced(1, ReplaceOutcome::unconfirmed()), P::readBackFailed(), {}, counted}},
@@ -683,7 +696,7 @@ TEST_F(RouteTest, AccessibilityWriteResults)
     // Lands and reads back.
     auto target = willReadBox(QStringLiteral("teh cat"));
     client.script.push_back(changedTo(QStringLiteral("the cat")));
-    check({"confirmed", O::replaced(1, ReplaceOutcome::confirmed({0, 7})), P::done(1), {}, landedInPlace});
+    check({"confirmed", O::replaced(1, ReplaceOutcome::confirmed({0, 7})), P::done(1), {}, landedInPlace, true});
     EXPECT_EQ(target->value, QStringLiteral("the cat"));
 
     // Said yes, changed nothing, text still selected: the write did not happen.
@@ -699,7 +712,8 @@ TEST_F(RouteTest, AccessibilityWriteResults)
     client.script.push_back(changedTo(QStringLiteral("the caf\u00e9")));
     check({"canonically equal", O::replaced(1, ReplaceOutcome::confirmed({0, 8})), P::done(1), {},
            {"stats(2,1)", "corrections(teh>the)", "confirmedWrite(0,8)", "delivered(org.example.Editor,at,learnable,)",
-            "fixed"}});
+            "fixed"},
+           true});
     EXPECT_EQ(target->value, QStringLiteral("the caf\u00e9"));
 
     // Wrote something else.
@@ -725,7 +739,7 @@ TEST_F(RouteTest, AccessibilityWriteResults)
     auto fallback = std::make_shared<FakePasteTarget>();
     willRead(target).pasteFallback = fallback;
     client.script.push_back(changedTo(QStringLiteral("the cat")));
-    check({"fallback", O::pasted(1, true), P::done(1), {}, landedByPaste});
+    check({"fallback", O::pasted(1, true), P::done(1), {}, landedByPaste, true});
     EXPECT_EQ(fallback->calls.size(), 1u);
 
     target = box(QStringLiteral("teh cat"));
@@ -753,10 +767,10 @@ TEST_F(RouteTest, SelectionValueWriteResults)
         bool withFallback = false;
     };
     const Row rows[] = {
-        {{"confirmed", O::replaced(1, ReplaceOutcome::confirmed({0, 7})), P::done(1), {}, landedInPlace},
+        {{"confirmed", O::replaced(1, ReplaceOutcome::confirmed({0, 7})), P::done(1), {}, landedInPlace, true},
          [](FakeCaretField&) {}},
         {{"confirmedButSelected", O::replaced(1, ReplaceOutcome::confirmed({0, 7})), P::fixedButSelected(), {},
-          landedInPlace},
+          landedInPlace, true},
          [](FakeCaretField& f) {
              f.selectsAllOnSet = true;
              f.rangeWritesLand = false;
@@ -767,7 +781,7 @@ TEST_F(RouteTest, SelectionValueWriteResults)
          [](FakeCaretField& f) { f.unreadableAfterSet = true; }},
         {{"changed", O::copiedInstead(1), P::copiedForPaste(), {"the cat"}, counted},
          [](FakeCaretField& f) { f.selection = {0, 3}; }},
-        {{"notWritten, fallback", O::pasted(1, true), P::done(1), {}, landedByPaste},
+        {{"notWritten, fallback", O::pasted(1, true), P::done(1), {}, landedByPaste, true},
          [](FakeCaretField& f) { f.valueWritesLand = false; }, true},
         {{"notPossible, no fallback", O::copiedInstead(1), P::copiedForPaste(), {"the cat"}, counted},
          [](FakeCaretField& f) { f.valueSettableAnswer = false; }},
@@ -1227,7 +1241,7 @@ TEST_F(FixPipelineTest, AnEarlierNoticesTakeDownLeavesTheNextRunsWorkingPillAlon
     settle();
     EXPECT_EQ(lastPill(), P::working()) << "a stale take-down must not hide the running fix";
     clock.advance(1500);
-    EXPECT_EQ(awaitResult(std::move(slow)).toString().isEmpty(), false);
+    EXPECT_EQ(awaitResult(std::move(slow)), O::replaced(1, ReplaceOutcome::confirmed({0, 7})));
     EXPECT_EQ(lastPill(), P::done(1));
 }
 

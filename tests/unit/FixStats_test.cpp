@@ -121,6 +121,25 @@ TEST_F(FixStatsTest, CountersAddToWhatIsStoredAndANewWeekStartsEmpty)
     EXPECT_EQ(stats.allTime(), (WeekStats{41, 3, 1}));
 }
 
+// Counters the user edited by hand: a whole number in another form counts on; anything else is kept aside and
+// the count starts again.
+TEST_F(FixStatsTest, HandEditedCountersCountOnOrAreKeptAside)
+{
+    defaults.setDouble(QStringLiteral("MendraStats.all.fixes"), 12.0);
+    defaults.setString(QStringLiteral("MendraStats.all.words"), QStringLiteral("12"));
+    defaults.setString(QStringLiteral("MendraStats.all.corrections"), QStringLiteral("many"));
+    defaults.setDouble(QStringLiteral("MendraStats.2026-W51.fixes"), 2.5);
+    EXPECT_EQ(stats.allTime(), (WeekStats{12, 12, 0}));
+
+    stats.record(3, 1);
+    EXPECT_EQ(stored(QStringLiteral("MendraStats.all.fixes")), 13);
+    EXPECT_EQ(stored(QStringLiteral("MendraStats.all.words")), 15);
+    EXPECT_EQ(stored(QStringLiteral("MendraStats.all.corrections")), 1);
+    EXPECT_EQ(defaults.string(QStringLiteral("MendraStats.all.corrections.unreadable.0")), QStringLiteral("many"));
+    EXPECT_EQ(stored(QStringLiteral("MendraStats.2026-W51.fixes")), 1);
+    EXPECT_EQ(defaults.number(QStringLiteral("MendraStats.2026-W51.fixes.unreadable.0")), 2.5);
+}
+
 TEST_F(FixStatsTest, AKeptClassCountsInTheWeekCurrentWhenItIsRecorded)
 {
     now = at("2026-12-20T23:59:50", QTimeZone::utc()); // Sunday of 2026-W51

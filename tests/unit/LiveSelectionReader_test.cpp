@@ -1,4 +1,5 @@
 #include "capture/BoundPasteFocus.h"
+#include "capture/CaretPolicy.h"
 #include "capture/ClipboardPasteTarget.h"
 #include "capture/LiveSelectionReader.h"
 #include "fakes/AwaitResult.h"
@@ -257,6 +258,30 @@ TEST_F(LiveSelectionReaderTest, ACaretReadsTheWholeBoxAndStopsThere)
     element->processId.reset();
     EXPECT_EQ(errorOf(read()), SelectionReadError::cannotReadField);
     EXPECT_TRUE(texts->calls.empty());
+}
+
+// A caret in a box that counts more than the limit: too long, told by its count before anything of its text is
+// read; a selection in the same box is read as any other.
+TEST_F(LiveSelectionReaderTest, ACaretInABoxOverTheLimitIsTooLongBeforeItsTextIsRead)
+{
+    element->range = TextSpan{5000, 0};
+    element->count = 5001;
+    EXPECT_EQ(errorOf(read()), SelectionReadError::fieldTooLong);
+    EXPECT_EQ(element->reads, 1) << "the count and the caret only";
+    EXPECT_TRUE(element->fieldPids.empty()) << "no whole box read";
+    EXPECT_TRUE(texts->calls.empty());
+
+    element->range = teh;
+    const SelectionRead selection = read();
+    ASSERT_TRUE(selection && selection.value());
+    EXPECT_EQ(selection.value()->text, QStringLiteral("teh"));
+
+    element->range = TextSpan{3, 0};
+    element->count = CaretPolicy::limit;
+    element->field->selection = {3, 0};
+    const SelectionRead whole = read();
+    ASSERT_TRUE(whole && whole.value()) << "at the limit the box is read whole";
+    EXPECT_EQ(whole.value()->text, box);
 }
 
 TEST_F(LiveSelectionReaderTest, ALineCopyEditorWithoutARangeIsRefused)

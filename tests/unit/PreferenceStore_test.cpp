@@ -1,6 +1,9 @@
 #include "fakes/RecordingLogSink.h"
+#include "fix/Settings.h"
+#include "support/FullDisk.h"
 #include "support/JsonFilePreferenceStore.h"
 #include "support/MemoryPreferenceStore.h"
+#include "support/ScopedEnv.h"
 #include "support/TypedJson.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,42 @@ TEST(PreferenceStore, TypedReadsRefuseOtherKinds)
     EXPECT_FALSE(store.stringArray(QStringLiteral("mixed")).has_value());
     EXPECT_EQ(store.stringArray(QStringLiteral("words")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_FALSE(store.string(QStringLiteral("absent")).has_value());
+}
+
+TEST(PreferenceStore, WholeNumbersReadAsSuchInAnyStoredForm)
+{
+    const struct {
+        const char* name;
+        QVariant stored;
+        std::optional<qint64> expected;
+    } cases[] = {
+        {"absent", QVariant(), std::nullopt},
+        {"an integer", QVariant(12LL), 12},
+        {"a whole double", QVariant(12.0), 12},
+        {"a negative whole double", QVariant(-3.0), -3},
+        {"a double with a fraction", QVariant(12.5), std::nullopt},
+        {"a double beyond the integers", QVariant(0x1p63), std::nullopt},
+        {"the smallest integer as a double", QVariant(-0x1p63), std::numeric_limits<qint64>::min()},
+        {"a string of digits", QVariant(QStringLiteral("12")), 12},
+        {"with white space and a sign", QVariant(QStringLiteral(" -12 ")), -12},
+        {"with a plus sign", QVariant(QStringLiteral("+7")), 7},
+        {"a decimal string", QVariant(QStringLiteral("12.0")), std::nullopt},
+        {"hexadecimal", QVariant(QStringLiteral("0x1F")), std::nullopt},
+        {"an exponent", QVariant(QStringLiteral("1e3")), std::nullopt},
+        {"a sign alone", QVariant(QStringLiteral("-")), std::nullopt},
+        {"too many digits", QVariant(QStringLiteral("99999999999999999999")), std::nullopt},
+        {"a word", QVariant(QStringLiteral("twelve")), std::nullopt},
+        {"a Boolean", QVariant(true), std::nullopt},
+        {"an array", QVariant(QVariantList{12LL}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPreferenceStore store;
+        if (c.stored.isValid()) {
+            ASSERT_TRUE(store.setObject(QStringLiteral("k"), c.stored));
+        }
+        EXPECT_EQ(store.wholeNumber(QStringLiteral("k")), c.expected);
+    }
 }
 
 TEST(PreferenceStore, RefusesValuesWithoutAStoredForm)
@@ -272,6 +311,79 @@ TEST_F(SharedFileTest, AWriteOverAFileSpoiltMeanwhileKeepsItAside)
     ASSERT_TRUE(onDisk.has_value());
     EXPECT_EQ(onDisk->value(QStringLiteral("MendraLanguage")), QStringLiteral("de"));
     EXPECT_EQ(onDisk->value(QStringLiteral("MendraPaused")), true);
+}
+
+// Writing fails (a full disk, a quota): a word added in Settings, then another change, must not undo the first.
+// Both stay in memory, are written once writing works again, and the user is told once, with the folder named.
+TEST_F(SharedFileTest, ChangesThatCannotBeWrittenStayAndAreWrittenWhenWritingWorksAgain)
+{
+    JsonFilePreferenceStore store(path(), log);
+    store.setString(QStringLiteral("MendraLanguage"), QStringLiteral("en"));
+    const QByteArray before = fileBytes();
+    QSignalSpy told(&store, &PreferenceStore::saveProblemChanged);
+    {
+        const testsupport::FullDisk full;
+        MendraSettings::setKeepWords({QStringLiteral("Corvane")}, store);
+        store.setBool(QStringLiteral("MendraPaused"), true);
+        store.remove(QStringLiteral("MendraLanguage"));
+
+        EXPECT_EQ(store.stringArray(MendraSettings::keepWordsKey), QStringList{QStringLiteral("Corvane")});
+        EXPECT_EQ(store.boolean(QStringLiteral("MendraPaused")), true);
+        EXPECT_FALSE(store.contains(QStringLiteral("MendraLanguage")));
+        EXPECT_EQ(fileBytes(), before) << "the file is as it was, whole";
+        EXPECT_EQ(store.unsavedFolder(), QFileInfo(path()).absolutePath());
+        const testsupport::ScopedEnv home("HOME", QFile::encodeName(dir.path()));
+        EXPECT_EQ(MendraSettings::saveProblem(store),
+                  QStringLiteral("Can't save your changes in ~/mendra. They are kept until it can be written."));
+        EXPECT_FALSE(store.lastSaveSucceeded());
+        EXPECT_EQ(told.count(), 1) << "told once, not at every change";
+        EXPECT_EQ(sink.count(QStringLiteral("preferences: cannot write")), 1);
+    }
+
+    // Retried on its own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.lastSaveSucceeded(); }, JsonFilePreferenceStore::retryMs + 5000));
+    const auto onDisk = JsonFilePreferenceStore::parse(fileBytes());
+    ASSERT_TRUE(onDisk.has_value()) << "the file is whole: " << fileBytes().toStdString();
+    EXPECT_EQ(onDisk->value(MendraSettings::keepWordsKey).toStringList(), QStringList{QStringLiteral("Corvane")});
+    EXPECT_EQ(onDisk->value(QStringLiteral("MendraPaused")), true);
+    EXPECT_FALSE(onDisk->contains(QStringLiteral("MendraLanguage")));
+    EXPECT_EQ(store.unsavedFolder(), std::nullopt);
+    EXPECT_EQ(MendraSettings::saveProblem(store), std::nullopt);
+    EXPECT_EQ(told.count(), 2) << "and told when it is over";
+}
+
+// Another process writes first once there is room again: what this one could not write stays over its values.
+TEST_F(SharedFileTest, ChangesThatCannotBeWrittenStayOverAnotherProcesssWrite)
+{
+    JsonFilePreferenceStore store(path(), log);
+    {
+        const testsupport::FullDisk full;
+        store.setStringArray(QStringLiteral("MendraKeepRemoved"), {QStringLiteral("teh")});
+    }
+    JsonFilePreferenceStore theirs(path(), log);
+    theirs.setString(QStringLiteral("MendraLanguage"), QStringLiteral("nl"));
+    store.reload();
+    EXPECT_EQ(store.string(QStringLiteral("MendraLanguage")), QStringLiteral("nl"));
+    EXPECT_EQ(store.stringArray(QStringLiteral("MendraKeepRemoved")), QStringList{QStringLiteral("teh")});
+    EXPECT_TRUE(store.lastSaveSucceeded());
+    const auto onDisk = JsonFilePreferenceStore::parse(fileBytes());
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(onDisk->value(QStringLiteral("MendraKeepRemoved")).toStringList(), QStringList{QStringLiteral("teh")});
+    EXPECT_EQ(onDisk->value(QStringLiteral("MendraLanguage")), QStringLiteral("nl"));
+}
+
+TEST_F(SharedFileTest, ChangesThatCannotBeWrittenAreWrittenAtTheEnd)
+{
+    {
+        JsonFilePreferenceStore store(path(), log);
+        {
+            const testsupport::FullDisk full;
+            store.setStringArray(QStringLiteral("MendraKeepRemoved"), {QStringLiteral("teh")});
+        }
+        ASSERT_FALSE(store.lastSaveSucceeded());
+    } // quitting before the retry
+    JsonFilePreferenceStore again(path(), log);
+    EXPECT_EQ(again.stringArray(QStringLiteral("MendraKeepRemoved")), QStringList{QStringLiteral("teh")});
 }
 
 TEST_F(JsonFileStoreTest, NonObjectTopLevelCountsAsUnreadable)

@@ -6,10 +6,13 @@
 #include "install/LaunchAtLogin.h"
 #include "settings/SettingsCopy.h"
 #include "settings/SettingsForm.h"
+#include "support/FullDisk.h"
+#include "support/JsonFilePreferenceStore.h"
 #include "support/MemoryPreferenceStore.h"
 #include "triggers/ShortcutStore.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@ namespace {
 
 struct Rig {
     MemoryPreferenceStore defaults;
+    PreferenceStore* store = nullptr; // the form's preferences, when not `defaults`
     fakes::FakeShortcutRegistry shortcuts;
     fakes::FakeLoginItemService loginItem;
     fakes::RecordingMilestoneNotifier notifier;
@@ -30,7 +34,7 @@ struct Rig {
                                        KeyboardKind keyboard = KeyboardKind::other)
     {
         SettingsForm::Services services;
-        services.defaults = &defaults;
+        services.defaults = store ? store : &defaults;
         services.shortcuts = &shortcuts;
         services.loginItem = &loginItem;
         services.notifier = &notifier;
@@ -325,4 +329,32 @@ TEST(SettingsForm, TheLoginSwitchTheShortcutAndTheTexts)
     ShortcutStore::write(rig.defaults, ShortcutRegistry::Name::fixSelection, HotkeyCombo{40, 0x1800});
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(form->shortcut()->text(), QStringLiteral("Ctrl+Alt+K"));
+}
+
+// A word added while the disk is full shows as added, and a line above the form says where it cannot be saved,
+// until it is.
+TEST(SettingsForm, ChangesThatCannotBeSavedAreShownAboveTheForm)
+{
+    QTemporaryDir dir;
+    fakes::RecordingLogSink storeLog;
+    JsonFilePreferenceStore file(dir.filePath(QStringLiteral("mendra/preferences.json")),
+                                 Logger(storeLog, LogCategory::app));
+    Rig rig;
+    rig.store = &file;
+    const auto form = rig.form();
+    QSignalSpy spy(form.get(), &SettingsForm::saveProblemChanged);
+    EXPECT_EQ(form->saveProblem(), QString());
+    {
+        const testsupport::FullDisk full;
+        form->dictionary()->edit()->setDraft(QStringLiteral("Corvane"));
+        form->dictionary()->edit()->add();
+    }
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(form->saveProblem(), MendraSettings::saveProblem(file));
+    EXPECT_TRUE(form->saveProblem().contains(QFileInfo(dir.path()).fileName()));
+    EXPECT_EQ(MendraSettings::keepWords(file), QStringList{QStringLiteral("Corvane")});
+
+    file.flush();
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(form->saveProblem(), QString());
 }

@@ -104,6 +104,26 @@ TEST_F(SetupKeyProbeTest, AKeyPressedTwiceIsConfirmedSwallowedAndEndsRecording)
     EXPECT_EQ(model->flow().current(), SetupStep::tryIt);
 }
 
+// Print bound to the desktop's screenshot tool: setup says the desktop holds it instead of taking it, and it never
+// becomes the trigger. The key of the current trigger is this program's own and confirms as before.
+TEST_F(SetupKeyProbeTest, AKeyTheDesktopHoldsIsRefusedWithItsReason)
+{
+    tap.held = {105, 113};
+    sync();
+    EXPECT_FALSE(tap.keyDown(105)) << "not taken";
+    EXPECT_EQ(model->flow().recorderMessage(), TriggerRecorder::heldText);
+    EXPECT_EQ(model->flow().recorder().candidate, std::nullopt);
+    EXPECT_FALSE(tap.keyDown(105));
+    EXPECT_TRUE(effects.isEmpty());
+
+    EXPECT_FALSE(tap.keyDown(0, 0, false, QStringLiteral("a")));
+    EXPECT_EQ(model->flow().recorderMessage(), TriggerRecorder::typesText) << "a key that types says so first";
+
+    MendraSettings::setTrigger({113, TriggerMode::press}, defaults);
+    EXPECT_TRUE(tap.keyDown(113));
+    EXPECT_EQ(effects, QStringList{"setTrigger(113, press)"});
+}
+
 TEST_F(SetupKeyProbeTest, ARightAltTapIsReportedAtItsDeadline)
 {
     sync();

@@ -10,12 +10,15 @@
 #include "fakes/RecordingLogSink.h"
 #include "fix/Settings.h"
 #include "install/LaunchAtLogin.h"
+#include "support/FullDisk.h"
+#include "support/JsonFilePreferenceStore.h"
 #include "support/MemoryPreferenceStore.h"
 #include "support/QtPrinters.h"
 #include "words/DictionaryStore.h"
 #include "words/FixStats.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -36,7 +39,7 @@ struct MenuRig {
     void build()
     {
         StatusMenu::Services s;
-        s.defaults = &defaults;
+        s.defaults = store ? store : &defaults;
         s.stats = &stats;
         s.item = &item;
         s.windows = &windows;
@@ -81,6 +84,7 @@ struct MenuRig {
     }
 
     MemoryPreferenceStore defaults;
+    PreferenceStore* store = nullptr; // the menu's preferences, when not `defaults`
     QDateTime now = QDateTime(QDate(2026, 3, 11), QTime(12, 0), QTimeZone::utc());
     FixStats stats{defaults, IsoCalendar{QTimeZone::utc()}, [this] { return now; }};
     FakeStatusItem item;
@@ -126,6 +130,7 @@ TEST_F(StatusMenuTest, BuiltMenuHasEveryRowInOrder)
         {Row::fixSelection, A::menuFix, "Ctrl+Alt+G"}, {Row::addWord, A::menuAddWord, ""},
         {Row::language, A::none, ""},          {Row::week, A::showHome, ""},
         {Row::streak, A::showHome, ""},        {Row::keyProblem, A::none, ""},
+        {Row::saveProblem, A::none, ""},
         {Row::shortcutProblem, A::showSettings, ""}, {Row::settings, A::showSettings, "Ctrl+,"},
         {Row::loginProblem, A::openLoginItems, ""}, {Row::login, A::toggleLogin, ""},
         {Row::accessibility, A::showOnboarding, ""}, {Row::quit, A::quit, "Ctrl+Q"},
@@ -233,6 +238,32 @@ TEST_F(StatusMenuTest, RefreshShowsEachRowFromItsInputs)
         if (shown.checkable)
             EXPECT_EQ(shown.checked, c.checked) << c.name;
     }
+}
+
+// A full disk: the line names the folder, cannot be chosen, and goes once the changes are written.
+TEST_F(StatusMenuTest, ChangesThatCannotBeSavedShowALineWhileThatLasts)
+{
+    QTemporaryDir dir;
+    RecordingLogSink storeLog;
+    JsonFilePreferenceStore file(dir.filePath(QStringLiteral("mendra/preferences.json")),
+                                 Logger(storeLog, LogCategory::app));
+    store = &file;
+    build();
+    EXPECT_FALSE(row(Row::saveProblem).visible);
+    {
+        const testsupport::FullDisk full;
+        file.setBool(MendraSettings::pausedKey, true);
+    }
+    menu->refresh();
+    EXPECT_TRUE(row(Row::saveProblem).visible);
+    EXPECT_FALSE(row(Row::saveProblem).enabled);
+    EXPECT_EQ(row(Row::saveProblem).title, MendraSettings::saveProblem(file));
+    EXPECT_TRUE(row(Row::saveProblem).title.contains(QStringLiteral("mendra")));
+    EXPECT_EQ(row(Row::pause).title, QStringLiteral("Resume")) << "the change stands meanwhile";
+
+    file.flush();
+    menu->refresh();
+    EXPECT_FALSE(row(Row::saveProblem).visible);
 }
 
 TEST_F(StatusMenuTest, TheLanguageInUseCarriesTheOnlyMark)

@@ -73,3 +73,24 @@ TEST(TextOffsets, LengthCountsTheToolkitsUnits)
     EXPECT_EQ(TextOffsets::length(emojiText, OffsetUnit::utf16), 27);
     EXPECT_EQ(TextOffsets::length(QString(), OffsetUnit::codePoint), 0);
 }
+
+// A box's count against its value, like with like: they agree only when the box counts what was read.
+TEST(TextOffsets, ABoxsCountInUtf16DisagreesWithItsValueExactlyWhenTheBoxDoes)
+{
+    const struct {
+        const char* name;
+        qint64 count;
+        OffsetUnit unit;
+        qint64 expected;
+    } cases[] = {
+        {"code points that agree", 26, OffsetUnit::codePoint, 27},
+        {"code points over hidden text", 38, OffsetUnit::codePoint, 39},
+        {"code points short of the value", 20, OffsetUnit::codePoint, 21},
+        {"UTF-16 units as they are", 27, OffsetUnit::utf16, 27},
+        {"UTF-16 units that disagree", 30, OffsetUnit::utf16, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextOffsets::utf16Count(emojiText, c.count, c.unit), c.expected);
+    }
+}

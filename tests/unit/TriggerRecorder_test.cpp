@@ -118,6 +118,15 @@ TEST(TriggerRecorder, AttemptTraces)
           {Key{123}, refused(typesText)}, {Key{124, shift}, refused(typesText)}, {Key{125}, refused(typesText)},
           {Key{126}, refused(typesText)}},
          std::nullopt},
+        // Every program needs them, and a grab of a keypad key takes its Num Lock variant, which types.
+        {"Insert, Home, End, Page Up, Page Down and the keypad's digits and point are refused like the shortcut "
+         "recorder refuses them",
+         KeyboardKind::other,
+         {{Key{114}, refused(typesText)}, {Key{115}, refused(typesText)}, {Key{119}, refused(typesText)},
+          {Key{116}, refused(typesText)}, {Key{121}, refused(typesText)}, {Key{82}, refused(typesText)},
+          {Key{92}, refused(typesText)}, {Key{89, none, controlChar}, refused(typesText)},
+          {Key{65}, refused(typesText)}, {Key{83, shift}, refused(typesText)}, {Key{80}, candidate(80, press)}},
+         TriggerSpec{80, press}},
         {"repeats and modifier key-downs are nothing",
          KeyboardKind::apple,
          {{Key{79, none, controlChar, true}, nothing}, {Key{0, none, chars(u"a"), true}, nothing}, {Key{61}, nothing},

@@ -16,6 +16,7 @@
 #include "fix/Settings.h"
 #include "support/MemoryPreferenceStore.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedEnv.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -99,7 +100,7 @@ protected:
         services.clipboard = &clipboard;
         services.system = &desktop;
         services.keyboard = [this] { return keyboard; };
-        services.now = [] { return QDateTime::fromString(QStringLiteral("2026-12-17T10:00:00Z"), Qt::ISODate); };
+        services.stats = &stats;
         controller = std::make_unique<HomeController>(services, Logger(ui.sink, LogCategory::app));
     }
 
@@ -117,6 +118,9 @@ protected:
 
     viewtest::ViewEngine ui;
     MemoryPreferenceStore defaults;
+    QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-17T10:00:00Z"), Qt::ISODate);
+    // The shell's usage record.
+    FixStats stats{defaults, IsoCalendar{QTimeZone::utc()}, [this] { return now; }};
     fakes::FakeShortcutRegistry shortcuts;
     FakePasteboardWriter writer;
     SystemClipboard clipboard{writer};
@@ -155,6 +159,27 @@ TEST_F(HomePageTest, AFixedSizeWindowOfThePageWidth)
     EXPECT_FALSE(first);
     EXPECT_EQ(model().week().fixes, 1);
     EXPECT_TRUE(shownText().contains(QStringLiteral("fixword corrected")));
+}
+
+// Launched at Kiritimati (UTC+14), where Sunday 20 December 2026 at noon UTC is already Monday: the shell counts
+// its fix on Monday, in week 52. The zone has changed since (travel, a laptop): Home still shows the week, the day
+// and the streak as they were counted.
+TEST_F(HomePageTest, HomeCountsInTheZoneTheFixesWereCountedIn)
+{
+    const QTimeZone launched("Pacific/Kiritimati");
+    ASSERT_TRUE(launched.isValid());
+    now = QDateTime::fromString(QStringLiteral("2026-12-20T12:00:00Z"), Qt::ISODate);
+    stats = FixStats(defaults, IsoCalendar{launched}, [this] { return now; });
+    stats.record(3, 1);
+    const testsupport::ScopedEnv zoneNow("TZ", "UTC");
+
+    show();
+    EXPECT_EQ(model().week(), stats.thisWeek());
+    EXPECT_EQ(model().week().fixes, 1);
+    EXPECT_EQ(model().streak(), (Streak{1, true}));
+    ASSERT_FALSE(model().activity().empty());
+    EXPECT_EQ(model().activity().back().fixes, 1);
+    EXPECT_TRUE(shownText().contains(QStringLiteral("WEEK 52"))) << qPrintable(shownText());
 }
 
 TEST_F(HomePageTest, WordsAreAddedAndRemovedThroughTheCard)

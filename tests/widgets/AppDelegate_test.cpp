@@ -65,6 +65,7 @@ protected:
     {
         AppServices s;
         s.defaults = &defaults;
+        s.stats = &stats;
         s.log = &log;
         s.sleeper = delegateSleeper;
         s.scheduler = &scheduler;
@@ -161,6 +162,7 @@ protected:
     void waitForLiveRun() { ASSERT_TRUE(spinUntil([&] { return !app->isFixTaskRunning(); })); }
 
     MemoryPreferenceStore defaults;
+    FixStats stats{defaults, FixStats::isoCalendar()};
     RecordingLogSink log;
     RecordingSleeper sleeper;
     ManualClockSleeper clock;

@@ -98,6 +98,10 @@ public:
     {
         return boxRead(clock_, [&] { return inner_->selectedRange(); });
     }
+    bool caretInBoxLongerThan(qint64 limit) override
+    {
+        return boxRead(clock_, [&] { return inner_->caretInBoxLongerThan(limit); });
+    }
     std::optional<QString> selectedText() override { return boxRead(clock_, [&] { return inner_->selectedText(); }); }
     bool isSelectedTextSettable() override
     {

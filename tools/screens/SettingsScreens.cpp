@@ -32,6 +32,28 @@ public:
     void post(const QString&) override {}
 };
 
+// Preferences in memory that, when given a folder, say they cannot be written there now.
+class DrawnPreferences final : public PreferenceStore {
+public:
+    explicit DrawnPreferences(std::optional<QString> unsaved) : unsaved_(std::move(unsaved)) {}
+    QVariant object(const QString& key) const override { return memory_.object(key); }
+    QStringList keys() const override { return memory_.keys(); }
+    std::optional<QString> unsavedFolder() const override { return unsaved_; }
+
+protected:
+    void storeValue(const QString& key, const QVariant& value) override { memory_.setObject(key, value); }
+    bool removeValue(const QString& key) override
+    {
+        const bool had = memory_.contains(key);
+        memory_.remove(key);
+        return had;
+    }
+
+private:
+    MemoryPreferenceStore memory_;
+    std::optional<QString> unsaved_;
+};
+
 struct State {
     KeyboardLayout layout = KeyboardFamily::ansi;
     KeyboardKind keyboard = KeyboardKind::other;
@@ -39,6 +61,7 @@ struct State {
     std::function<void(SettingsForm&)> prepare; // typed words, a recording, ...
     QString openPicker;                         // the objectName of a picker to show open
     QByteArray autostartEntry;                  // the autostart entry there is, when there is one
+    std::optional<QString> unsavedFolder;       // where changes cannot be written now
 };
 
 QStringList words(int count)
@@ -52,7 +75,7 @@ QStringList words(int count)
 // The whole Settings window in `state`, over preferences of its own.
 ViewSnapshot::Snapshot settingsWindow(QQmlEngine& engine, const State& state)
 {
-    MemoryPreferenceStore defaults;
+    DrawnPreferences defaults(state.unsavedFolder);
     for (auto it = state.preferences.cbegin(); it != state.preferences.cend(); ++it)
         defaults.setObject(it.key(), it.value());
     LogSink& sink = ViewContext::of(&engine)->sink();
@@ -190,6 +213,12 @@ void addSettings(Catalog& c)
         form.dictionary()->edit()->add();
     };
     c.add(g, "dictionary-full", [full](QQmlEngine& engine) { return settingsWindow(engine, full); });
+
+    // The disk is full: changes stay in memory, and the form says where they cannot be saved.
+    State unsaved;
+    unsaved.unsavedFolder = QDir::homePath() + QStringLiteral("/.config/mendra");
+    unsaved.preferences = {{MendraSettings::keepWordsKey, QStringList{"Anna", "Corvane"}}};
+    c.add(g, "changes-not-saved", [unsaved](QQmlEngine& engine) { return settingsWindow(engine, unsaved); });
 }
 
 } // namespace mendra::screens

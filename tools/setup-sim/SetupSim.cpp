@@ -46,6 +46,8 @@ public:
     void stop() override { running_ = false; }
     bool isRunning() const override { return running_; }
     double now() const override { return time_.now(); }
+    // The simulated desktop holds no key.
+    bool desktopHolds(quint16) override { return false; }
 
     const Handlers& handlers() const { return handlers_; }
     ClaimedKey claimed;

@@ -18,8 +18,7 @@ HomeController::~HomeController() = default;
 void HomeController::show()
 {
     window_.reset();
-    const FixStats stats(*services_.defaults, FixStats::isoCalendar(),
-                         services_.now ? services_.now : FixStats::systemClock());
+    const FixStats& stats = *services_.stats;
     auto model = std::make_unique<HomeModel>(stats, CorrectionTally(*services_.defaults),
                                              DictionaryStore(*services_.defaults));
     if (services_.shortcuts)
@@ -32,6 +31,7 @@ void HomeController::show()
     inputs.clipboard = services_.clipboard;
     inputs.layout = keyboard.layout;
     inputs.keyboard = keyboard.kind;
+    inputs.calendar = stats.calendar();
     inputs.reduceMotion = services_.motion && services_.motion->reduceMotion();
     window_ = std::make_unique<HomeWindow>(*services_.engine, std::move(model), inputs, true, services_.activator);
     // Another layout while Home is open: the card's sentence names the keys anew (its caps follow by themselves).

@@ -16,9 +16,11 @@ class QQmlEngine;
 
 namespace mendra {
 
-// Shows Home: each showing closes the window before, builds a new model from the usage record, the correction
-// tally and the dictionary, sets the recorded shortcut, and shows a new page centred and in front. It also
-// tells the shell when a trigger should fix in the Home try-it box. GUI thread only.
+class FixStats;
+
+// Shows Home: each showing closes the window before, builds a new model from the shell's usage record, the
+// correction tally and the dictionary, sets the recorded shortcut, and shows a new page centred and in front. It
+// also tells the shell when a trigger should fix in the Home try-it box. GUI thread only.
 class HomeController {
 public:
     struct Services {
@@ -31,7 +33,8 @@ public:
         // The live desktop a practice run's environment asks about keys; this program's identifier.
         InputEnvironment* system = nullptr;
         std::optional<QString> bundleID;
-        std::function<QDateTime()> now; // none: the system clock
+        // The shell's usage record: Home counts days and weeks as the fixes were counted, in one time zone.
+        const FixStats* stats = nullptr;
         WindowActivator* activator = nullptr; // none: the window only asks to be activated
     };
 

@@ -40,7 +40,7 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
       launch_(LaunchArguments::parse(services_.arguments)),
       pill_(*services_.pill, *services_.sleeper),
       livePill_(pill_.party()),
-      stats_(defaults_, FixStats::isoCalendar()),
+      stats_(*services_.stats),
       corrections_(defaults_)
 {
 }
@@ -169,6 +169,10 @@ void AppDelegate::applicationDidFinishLaunching()
             return;
         self->trustPoller().sync();
         self->refreshMenuSoon();
+    });
+    connect(&defaults_, &PreferenceStore::saveProblemChanged, this, [self] {
+        if (self)
+            self->refreshMenuSoon();
     });
     services_.observeDesktop(resync);
 

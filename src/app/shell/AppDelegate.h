@@ -88,7 +88,7 @@ private:
     SharedPill pill_;
     std::unique_ptr<SharedPill::Party> livePill_;     // the live pipeline shows through it
     std::unique_ptr<SharedPill::Party> practicePill_; // the latest practice pipeline shows through it
-    FixStats stats_;
+    FixStats& stats_;
     CorrectionTally corrections_;
     std::unique_ptr<KeptTracker> kept_;
     FixService service_;

@@ -20,6 +20,7 @@
 #include "triggers/PollScheduler.h"
 #include "triggers/ShortcutRegistry.h"
 #include "triggers/TriggerMonitor.h"
+#include "words/FixStats.h"
 #include "words/MilestoneNotifier.h"
 
 #include <QRect>
@@ -45,6 +46,8 @@ struct FixService {
 // with the desktop's implementations; tests fill it with fakes. Everything must outlive the delegate.
 struct AppServices {
     PreferenceStore* defaults = nullptr;
+    // The usage record over `defaults`, in the calendar of the launch; Home shows the same one.
+    FixStats* stats = nullptr;
     LogSink* log = nullptr;
     Sleeper* sleeper = nullptr;
     PollScheduler* scheduler = nullptr;

@@ -64,8 +64,13 @@ std::unique_ptr<ShellWindow> AppWindows::makeSetupWindow(SetupModel& model, std:
         log_.error(QStringLiteral("setup: the window did not load: ") + errors);
     window->onHidden = std::move(closed);
     window->onForward = [this] { log_.info(QStringLiteral("window: setup shown")); };
-    // Each step setup reaches, and the trigger key working, once.
-    const auto logStep = [this, &model, shown = std::make_shared<QString>(), worked = std::make_shared<bool>()] {
+    // Each step setup reaches, each thing the key recorder says (its fixed sentences), and the trigger key
+    // working, once.
+    const auto logStep = [this, &model, shown = std::make_shared<QString>(), worked = std::make_shared<bool>(),
+                          said = std::make_shared<std::optional<QString>>()] {
+        if (model.flow().recorderMessage() != *said && model.flow().recorderMessage())
+            log_.log(QStringLiteral("setup: recorder says: ") + *model.flow().recorderMessage());
+        *said = model.flow().recorderMessage();
         if (model.flow().keyWorked() && !*worked)
             log_.log(QStringLiteral("setup: key confirmed"));
         *worked = model.flow().keyWorked();

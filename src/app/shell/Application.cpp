@@ -57,6 +57,7 @@
 #include "shell/Brand.h"
 #include "support/BundleInfo.h"
 #include "support/JsonFilePreferenceStore.h"
+#include "words/FixStats.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -253,7 +254,10 @@ int Application::run()
     std::optional<SystemClipboard> imageClipboard;
     if (desktop.pasteboard)
         imageClipboard.emplace(*desktop.pasteboard);
+    // One usage record, in the time zone of the launch, for the fix hooks and for Home.
+    FixStats stats(defaults, FixStats::isoCalendar());
     HomeController::Services homeServices;
+    homeServices.stats = &stats;
     homeServices.engine = &engine;
     homeServices.defaults = &defaults;
     homeServices.shortcuts = &shortcuts;
@@ -272,6 +276,7 @@ int Application::run()
 
     AppServices services;
     services.defaults = &defaults;
+    services.stats = &stats;
     services.log = sink.get();
     services.sleeper = desktop.sleeper.get();
     services.scheduler = &scheduler;

@@ -23,6 +23,10 @@ public:
 
     // The selection, a caret being a span of length 0; nothing when it cannot be read or is negative.
     virtual std::optional<TextSpan> selectedRange() = 0;
+    // Whether the selection is a caret in a box whose own count of its characters is above `limit`, told from the
+    // count and the selection as its toolkit gives them, without its text (a toolkit that counts code points
+    // counts no more of them than UTF-16 units). False when that cannot be told.
+    virtual bool caretInBoxLongerThan(qint64 limit) = 0;
     // The selected text; nothing when it cannot be read.
     virtual std::optional<QString> selectedText() = 0;
     // Whether the selected text can be replaced in place; false when that cannot be told. Answers as

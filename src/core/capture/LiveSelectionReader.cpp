@@ -143,6 +143,10 @@ QCoro::Task<SelectionRead> LiveSelectionReader::read(Parts parts, std::optional<
     // 2. The focused element of the application in front, whatever process was asked for.
     bool noRange = true;
     if (const std::shared_ptr<LiveElement> element = parts.focus->focusedElement()) {
+        // A caret in a box too long to fix whole: its count says so before the caret's place is worked out over
+        // the text.
+        if (element->caretInBoxLongerThan(CaretPolicy::limit))
+            co_return SelectionRead::failure(SelectionReadError::fieldTooLong);
         if (const std::optional<TextSpan> range = element->selectedRange()) {
             noRange = false;
             if (range->length > 0) {

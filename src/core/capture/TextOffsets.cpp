@@ -72,4 +72,9 @@ qint64 length(QStringView text, OffsetUnit unit)
     return count;
 }
 
+qint64 utf16Count(QStringView text, qint64 count, OffsetUnit unit)
+{
+    return text.size() + (count - length(text, unit));
+}
+
 } // namespace mendra::TextOffsets

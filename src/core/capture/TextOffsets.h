@@ -34,5 +34,11 @@ std::optional<TextSpan> fromUnits(QStringView text, UnitRange range, OffsetUnit 
 // How many units of `unit` the whole text counts.
 qint64 length(QStringView text, OffsetUnit unit);
 
+// A box's own count of its characters, `count` in `unit`, as UTF-16 code units over `text`, the box's value as
+// read: the text's UTF-16 length when the two agree, off by as much as they disagree when they do not (what the
+// text leaves out counting one unit a character). So a count compared with the text's length disagrees exactly
+// when the box's count and its text do.
+qint64 utf16Count(QStringView text, qint64 count, OffsetUnit unit);
+
 } // namespace TextOffsets
 } // namespace mendra

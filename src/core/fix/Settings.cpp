@@ -3,6 +3,7 @@
 #include "triggers/TriggerRecorder.h"
 #include "words/KeepList.h"
 
+#include <QDir>
 #include <QHashFunctions>
 
 namespace mendra {
@@ -187,6 +188,17 @@ bool milestoneNotifications(const PreferenceStore& defaults)
     return defaults.boolValue(milestoneNotificationsKey);
 }
 
+std::optional<QString> saveProblem(const PreferenceStore& defaults)
+{
+    std::optional<QString> folder = defaults.unsavedFolder();
+    if (!folder)
+        return std::nullopt;
+    const QString home = QDir::homePath();
+    if (folder->startsWith(home + u'/'))
+        folder = u'~' + folder->mid(home.size());
+    return QStringLiteral("Can't save your changes in %1. They are kept until it can be written.").arg(*folder);
+}
+
 QSet<quint16> keyTriggerAliases(const PreferenceStore& defaults)
 {
     if (defaults.boolValue(f18AliasKey))
@@ -233,10 +245,8 @@ TapTrigger defaultTapTrigger(bool /*onboarded*/, KeyboardFamily /*layout*/)
 
 void setKeepWords(const QStringList& words, PreferenceStore& defaults)
 {
-    // A dictionary stored in another shape reads as empty; keep it aside rather than write over the user's words.
-    if (defaults.contains(keepWordsKey) && !defaults.stringArray(keepWordsKey))
-        defaults.moveAside(keepWordsKey);
-    defaults.setStringArray(keepWordsKey, KeepList::normalise(words));
+    // A dictionary stored in another shape reads as empty; kept aside rather than written over.
+    defaults.replaceStringArray(keepWordsKey, KeepList::normalise(words));
 }
 
 void setTrigger(const TriggerSpec& spec, PreferenceStore& defaults)

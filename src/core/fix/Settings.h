@@ -104,6 +104,9 @@ bool isPaused(const PreferenceStore& defaults);
 TapTrigger activeTapTrigger(const PreferenceStore& defaults);
 bool offerKeepMine(const PreferenceStore& defaults);
 bool milestoneNotifications(const PreferenceStore& defaults);
+// The sentence that tells the user their changes cannot be saved, naming the folder (the home folder as "~"),
+// while that lasts; nothing otherwise.
+std::optional<QString> saveProblem(const PreferenceStore& defaults);
 // Extra key codes that also fire the section key.
 QSet<quint16> keyTriggerAliases(const PreferenceStore& defaults);
 // The key trigger the recorder starts from, given the key held down, if any.

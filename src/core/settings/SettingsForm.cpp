@@ -29,6 +29,7 @@ QList<PreferenceChoice::Item> languageItems()
 
 SettingsForm::SettingsForm(const Services& services, QObject* parent)
     : QObject(parent),
+      defaults_(*services.defaults),
       layout_(services.layout),
       keyboard_(services.keyboard),
       trigger_(*services.defaults, MendraSettings::tapTriggerKey, triggerItems(services.layout, services.keyboard),
@@ -57,6 +58,7 @@ SettingsForm::SettingsForm(const Services& services, QObject* parent)
         if (key == shortcutKey)
             shortcut_.refresh();
     });
+    connect(services.defaults, &PreferenceStore::saveProblemChanged, this, &SettingsForm::saveProblemChanged);
     for (QObject* child : std::initializer_list<QObject*>{&trigger_, &shortcut_, &language_, &fixLevel_,
                                                           &dictionary_, &offerKeepMine_, &showStatus_, &sound_,
                                                           &launchAtLogin_, &milestones_})
@@ -66,6 +68,11 @@ SettingsForm::SettingsForm(const Services& services, QObject* parent)
 QString SettingsForm::title() const
 {
     return SettingsCopy::title();
+}
+
+QString SettingsForm::saveProblem() const
+{
+    return MendraSettings::saveProblem(defaults_).value_or(QString());
 }
 
 QString SettingsForm::shortcutLabel() const

@@ -18,7 +18,7 @@ namespace mendra {
 // Everything the Settings window shows, in its six sections: the trigger and the fix shortcut, the language, the
 // first fix level, the personal dictionary, the options, and milestone notifications. Each control is bound
 // straight to its preference (or to the shortcut registry, or the login item), takes effect at once and follows
-// changes made elsewhere; there is nothing to save. The keyboard is the builder's, and follows setLayout(). Built
+// changes made elsewhere; there is nothing to save. While changes cannot be written, a line above says so. The keyboard is the builder's, and follows setLayout(). Built
 // once per run and kept with its window. GUI thread only.
 class SettingsForm final : public QObject {
     Q_OBJECT
@@ -39,6 +39,8 @@ class SettingsForm final : public QObject {
     Q_PROPERTY(LaunchAtLoginToggle* launchAtLogin READ launchAtLogin CONSTANT)
     Q_PROPERTY(PreferenceSwitch* milestones READ milestones CONSTANT)
     Q_PROPERTY(QString notificationsFooter READ notificationsFooter CONSTANT)
+    // Empty while every change is saved.
+    Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
 
 public:
     struct Services {
@@ -71,6 +73,7 @@ public:
     LaunchAtLoginToggle* launchAtLogin() { return &launchAtLogin_; }
     PreferenceSwitch* milestones() { return &milestones_; }
     QString notificationsFooter() const;
+    QString saveProblem() const;
 
     const KeyboardLayout& layout() const { return layout_; }
     // Another layout: the section key's name in the trigger picker and its footer follows.
@@ -78,8 +81,10 @@ public:
 
 signals:
     void layoutChanged();
+    void saveProblemChanged();
 
 private:
+    const PreferenceStore& defaults_;
     KeyboardLayout layout_;
     KeyboardKind keyboard_;
     PreferenceChoice trigger_;

@@ -9,8 +9,8 @@
 
 namespace mendra {
 
-// The listener of the setup's shortcut step: it sees key-downs and key-ups of the setup window (it may swallow
-// those setup claims), changes of the modifier keys, and mouse presses. GUI thread only.
+// The listener of the setup's shortcut step: it hears key-downs wherever they are typed (and may keep those setup
+// claims from the setup window), changes of the modifier keys, and mouse presses. GUI thread only.
 class KeyProbe {
 public:
     struct Handlers {
@@ -29,6 +29,9 @@ public:
     virtual bool isRunning() const = 0;
     // Now, in seconds, on the clock of the events' times.
     virtual double now() const = 0;
+    // Another program of the desktop holds the key of this code alone, without modifiers, so that it never reaches
+    // a press trigger on it. False when that cannot be told.
+    virtual bool desktopHolds(quint16 code) = 0;
 };
 
 // The key-up a probe swallows: that of the last key-down setup claimed, so a claimed key never half-arrives.

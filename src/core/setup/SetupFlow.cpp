@@ -258,6 +258,13 @@ SetupEffects SetupFlow::recordedCapsLock()
     return {};
 }
 
+SetupEffects SetupFlow::recordedHeldKey()
+{
+    if (recording())
+        recorderMessage_ = TriggerRecorder::heldText;
+    return {};
+}
+
 void SetupFlow::keyboardChanged(KeyboardKind kind)
 {
     if (kind == recorder_.kind)

@@ -69,6 +69,8 @@ public:
     SetupEffects recordedKey(quint16 code, EventFlags flags, bool isRepeat, const std::optional<QString>& character,
                              const TriggerSpec& current, double now);
     SetupEffects recordedCapsLock();
+    // A key setup would take, which another program of the desktop holds.
+    SetupEffects recordedHeldKey();
     void keyboardChanged(KeyboardKind kind);
     SetupEffects resetTrigger();
     SetupEffects tryFixed(double now);

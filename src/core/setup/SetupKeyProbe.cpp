@@ -59,6 +59,12 @@ bool SetupKeyProbe::keyDown(quint16 code, EventFlags flags, bool isRepeat, const
     const TriggerSpec current = MendraSettings::recorderCurrent(defaults_, code);
     // Decided on the flow as it was before it records the key.
     const bool claimed = model_->flow().claims(code, flags, isRepeat, characters, current);
+    // A key the recorder would take but another program holds could never fire: said so at once. (The current
+    // trigger's key is held by this program's own trigger.)
+    if (claimed && TriggerSpec{code, TriggerMode::press} != current && probe_.desktopHolds(code)) {
+        model_->recordedHeldKey();
+        return false;
+    }
     model_->recordedKey(code, flags, isRepeat, characters, current);
     return claimed;
 }

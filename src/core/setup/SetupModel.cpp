@@ -129,6 +129,11 @@ void SetupModel::recordedCapsLock()
     event([](SetupFlow& flow) { return flow.recordedCapsLock(); });
 }
 
+void SetupModel::recordedHeldKey()
+{
+    event([](SetupFlow& flow) { return flow.recordedHeldKey(); });
+}
+
 void SetupModel::skipTry()
 {
     event([](SetupFlow& flow) { return flow.skipTry(); });

@@ -83,6 +83,7 @@ public:
     void recordedKey(quint16 code, EventFlags flags, bool isRepeat, const std::optional<QString>& character,
                      const TriggerSpec& current);
     void recordedCapsLock();
+    void recordedHeldKey();
     Q_INVOKABLE void skipTry();
     Q_INVOKABLE void resetTrigger();
     Q_INVOKABLE void restart();

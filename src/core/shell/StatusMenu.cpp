@@ -82,6 +82,8 @@ QList<StatusMenuEntry> layout()
     rows[StatusMenu::keyProblem] = hidden(A::none);
     rows[StatusMenu::keyProblem].title = QStringLiteral("Can't save your device key");
     rows[StatusMenu::keyProblem].enabled = false;
+    rows[StatusMenu::saveProblem] = hidden(A::none);
+    rows[StatusMenu::saveProblem].enabled = false;
     rows[StatusMenu::shortcutProblem] = hidden(A::showSettings);
     rows[StatusMenu::thirdSeparator] = StatusMenuEntry::separator();
     rows[StatusMenu::settings] = keyed(QStringLiteral("Settings..."), A::showSettings, QStringLiteral("Ctrl+,"));
@@ -185,6 +187,9 @@ QList<StatusMenuEntry> StatusMenu::rows() const
 
     // 4. The device key that cannot be kept, while that lasts.
     rows[keyProblem].visible = services_.keyStorageProblem && services_.keyStorageProblem().has_value();
+
+    // Changes that cannot be saved, while that lasts.
+    showLine(rows[saveProblem], MendraSettings::saveProblem(defaults));
 
     // 5. and 6. The week's fixes, and the streak from one day on.
     rows[week].title = services_.stats->thisWeek().menuTitle();

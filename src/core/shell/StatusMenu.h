@@ -43,6 +43,7 @@ public:
         week,
         streak,
         keyProblem,
+        saveProblem,
         shortcutProblem,
         thirdSeparator,
         settings,

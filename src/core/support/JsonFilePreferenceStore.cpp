@@ -34,6 +34,9 @@ JsonFilePreferenceStore::JsonFilePreferenceStore(QString path, const Logger& log
     connect(&settle_, &QTimer::timeout, this, &JsonFilePreferenceStore::reload);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_, qOverload<>(&QTimer::start));
+    retry_.setSingleShot(true);
+    retry_.setInterval(retryMs);
+    connect(&retry_, &QTimer::timeout, this, &JsonFilePreferenceStore::flush);
     {
         // Without the folder there is no lock file either, and nothing to read.
         const FileLock lock(lockPath());
@@ -44,6 +47,19 @@ JsonFilePreferenceStore::JsonFilePreferenceStore(QString path, const Logger& log
             log_.error(QStringLiteral("preferences: unreadable file moved to %1; starting with defaults").arg(movedAside_));
     }
     watch();
+}
+
+JsonFilePreferenceStore::~JsonFilePreferenceStore()
+{
+    if (!unsaved_.isEmpty())
+        flush();
+}
+
+std::optional<QString> JsonFilePreferenceStore::unsavedFolder() const
+{
+    if (!failing_)
+        return std::nullopt;
+    return QFileInfo(path_).absolutePath();
 }
 
 QString JsonFilePreferenceStore::defaultPath()
@@ -111,70 +127,112 @@ void JsonFilePreferenceStore::ensureFolder() const
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-bool JsonFilePreferenceStore::write(const QHash<QString, QVariant>& values)
+std::optional<QString> JsonFilePreferenceStore::write(const QHash<QString, QVariant>& values)
 {
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        log_.error(QStringLiteral("preferences: cannot write %1: %2").arg(path_, file.errorString()));
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(serialise(values));
-    if (!file.commit()) {
-        log_.error(QStringLiteral("preferences: cannot write %1: %2").arg(path_, file.errorString()));
-        return false;
+    const QByteArray bytes = serialise(values);
+    // The bytes reach the disk before the commit: a write that fails only as the commit flushes it would still
+    // put the short file in the place of the whole one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return why;
     }
-    return true;
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
 }
 
 bool JsonFilePreferenceStore::update(const QString& key, const std::optional<QVariant>& value)
 {
     ensureFolder();
-    bool had = values_.contains(key);
+    const bool had = values_.contains(key);
+    unsaved_.insert(key, value);
     QStringList others;
+    bool wasOnDisk = false;
     {
         const FileLock lock(lockPath());
         if (!lock.isLocked())
             log_.error(QStringLiteral("preferences: cannot lock %1: %2; writing without the lock")
                            .arg(lockPath(), lock.error()));
         const OnDisk disk = read();
-        QHash<QString, QVariant> values;
-        bool writable = true;
-        switch (disk.state) {
-        case OnDisk::State::missing:
-            break;
-        case OnDisk::State::parsed:
-            values = disk.values;
-            break;
-        case OnDisk::State::cannotOpen:
-            // What cannot be read is the user's data: never written over.
-            values = values_;
-            writable = false;
-            break;
-        case OnDisk::State::unparseable:
-            values = values_;
-            writable = moveAside();
-            if (writable)
-                log_.error(QStringLiteral("preferences: unreadable file moved to %1; the values in memory are kept")
-                               .arg(movedAside_));
-            break;
-        }
-        had = had || values.contains(key);
-        bool changesFile = true;
-        if (value)
-            values.insert(key, *value);
-        else
-            changesFile = values.remove(key) > 0 || disk.state == OnDisk::State::unparseable;
-        if (!writable)
-            lastSaveOk_ = false;
-        else if (changesFile)
-            lastSaveOk_ = write(values);
-        others = take(values);
+        wasOnDisk = disk.values.contains(key);
+        others = save(disk);
         others.removeAll(key);
     }
     watch();
     announce(others);
-    return had;
+    return had || wasOnDisk;
+}
+
+QStringList JsonFilePreferenceStore::save(const OnDisk& disk)
+{
+    QHash<QString, QVariant> values;
+    std::optional<QString> unwritable; // why the file must not be written
+    bool changesFile = false;
+    switch (disk.state) {
+    case OnDisk::State::missing:
+    case OnDisk::State::parsed:
+        values = disk.values;
+        break;
+    case OnDisk::State::cannotOpen:
+        // What cannot be read is the user's data: never written over.
+        values = values_;
+        unwritable = QStringLiteral("the file cannot be read");
+        break;
+    case OnDisk::State::unparseable:
+        values = values_;
+        changesFile = true;
+        if (moveAside())
+            log_.error(QStringLiteral("preferences: unreadable file moved to %1; the values in memory are kept")
+                           .arg(movedAside_));
+        else
+            unwritable = QStringLiteral("the unreadable file cannot be moved aside");
+        break;
+    }
+    for (auto it = unsaved_.cbegin(); it != unsaved_.cend(); ++it) {
+        if (it.value()) {
+            changesFile = changesFile || !sameStored(values.value(it.key()), *it.value());
+            values.insert(it.key(), *it.value());
+        } else {
+            changesFile = values.remove(it.key()) > 0 || changesFile;
+        }
+    }
+    if (unwritable)
+        saved(false, *unwritable);
+    else if (!changesFile)
+        saved(true, {});
+    else {
+        const std::optional<QString> failure = write(values);
+        saved(!failure, failure.value_or(QString()));
+    }
+    return take(values);
+}
+
+void JsonFilePreferenceStore::saved(bool ok, const QString& why)
+{
+    if (ok)
+        unsaved_.clear();
+    const bool failing = !unsaved_.isEmpty();
+    if (failing)
+        retry_.start();
+    else
+        retry_.stop();
+    if (failing == failing_)
+        return;
+    // Said once a run of failures: every retry would say the same.
+    failing_ = failing;
+    if (failing)
+        log_.error(QStringLiteral("preferences: cannot write %1: %2; changes are kept in memory and written when it "
+                                  "can be")
+                       .arg(path_, why));
+    else
+        log_.log(QStringLiteral("preferences: written to %1 again").arg(path_));
+    emit saveProblemChanged();
 }
 
 QStringList JsonFilePreferenceStore::take(const QHash<QString, QVariant>& values)
@@ -203,26 +261,28 @@ void JsonFilePreferenceStore::reload()
     {
         const FileLock lock(lockPath());
         const OnDisk disk = read();
-        switch (disk.state) {
-        case OnDisk::State::missing:
-        case OnDisk::State::parsed:
-            changedKeys = take(disk.values);
-            break;
-        case OnDisk::State::cannotOpen:
-            break;
-        case OnDisk::State::unparseable:
-            // Moved aside as at start, but what this process holds is the user's: it goes into a new file.
-            if (moveAside()) {
-                log_.error(QStringLiteral("preferences: unreadable file moved to %1; the values in memory are kept")
-                               .arg(movedAside_));
-                lastSaveOk_ = write(values_);
-            }
-            break;
-        }
+        // Another process's values, with what this one could not write yet over them; a file spoilt meanwhile is
+        // moved aside as at start, and what this process holds goes into a new one.
+        if (disk.state != OnDisk::State::cannotOpen)
+            changedKeys = save(disk);
     }
     watch();
     if (!changedKeys.isEmpty())
         log_.log(QStringLiteral("preferences: changed by another process: %1").arg(changedKeys.join(QStringLiteral(", "))));
+    announce(changedKeys);
+}
+
+void JsonFilePreferenceStore::flush()
+{
+    if (unsaved_.isEmpty())
+        return;
+    ensureFolder();
+    QStringList changedKeys;
+    {
+        const FileLock lock(lockPath());
+        changedKeys = save(read());
+    }
+    watch();
     announce(changedKeys);
 }
 

@@ -17,6 +17,11 @@ namespace mendra {
 // Integers stay integers and doubles stay doubles. A file that cannot be parsed, at start or later, is moved
 // aside, never overwritten, saying so in the log; the values in memory stay (none at start) and are written
 // to a new file.
+//
+// A change is accepted when it is made, whether or not the file can be written (a full disk, a quota, a folder
+// that cannot be written): it stays in memory, over whatever the file holds, and goes into the file with the
+// next write that works, which is tried again every few seconds, whenever the file changes, and when the store
+// is flushed or destroyed. Meanwhile unsavedFolder() names the folder, and the log says so once.
 class JsonFilePreferenceStore final : public PreferenceStore {
     Q_OBJECT
 public:
@@ -33,11 +38,15 @@ public:
     QString lockPath() const { return path_ + QStringLiteral(".lock"); }
     // Where an unreadable file was last moved, if one was.
     QString movedAsidePath() const { return movedAside_; }
-    // False after a write failed; the values stay in memory.
-    bool lastSaveSucceeded() const { return lastSaveOk_; }
+    // True while every accepted change is in the file.
+    bool lastSaveSucceeded() const { return !failing_; }
+    std::optional<QString> unsavedFolder() const override;
 
     // Takes what is in the file now, as when the file is seen to change. The watcher calls it by itself.
     void reload();
+    // Writes the changes not yet in the file, now. The retry timer calls it by itself; the destructor too.
+    void flush();
+    ~JsonFilePreferenceStore() override;
 
     // The file format, exposed for tests.
     static QByteArray serialise(const QHash<QString, QVariant>& values);
@@ -46,6 +55,8 @@ public:
     // How long a burst of changes to the file is let settle before it is read (another program may write it in
     // place, in more than one go).
     static constexpr int settleMs = 100;
+    // How often a write that failed is tried again.
+    static constexpr int retryMs = 5000;
 
 protected:
     void storeValue(const QString& key, const QVariant& value) override;
@@ -61,22 +72,32 @@ private:
     OnDisk read();
     bool moveAside();
     void ensureFolder() const;
-    bool write(const QHash<QString, QVariant>& values);
-    // Writes `key` (nothing = removes it) into the file's current values. Answers whether the key was there, in
-    // memory or in the file.
+    // Nothing, or why the file could not be written.
+    std::optional<QString> write(const QHash<QString, QVariant>& values);
+    // Accepts the change of `key` (nothing = removes it) and writes it into the file's current values. Answers
+    // whether the key was there, in memory or in the file.
     bool update(const QString& key, const std::optional<QVariant>& value);
+    // Under the lock, with the file as read: the file's values (the ones in memory when the file cannot be
+    // read, or is moved aside) with the unsaved changes over them, written when that changes the file. Memory
+    // takes them; answers the keys whose values changed, in order.
+    QStringList save(const OnDisk& disk);
     // Makes `values` the store's values; answers the keys whose values changed, in order.
     QStringList take(const QHash<QString, QVariant>& values);
+    // The unsaved changes are written (none left) or not: the retry, the log and the signal follow.
+    void saved(bool ok, const QString& why);
     void announce(const QStringList& keys);
     void watch();
 
     QString path_;
     Logger log_;
     QHash<QString, QVariant> values_;
+    // Accepted changes not yet in the file, by key; nothing for a removal.
+    QHash<QString, std::optional<QVariant>> unsaved_;
+    bool failing_ = false; // the last write failed, and changes wait
     QString movedAside_;
-    bool lastSaveOk_ = true;
     QFileSystemWatcher watcher_;
     QTimer settle_;
+    QTimer retry_;
 };
 
 } // namespace mendra

@@ -66,6 +66,36 @@ std::optional<QVariant> normalisedPreference(const QVariant& value)
     }
 }
 
+std::optional<qint64> wholeNumber(const QVariant& object)
+{
+    switch (object.typeId()) {
+    case QMetaType::LongLong:
+        return object.toLongLong();
+    case QMetaType::Double: {
+        // 2^63 itself is a double but no integer: the bound is exclusive.
+        const double d = object.toDouble();
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -0x1p63 || d >= 0x1p63)
+            return std::nullopt;
+        return qint64(d);
+    }
+    case QMetaType::QString: {
+        // Decimal digits only: no "0x1F", "1e3" or "12.5".
+        const QString text = object.toString().trimmed();
+        const qsizetype first = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
+        if (text.size() == first)
+            return std::nullopt;
+        for (qsizetype i = first; i < text.size(); ++i)
+            if (text[i] < u'0' || text[i] > u'9')
+                return std::nullopt;
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        return ok ? std::optional(value) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 bool preferenceBool(const QVariant& object)
 {
     switch (object.typeId()) {
@@ -123,6 +153,11 @@ std::optional<double> PreferenceStore::number(const QString& key) const
     return v.toDouble();
 }
 
+std::optional<qint64> PreferenceStore::wholeNumber(const QString& key) const
+{
+    return mendra::wholeNumber(object(key));
+}
+
 std::optional<QString> PreferenceStore::string(const QString& key) const
 {
     const QVariant v = object(key);
@@ -151,6 +186,20 @@ std::optional<QVariantMap> PreferenceStore::dictionary(const QString& key) const
     if (v.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     return v.toMap();
+}
+
+std::optional<QVariantMap> PreferenceStore::counts(const QString& key) const
+{
+    auto map = dictionary(key);
+    if (!map)
+        return std::nullopt;
+    for (QVariant& count : *map) {
+        const std::optional<qint64> whole = mendra::wholeNumber(count);
+        if (!whole)
+            return std::nullopt;
+        count = QVariant(qlonglong(*whole));
+    }
+    return map;
 }
 
 bool PreferenceStore::setObject(const QString& key, const QVariant& value)
@@ -190,6 +239,13 @@ std::optional<QString> PreferenceStore::moveAside(const QString& key)
     setObject(backup, stored);
     remove(key);
     return backup;
+}
+
+void PreferenceStore::replaceStringArray(const QString& key, const QStringList& value)
+{
+    if (!stringArray(key))
+        moveAside(key);
+    setStringArray(key, value);
 }
 
 bool PreferenceStore::boolValue(const QString& key) const

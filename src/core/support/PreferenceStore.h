@@ -26,19 +26,29 @@ public:
 
     bool contains(const QString& key) const { return object(key).isValid(); }
 
+    // The folder the values are kept in, while changes made here cannot be written there: they stay in memory
+    // until writing works again. Nothing while every change is kept (always, for a store in memory).
+    virtual std::optional<QString> unsavedFolder() const { return std::nullopt; }
+
     // Moves the object under `key`, unchanged, to the first free "<key>.unreadable.<n>" (n from 0) and gives
     // that key; nothing when `key` is absent. For stored values of the wrong shape, so that a write never
     // loses what the user had.
     std::optional<QString> moveAside(const QString& key);
+    // setStringArray for a key that holds a string array: an object of another shape there is moved aside first.
+    void replaceStringArray(const QString& key, const QStringList& value);
     static QString unreadableKey(const QString& key, int n);
 
     // Typed reads: nothing when the key is absent or holds another kind.
     std::optional<bool> boolean(const QString& key) const;
     std::optional<qint64> integer(const QString& key) const;
     std::optional<double> number(const QString& key) const; // a double or an integer
+    // An integer, or a number stored in another form that is whole all the same: 12.0, "12" (see wholeNumber).
+    std::optional<qint64> wholeNumber(const QString& key) const;
     std::optional<QString> string(const QString& key) const;
     std::optional<QStringList> stringArray(const QString& key) const; // every element a string
     std::optional<QVariantMap> dictionary(const QString& key) const;
+    // A dictionary of counts: every value a whole number (see wholeNumber), given as an integer.
+    std::optional<QVariantMap> counts(const QString& key) const;
 
     // The store's Boolean reading: a Boolean as it is; a number is true when not zero; a string is true when it
     // is "yes" or "true" in any case, or starts with a non-zero integer; anything else, or nothing, is false.
@@ -53,6 +63,8 @@ public:
 
 signals:
     void changed(const QString& key);
+    // unsavedFolder() came or went.
+    void saveProblemChanged();
 
 protected:
     // The backing storage: `value` is already normalised. removeValue answers whether the key was there.
@@ -62,6 +74,11 @@ protected:
 
 // Brings a value to the stored kinds; nothing when it holds another kind anywhere inside.
 std::optional<QVariant> normalisedPreference(const QVariant& value);
+
+// A stored object read as a whole number: an integer; a double without a fraction, within the integers' range;
+// a string holding a whole number in decimal digits, with an optional sign (white space around it allowed).
+// Nothing for anything else.
+std::optional<qint64> wholeNumber(const QVariant& object);
 
 // The Boolean reading of any stored object (see PreferenceStore::boolValue).
 bool preferenceBool(const QVariant& object);

@@ -1,7 +1,6 @@
 #include "triggers/ShortcutRecorder.h"
 
 #include "shell/Brand.h"
-#include "triggers/KeyNames.h"
 #include "triggers/ShortcutConflict.h"
 #include "triggers/TriggerRecorder.h"
 
@@ -14,21 +13,6 @@ constexpr quint16 backspaceKey = 51;
 constexpr quint16 forwardDeleteKey = 117;
 // Control, Option and Command: any of them makes a key press a shortcut; Shift alone does not.
 constexpr EventFlags chordBits = TriggerKeys::controlBit | TriggerKeys::optionBit | TriggerKeys::commandBit;
-
-// Keys that move the caret or switch how typing edits, beyond those the trigger recorder refuses: Insert (where
-// Help sits), Home, Page Up, End, Page Down, and the keypad's digits and decimal point, which move the caret while
-// Num Lock is off and type while it is on (its grab would take both).
-const QSet<quint16> editingCodes{114, 115, 116, 119, 121, 65, 82, 83, 84, 85, 86, 87, 88, 89, 91, 92};
-
-bool typesText(const std::optional<QString>& characters)
-{
-    if (!characters)
-        return false;
-    for (const char32_t scalar : characters->toUcs4())
-        if (!KeyNames::isControlScalar(scalar))
-            return true;
-    return false;
-}
 
 int carbonModifiers(EventFlags flags)
 {
@@ -82,7 +66,7 @@ ShortcutAttempt ShortcutRecorder::judge(quint16 code, EventFlags flags, bool isR
         return {ShortcutAttempt::Kind::clear, {}, std::nullopt};
     // Without Control, Alt or Super a key that types, ends a line or moves the caret would be lost to every
     // other program.
-    if (TriggerRecorder::refusedCodes.contains(code) || editingCodes.contains(code) || typesText(characters))
+    if (TriggerRecorder::keepsForTyping(code, characters))
         return refused(TriggerRecorder::typesText);
     return {ShortcutAttempt::Kind::chord, {}, HotkeyCombo{code, carbonModifiers(flags)}};
 }

@@ -25,19 +25,16 @@ QString RecorderResult::description() const
     return {};
 }
 
-namespace {
-
-// Text a key types: at least one scalar that is no control or format character.
-bool typesAnyText(const std::optional<QString>& character)
+bool TriggerRecorder::keepsForTyping(quint16 code, const std::optional<QString>& character)
 {
+    if (refusedCodes.contains(code) || editingCodes.contains(code))
+        return true;
     if (!character)
         return false;
     const auto scalars = character->toUcs4();
     return std::any_of(scalars.cbegin(), scalars.cend(),
                        [](char32_t scalar) { return !KeyNames::isControlScalar(scalar); });
 }
-
-} // namespace
 
 RecorderResult TriggerRecorder::keyDown(quint16 code, EventFlags flags, bool isRepeat,
                                         const std::optional<QString>& character, const TriggerSpec& current)
@@ -54,7 +51,7 @@ RecorderResult TriggerRecorder::keyDown(quint16 code, EventFlags flags, bool isR
             return offer({code, TriggerMode::press}, current);
         return RecorderResult::refused(typesText);
     }
-    if (refusedCodes.contains(code) || typesAnyText(character))
+    if (keepsForTyping(code, character))
         return RecorderResult::refused(typesText);
     if (flags & TriggerKeys::shortcutBits)
         return RecorderResult::none();

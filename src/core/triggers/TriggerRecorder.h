@@ -50,6 +50,10 @@ private:
 struct TriggerRecorder {
     // Keys that move the caret, end a line or delete: never a trigger.
     static inline const QSet<quint16> refusedCodes{36, 48, 49, 51, 53, 76, 117, 123, 124, 125, 126};
+    // Keys every program needs as well: Insert (where Help sits), Home, Page Up, End, Page Down, and the keypad's
+    // digits and decimal point, which move the caret while Num Lock is off and type while it is on (a grab of the
+    // key takes both).
+    static inline const QSet<quint16> editingCodes{114, 115, 116, 119, 121, 65, 82, 83, 84, 85, 86, 87, 88, 89, 91, 92};
     // The ISO section key and the ANSI grave key: one key in two places.
     static inline const QSet<quint16> sectionCodes{10, 50};
     // What a section key types on the layouts where it is one.
@@ -57,11 +61,18 @@ struct TriggerRecorder {
     static inline const QString typesText = QStringLiteral("That key types text. Pick one you never type with.");
     static inline const QString capsLockText =
         QStringLiteral("Caps Lock also switches capitals on and off. Pick another key.");
+    // A key another program of the desktop keeps for itself (a screenshot tool's Print key): it never comes
+    // through to a press trigger.
+    static inline const QString heldText = QStringLiteral("Your desktop already uses that key. Pick another key.");
     static inline const QString fnWarning = QStringLiteral("fn also starts Dictation on a Mac keyboard.");
     static inline const QString brightnessWarning =
         QStringLiteral("F14 and F15 change the screen brightness on a Mac keyboard.");
 
     explicit TriggerRecorder(KeyboardKind kind) : kind(kind) {}
+
+    // A key that would be lost to every other program as a trigger of its own: one that types (`character` holds
+    // a scalar that is no control or format character), ends a line, deletes, moves the caret or edits.
+    static bool keepsForTyping(quint16 code, const std::optional<QString>& character);
 
     // One key-down seen while recording: its code, the flags word, whether it repeats, what it types.
     RecorderResult keyDown(quint16 code, EventFlags flags, bool isRepeat, const std::optional<QString>& character,

@@ -29,14 +29,13 @@ QString CorrectionTally::backupKey(int n)
 
 std::optional<QVariantMap> CorrectionTally::readable() const
 {
-    const QVariant stored = defaults_->object(key);
-    if (!stored.isValid())
+    if (!defaults_->contains(key))
         return QVariantMap{};
-    if (stored.typeId() != QMetaType::QVariantMap)
+    const std::optional<QVariantMap> map = defaults_->counts(key);
+    if (!map)
         return std::nullopt;
-    const QVariantMap map = stored.toMap();
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        if (!pair(it.key()) || it.value().typeId() != QMetaType::LongLong || it.value().toLongLong() < 1)
+    for (auto it = map->begin(); it != map->end(); ++it) {
+        if (!pair(it.key()) || it.value().toLongLong() < 1)
             return std::nullopt;
     }
     return map;

@@ -24,7 +24,8 @@ struct CorrectionCount {
 };
 
 // How often each word correction was delivered, as one dictionary under "MendraCorrections" from
-// "original<U+001F>fixed" to a count, at most 300 pairs. A stored object that cannot be read as a tally is
+// "original<U+001F>fixed" to a count, at most 300 pairs; a count stored as another whole number (2.0, "2") is that
+// number. A stored object that cannot be read as a tally is
 // never overwritten: the next record moves it, unchanged, to the first free "MendraCorrections.unreadable.<n>".
 // Keeps nothing in memory. GUI thread only.
 class CorrectionTally {

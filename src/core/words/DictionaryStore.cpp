@@ -58,18 +58,19 @@ QStringList DictionaryStore::removed() const
 
 void DictionaryStore::storeRemoved(const QStringList& words)
 {
-    defaults_->setStringArray(removedKey, sortedSet(words));
+    defaults_->replaceStringArray(removedKey, sortedSet(words));
 }
 
 std::optional<QVariantMap> DictionaryStore::candidates() const
 {
-    const auto map = defaults_->dictionary(candidatesKey);
-    if (!map)
-        return std::nullopt;
-    for (const QVariant& count : *map)
-        if (count.typeId() != QMetaType::LongLong)
-            return std::nullopt;
-    return map;
+    return defaults_->counts(candidatesKey);
+}
+
+void DictionaryStore::storeCandidates(const QVariantMap& counts)
+{
+    if (!candidates())
+        defaults_->moveAside(candidatesKey);
+    defaults_->setDictionary(candidatesKey, counts);
 }
 
 DictionaryStore::AddResult DictionaryStore::add(const QString& word)
@@ -98,7 +99,7 @@ void DictionaryStore::remove(const QString& word)
     storeRemoved(removed() << word);
     clearCandidate(word);
     if (const auto recent = defaults_->stringArray(recentLearnedKey); recent && holds(*recent, word))
-        defaults_->setStringArray(recentLearnedKey, without(*recent, word));
+        defaults_->replaceStringArray(recentLearnedKey, without(*recent, word));
 }
 
 bool DictionaryStore::wasRemoved(const QString& word) const
@@ -126,7 +127,7 @@ void DictionaryStore::clearCandidate(const QString& word)
     if (!key)
         return;
     map->remove(*key);
-    defaults_->setDictionary(candidatesKey, *map);
+    storeCandidates(*map);
 }
 
 bool DictionaryStore::countCandidate(const QString& word)
@@ -162,7 +163,7 @@ bool DictionaryStore::countCandidate(const QString& word)
             for (qsizetype i = 0; i < excess; ++i)
                 map.remove(others[size_t(i)].key);
         }
-        defaults_->setDictionary(candidatesKey, map);
+        storeCandidates(map);
         return false;
     }
 
@@ -170,7 +171,7 @@ bool DictionaryStore::countCandidate(const QString& word)
         return false; // the count stays, so the next put-back tries again
     QStringList recent = without(defaults_->stringArray(recentLearnedKey).value_or(QStringList{}), word);
     recent.prepend(word);
-    defaults_->setStringArray(recentLearnedKey, recent.mid(0, recentLearnedCap));
+    defaults_->replaceStringArray(recentLearnedKey, recent.mid(0, recentLearnedCap));
     return true;
 }
 

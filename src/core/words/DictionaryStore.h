@@ -13,7 +13,8 @@ namespace mendra {
 // words put back after a fix and how often ("MendraKeepCandidates"), the words the user removed, which are
 // never learned again ("MendraKeepRemoved"), and the words learned most recently ("MendraKeepLearnedRecent").
 // Caches nothing: every call reads the store afresh and writes it back at once. A stored value of another
-// type reads as empty. GUI thread only.
+// shape reads as empty, and is moved aside (see PreferenceStore::moveAside) before a value is written in its
+// place; a count stored as another whole number (2.0, "2") counts as that number. GUI thread only.
 class DictionaryStore {
 public:
     enum class AddResult { added, alreadyThere, invalid, full };
@@ -45,7 +46,9 @@ public:
 private:
     QStringList removed() const;
     void storeRemoved(const QStringList& words);
+    // Every count as an integer; nothing when the value is missing or unreadable.
     std::optional<QVariantMap> candidates() const;
+    void storeCandidates(const QVariantMap& counts);
     void clearCandidate(const QString& word);
 
     PreferenceStore* defaults_;

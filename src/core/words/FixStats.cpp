@@ -56,12 +56,17 @@ QString FixStats::dayBucket(QDate date)
 
 qint64 FixStats::counter(const QString& bucket, const QString& field) const
 {
-    return defaults_->integer(key(bucket, field)).value_or(0);
+    return defaults_->wholeNumber(key(bucket, field)).value_or(0);
 }
 
 void FixStats::add(const QString& bucket, const QString& field, qint64 amount)
 {
-    defaults_->setInteger(key(bucket, field), counter(bucket, field) + amount);
+    const QString name = key(bucket, field);
+    // A count the user edited into something else is theirs: kept aside, and counting starts again.
+    const std::optional<qint64> count = defaults_->wholeNumber(name);
+    if (!count)
+        defaults_->moveAside(name);
+    defaults_->setInteger(name, count.value_or(0) + amount);
 }
 
 void FixStats::record(qint64 wordsChecked, qint64 corrections)

@@ -33,7 +33,9 @@ struct DayCount {
 };
 
 // The usage counters: plain integers under "MendraStats.<bucket>.<field>" for each ISO week, each calendar
-// day and all time. Keeps nothing in memory; counters only grow and are never pruned. GUI thread only.
+// day and all time. Keeps nothing in memory; counters only grow and are never pruned. A counter stored as
+// another whole number (12.0, "12") counts as that number; one of another shape is moved aside (see
+// PreferenceStore::moveAside) before the next count is written. GUI thread only.
 class FixStats {
 public:
     using Clock = std::function<QDateTime()>;
@@ -48,6 +50,8 @@ public:
     // The ISO-8601 calendar in the system's time zone as it is now.
     static IsoCalendar isoCalendar() { return IsoCalendar::current(); }
     static Clock systemClock();
+    // The calendar every bucket is named in; whoever shows the counters counts days and weeks in it too.
+    const IsoCalendar& calendar() const { return calendar_; }
 
     // One delivered fix: counted in this week, all time, and today (fixes only).
     void record(qint64 wordsChecked, qint64 corrections);

@@ -26,6 +26,24 @@ Rectangle {
             width: root.width - 2 * root.look.margin
             spacing: root.look.sectionSpacing
 
+            // Changes that cannot be saved, while that lasts.
+            ReadableText {
+                objectName: "saveProblem"
+                visible: root.form.saveProblem.length > 0
+                width: column.width
+                leftPadding: root.look.rowPadding
+                rightPadding: root.look.rowPadding
+                text: root.form.saveProblem
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font.family: "Geist"
+                font.pixelSize: root.look.labelSize
+                font.weight: Font.Medium
+                color: BrandPalette.ink
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: root.form.saveProblem
+            }
+
             SettingsSection {
                 footer: root.form.triggerFooter
                 SettingsRow {

@@ -2,6 +2,7 @@
 
 #include "accessibility/AtspiConnection.h"
 #include "accessibility/AtspiFocus.h"
+#include "capture/CaretPolicy.h"
 #include "session/FrontApplication.h"
 
 #include <atspi/atspi.h>
@@ -161,11 +162,16 @@ std::optional<qint64> AtspiCaretField::characterCount()
 {
     if (!usable())
         return std::nullopt;
-    if (text_.unit() == OffsetUnit::utf16)
-        return text_.look().count;
-    // A code-point count says nothing certain about UTF-16 length until the text is seen.
+    // The box's own count, never the length of what was read: a check of one against the other must be able to
+    // fail (GTK leaves hidden text out of what it reads, but counts it).
+    const std::optional<qint64> count = text_.look().count;
+    if (!count || text_.unit() == OffsetUnit::utf16)
+        return count;
+    // More code points than the limit are more UTF-16 units too: too long, said without reading the text.
+    if (*count > CaretPolicy::limit)
+        return count;
     const auto value = currentValue();
-    return value ? std::optional<qint64>(value->size()) : std::nullopt;
+    return value ? std::optional(TextOffsets::utf16Count(*value, *count, text_.unit())) : std::nullopt;
 }
 
 std::optional<bool> AtspiCaretField::valueSettable()

@@ -20,6 +20,7 @@ public:
                      AtspiElement element, std::shared_ptr<IgnoredWrites> ignoredWrites = nullptr);
 
     std::optional<TextSpan> selectedRange() override { return text_.selectedRange(); }
+    bool caretInBoxLongerThan(qint64 limit) override { return text_.caretInBoxLongerThan(limit); }
     // Nothing in a password box, whose text reads as the bullets it shows.
     std::optional<QString> selectedText() override;
     bool isSelectedTextSettable() override { return text_.isSelectedTextSettable(); }

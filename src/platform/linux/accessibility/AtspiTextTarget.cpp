@@ -85,6 +85,17 @@ std::optional<AtspiTextTarget::UnitSelection> AtspiTextTarget::unitSelection()
     return UnitSelection{*repaired, *state.count, text, state.role};
 }
 
+bool AtspiTextTarget::caretInBoxLongerThan(qint64 limit)
+{
+    if (!usable())
+        return false;
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    const AtspiElement::TextState& state = look();
+    if (!state.selection || !state.count || *state.count <= limit || state.selection->start != state.selection->end)
+        return false;
+    return !chromium_ || (state.caret && *state.caret == state.selection->start && *state.caret > 0);
+}
+
 std::optional<TextSpan> AtspiTextTarget::selectedRange()
 {
     MessagingTimeout bound(MessagingTimeout::boxReadMs);

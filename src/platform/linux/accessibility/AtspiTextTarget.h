@@ -31,6 +31,10 @@ public:
 
     // The selected text, nothing from a password box: the role is asked with the selection.
     std::optional<QString> selectedTextOutsidePassword();
+    // The selection is a caret and the box counts more than `limit` characters, in its unit: told from its look,
+    // without reading its text. (Chromium's caret, whose selection comes as an empty range when an end is
+    // miscounted, counts only where its caret stands.)
+    bool caretInBoxLongerThan(qint64 limit);
 
     const AtspiElement& element() const { return element_; }
     OffsetUnit unit() const { return unit_; }

@@ -7,6 +7,11 @@
 
 namespace mendra {
 
+namespace {
+// X's BadAccess (X11/X.h, whose macros would spoil QEvent's names here): another client holds the grab.
+constexpr unsigned char badAccess = 10;
+} // namespace
+
 X11KeyProbe::X11KeyProbe(std::function<QWindow*()> window, std::function<KeyboardFamily()> layout, Logger log)
     : window_(std::move(window)), layout_(std::move(layout)), log_(log)
 {
@@ -33,7 +38,8 @@ bool X11KeyProbe::start(Handlers handlers)
     filtered_ = window_();
     if (filtered_)
         filtered_->installEventFilter(this);
-    claimed_ = ClaimedKey();
+    claimedPress_.reset();
+    keptFromWindow_ = ClaimedKey();
     running_ = true;
     return true;
 }
@@ -47,22 +53,37 @@ void X11KeyProbe::stop()
     running_ = false;
 }
 
+bool X11KeyProbe::desktopHolds(quint16 code)
+{
+    const auto connection = X11Connection::open();
+    if (!connection)
+        return false;
+    for (const XKeyCode key : X11KeyCodes::xKeyCodes(VirtualKeyCode(code), family_)) {
+        const std::optional<unsigned char> refused = connection->grabKey(key, 0, false);
+        if (!refused)
+            connection->ungrabKey(key, 0);
+        else if (*refused == badAccess)
+            return true;
+    }
+    return false;
+}
+
 bool X11KeyProbe::eventFilter(QObject* watched, QEvent* event)
 {
     if (!running_ || watched != filtered_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     const auto code = X11KeyCodes::virtualKeyCode(XKeyCode(static_cast<quint8>(key->nativeScanCode())), family_);
-    // Modifier keys and Caps Lock come from the raw events, with their side.
-    if (!code || TriggerKeys::modifierBits(code->value) || code->value == TriggerKeys::capsLock)
+    if (!code)
         return false;
     if (event->type() == QEvent::KeyRelease)
-        return !key->isAutoRepeat() && claimed_.up(code->value);
-    const QString text = key->text();
-    const bool claimed = handlers_.onKeyDown(code->value, X11KeyCodes::eventFlags(key->nativeModifiers()),
-                                             key->isAutoRepeat(), text.isEmpty() ? std::nullopt : std::optional(text),
-                                             keyboardType(lastSource_));
-    claimed_.down(code->value, claimed);
+        return !key->isAutoRepeat() && keptFromWindow_.up(code->value);
+    // The raw event of this press is read first when it has come: the server sends both at once.
+    if (X11Connection* connection = watch_.connection())
+        connection->drain();
+    const bool claimed = running_ && claimedPress_ && claimedPress_->code == code->value
+        && claimedPress_->serverMs == quint32(key->timestamp());
+    keptFromWindow_.down(code->value, claimed);
     return claimed;
 }
 
@@ -70,15 +91,22 @@ void X11KeyProbe::changed(const X11KeyWatch::Change& change)
 {
     switch (change.type) {
     case X11KeyWatch::Change::Type::flags:
-        lastSource_ = change.source;
         handlers_.onFlags(change.code, change.flags, keyboardType(change.source), change.t);
         return;
-    case X11KeyWatch::Change::Type::keyDown:
-        lastSource_ = change.source;
-        // A key typed anywhere spoils a modifier gesture; the window's own key event follows when it has the
-        // keyboard.
-        handlers_.onInterrupt();
+    case X11KeyWatch::Change::Type::keyDown: {
+        // A key without a place among the virtual key codes is no trigger (the watch reports it as 0).
+        if (!X11KeyCodes::virtualKeyCode(change.key, family_)) {
+            handlers_.onInterrupt();
+            return;
+        }
+        X11Connection* connection = watch_.connection();
+        const std::optional<QString> typed =
+            connection ? X11KeyboardLayout::typedText(connection->x11Display(), change.key) : std::nullopt;
+        // Raw events carry no repeats.
+        if (handlers_.onKeyDown(change.code, change.flags, false, typed, keyboardType(change.source)))
+            claimedPress_ = Press{change.code, change.serverMs};
         return;
+    }
     case X11KeyWatch::Change::Type::mouseDown:
         handlers_.onInterrupt();
         return;

@@ -10,18 +10,21 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 namespace mendra {
 
-// The setup's key probe on X11. Key-downs are the setup window's own key events while it has the keyboard, so a
-// key setup claims goes no further (the window's controls never see it, nor its key-up). Modifier keys, whose side
-// only the raw events tell (right Alt from left Alt), and clicks anywhere come from the raw events of the whole
-// desktop, as the tap monitor sees them; Caps Lock reaches the handlers as a flags change of its own key. Each
-// event names the keyboard it came from: an Apple keyboard or a PC one. GUI thread only.
+// The setup's key probe on X11. It hears the keyboard as the tap monitor does: raw events of the whole desktop on
+// a private connection, whichever window has the focus, also keys another program holds (a desktop's screenshot
+// key), with what the active layout types on each key; and clicks anywhere. Caps Lock reaches the handlers as a
+// flags change of its own key. Nothing here grabs the keyboard, so a key setup claims still reaches the window
+// that has the focus, except the setup window itself, whose controls never see it (nor its key-up). Each event
+// names the keyboard it came from: an Apple keyboard or a PC one. GUI thread only.
 class X11KeyProbe final : public QObject, public KeyProbe {
     Q_OBJECT
 public:
-    // `window` gives the setup window, whose key events the probe takes; `layout` the family key codes are read in.
+    // `window` gives the setup window, whose key events the probe keeps from it; `layout` the family key codes
+    // are read in.
     X11KeyProbe(std::function<QWindow*()> window, std::function<KeyboardFamily()> layout, Logger log);
     ~X11KeyProbe() override;
 
@@ -29,6 +32,9 @@ public:
     void stop() override;
     bool isRunning() const override { return running_; }
     double now() const override { return watch_.clock().now(); }
+    // Tried as the tap monitor's grab would take it: every place of the key, bare, on a connection of its own,
+    // released at once.
+    bool desktopHolds(quint16 code) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,8 +51,14 @@ private:
     bool running_ = false;
     QPointer<QWindow> filtered_;
     KeyboardFamily family_ = KeyboardFamily::ansi;
-    ClaimedKey claimed_;
-    int lastSource_ = 0;                // the device of the last raw key press
+    // The last press setup claimed: its code and its time on the server, which the window's own event of the
+    // same press carries too.
+    struct Press {
+        quint16 code = 0;
+        quint32 serverMs = 0;
+    };
+    std::optional<Press> claimedPress_;
+    ClaimedKey keptFromWindow_;         // the window's key-up of a press kept from it
     QHash<int, qint16> keyboardTypes_; // by device, asked once
 };
 

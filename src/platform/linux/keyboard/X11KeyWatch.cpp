@@ -55,20 +55,20 @@ void X11KeyWatch::receive(XEvent& xevent)
     const double at = clock_.seconds(input->time, std::chrono::steady_clock::now());
     switch (input->kind) {
     case X11InputEvent::Kind::keyPress:
-        keyChanged(input->key, true, at, input->source);
-        return;
     case X11InputEvent::Kind::keyRelease:
-        keyChanged(input->key, false, at, input->source);
+        keyChanged(*input, at);
         return;
     case X11InputEvent::Kind::buttonPress:
         if (isClick(input->button) && onChange)
-            onChange({Change::Type::mouseDown, at, 0, 0, input->source});
+            onChange({Change::Type::mouseDown, at, 0, 0, input->source, XKeyCode(0), input->time});
         return;
     }
 }
 
-void X11KeyWatch::keyChanged(XKeyCode key, bool pressed, double at, int source)
+void X11KeyWatch::keyChanged(const X11InputEvent& input, double at)
 {
+    const XKeyCode key = input.key;
+    const bool pressed = input.kind == X11InputEvent::Kind::keyPress;
     // Only a change counts: the state read when listening began may be ahead of the events still to come.
     if (!(pressed ? held_.press(key) : held_.release(key)))
         return;
@@ -88,7 +88,9 @@ void X11KeyWatch::keyChanged(XKeyCode key, bool pressed, double at, int source)
     change.t = at;
     change.code = code ? code->value : 0;
     change.flags = held_.flags();
-    change.source = source;
+    change.source = input.source;
+    change.key = key;
+    change.serverMs = input.time;
     if (modifier || capsLock)
         change.type = Change::Type::flags;
     else

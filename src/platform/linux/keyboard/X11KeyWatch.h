@@ -30,6 +30,8 @@ public:
         quint16 code = 0;
         EventFlags flags = 0;
         int source = 0; // the XInput device the event came from
+        XKeyCode key{0};       // the key as the server numbers it; 0 for a click
+        quint32 serverMs = 0;  // the event's own time on the server, as core events carry it
     };
 
     // The ledger, shared with the program's key strokers, may be absent and must outlive the watch.
@@ -53,7 +55,7 @@ public:
 
 private:
     void receive(XEvent& event);
-    void keyChanged(XKeyCode key, bool pressed, double at, int source);
+    void keyChanged(const X11InputEvent& input, double at);
 
     SyntheticKeyLedger* ledger_;
     std::unique_ptr<X11Connection> connection_;

@@ -72,44 +72,69 @@ std::optional<QString> keysymText(unsigned long keysym)
     return QString::fromUcs4(&scalar, 1);
 }
 
-std::optional<QString> sectionKeyText(const X11Display& display)
+namespace {
+
+// `key` looked up in the whole keymap, asked afresh (the one Xlib keeps follows a new layout only once its events
+// are read), with the keyboard's state now; nothing when either cannot be read.
+template <typename Lookup>
+std::optional<QString> lookUp(const X11Display& display, XKeyCode key, unsigned int parts, Lookup&& lookup)
 {
     Display* dpy = display.get();
     X11ErrorTrap trap(dpy);
     XkbStateRec state{};
     if (XkbGetState(dpy, XkbUseCoreKbd, &state) != Success)
         return std::nullopt;
-    // The whole keymap, asked afresh: the one Xlib keeps follows a new layout only once its events are read.
-    XkbDescPtr xkb = XkbGetMap(dpy, XkbKeySymsMask, XkbUseCoreKbd);
+    XkbDescPtr xkb = XkbGetMap(dpy, parts, XkbUseCoreKbd);
     if (!xkb || trap.sync()) {
         if (xkb)
             XkbFreeKeyboard(xkb, 0, True);
         return std::nullopt;
     }
-    const KeyCode key = X11KeyCodes::tilde.value;
     std::optional<QString> text;
-    if (key >= xkb->min_key_code && key <= xkb->max_key_code) {
-        const int groups = XkbKeyNumGroups(xkb, key);
-        int group = state.locked_group;
-        if (groups > 0 && group >= groups) {
-            // A layout with fewer groups on this key: the key's own rule brings the group into range.
-            const unsigned char info = XkbKeyGroupInfo(xkb, key);
-            switch (XkbOutOfRangeGroupAction(info)) {
-            case XkbClampIntoRange:
-                group = groups - 1;
-                break;
-            case XkbRedirectIntoRange:
-                group = XkbOutOfRangeGroupNumber(info) < groups ? XkbOutOfRangeGroupNumber(info) : 0;
-                break;
-            default:
-                group %= groups;
-            }
-        }
-        if (groups > 0)
-            text = keysymText(XkbKeySymEntry(xkb, key, 0, group));
-    }
+    if (key.value >= xkb->min_key_code && key.value <= xkb->max_key_code && XkbKeyNumGroups(xkb, key.value) > 0)
+        text = lookup(xkb, KeyCode(key.value), state);
     XkbFreeKeyboard(xkb, 0, True);
     return text;
+}
+
+} // namespace
+
+std::optional<QString> sectionKeyText(const X11Display& display)
+{
+    return lookUp(display, X11KeyCodes::tilde, XkbKeySymsMask,
+                  [](XkbDescPtr xkb, KeyCode key, const XkbStateRec& state) -> std::optional<QString> {
+                      const int groups = XkbKeyNumGroups(xkb, key);
+                      int group = state.locked_group;
+                      if (group >= groups) {
+                          // A layout with fewer groups on this key: the key's own rule brings the group into range.
+                          const unsigned char info = XkbKeyGroupInfo(xkb, key);
+                          switch (XkbOutOfRangeGroupAction(info)) {
+                          case XkbClampIntoRange:
+                              group = groups - 1;
+                              break;
+                          case XkbRedirectIntoRange:
+                              group = XkbOutOfRangeGroupNumber(info) < groups ? XkbOutOfRangeGroupNumber(info) : 0;
+                              break;
+                          default:
+                              group %= groups;
+                          }
+                      }
+                      return keysymText(XkbKeySymEntry(xkb, key, 0, group));
+                  });
+}
+
+std::optional<QString> typedText(const X11Display& display, XKeyCode key)
+{
+    return lookUp(display, key, XkbKeyTypesMask | XkbKeySymsMask,
+                  [](XkbDescPtr xkb, KeyCode code, const XkbStateRec& state) -> std::optional<QString> {
+                      unsigned int consumed = 0;
+                      KeySym keysym = NoSymbol;
+                      if (!XkbTranslateKeyCode(xkb, code, XkbBuildCoreState(state.mods, state.group), &consumed,
+                                               &keysym)
+                          || keysym == NoSymbol)
+                          return std::nullopt;
+                      return keysymText(keysym);
+                  });
 }
 
 KeyboardLayout layout(const X11Display& display)

@@ -1,4 +1,6 @@
 #pragma once
+#include "keyboard/X11KeyCodes.h"
+
 #include "triggers/Trigger.h"
 
 #include <QString>
@@ -25,6 +27,10 @@ KeyboardFamily currentFamily();
 // character, or a dead key's accent ("^" for the dead circumflex of a German layout). Nothing when the key types
 // no printable text there or the keymap cannot be read.
 std::optional<QString> sectionKeyText(const X11Display& display);
+// What `key` types now, in the active group with the modifiers in force (Shift, Caps Lock, Num Lock, the third
+// level): a character, or a dead key's accent. Control and Alt change nothing here: a letter typed with them is
+// still a letter. Nothing for keys that type no printable text, or when the keymap cannot be read.
+std::optional<QString> typedText(const X11Display& display, XKeyCode key);
 // The family, with the section key named as the active layout types it.
 KeyboardLayout layout(const X11Display& display);
 // The text a keysym types, by itself: its character, a dead key's spacing accent; nothing for keys without one.
