@@ -823,7 +823,7 @@ TEST_F(RouteTest, AccessibilityWritesNeverFlattenFormatting)
         {"a link", "teh cat", {{{4, 3}, link}}, false, refused},
         {"an embedded object", object, {}, false, refused},
         {"formatting outside the selection", "teh cat bold", {{{8, 4}, bold}}, false,
-         {"pasted", O::pasted(1, true), P::done(1), {}, landedByPaste}},
+         {"pasted", O::pasted(1, true), P::done(1), {}, landedByPaste, true}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
