@@ -102,8 +102,13 @@ protected:
     void expectFix(const rig::App& app, const PipelineOutcome& outcome, const QString& after)
     {
         ASSERT_TRUE(users.own());
+        desktop.log.lines.clear();
         const Fixed fixed = fix(app);
-        EXPECT_EQ(fixed.report.outcome, outcome) << qPrintable(fixed.report.outcome.toString());
+        QStringList logged;
+        for (const auto& line : desktop.log.lines)
+            logged.append(line.message);
+        EXPECT_EQ(fixed.report.outcome, outcome) << qPrintable(fixed.report.outcome.toString()) << "\n"
+                                                 << qPrintable(logged.join(QLatin1Char('\n')));
         EXPECT_EQ(fixed.boxAfter, after);
         EXPECT_EQ(users.asOthersSeeIt(), users.held());
         users.end();
