@@ -1,5 +1,7 @@
 // The program itself on a private X session, fixing in real text boxes through its triggers against the local
 // fixing service.
+#include "capture/ClipboardTargetNames.h"
+#include "e2e/ClipboardReader.h"
 #include "e2e/UsersClipboard.h"
 #include "support/LocalFixService.h"
 #include "support/PrivateSecretService.h"
@@ -277,9 +279,7 @@ TEST_F(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManag
     ASSERT_TRUE(browser->activate());
     ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(browser->pid()) == misspelt; }));
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
-    const auto reader = X11Clipboard::open();
-    ASSERT_TRUE(reader);
-    e2e::UsersClipboard users(*reader);
+    e2e::UsersClipboard users;
     ASSERT_TRUE(users.own());
 
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
@@ -294,4 +294,44 @@ TEST_F(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManag
     EXPECT_TRUE(rig::waitUntil([&] { return manager->saves().size() == 1; }, 5000));
     EXPECT_EQ(manager->saves(), QList<int>{int(users.held().size())});
     EXPECT_EQ(users.asOthersSeeIt(), users.held());
+}
+
+// Told to end while a fix has its paste on the clipboard (the page has not taken it), the program first puts the
+// user's clipboard back and hands that, not the fix, to the clipboard manager, so the user's clipboard outlives
+// it byte for byte.
+TEST_F(RunningFix, EndedWhileAFixWaitsOnTheClipboardItHandsTheUsersClipboardToTheManager)
+{
+    mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
+    ASSERT_TRUE(service.ok()) << qPrintable(service.error());
+    const auto manager = rig::ClipboardManager::start();
+    ASSERT_TRUE(manager);
+
+    rig::ChromiumPage page{misspelt};
+    page.refusesPaste = true;
+    auto browser = rig::App::startChromium(page);
+    ASSERT_TRUE(browser);
+    RunningProgram program;
+    ASSERT_TRUE(program.start({QStringLiteral("--no-onboarding"), QStringLiteral("--no-move-check")},
+                              {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()},
+                               {QStringLiteral("MendraTapTrigger"), QStringLiteral("off")}}))
+        << qPrintable(program.log());
+    ASSERT_TRUE(browser->activate());
+    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(browser->pid()) == misspelt; }));
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
+    e2e::UsersClipboard users;
+    ASSERT_TRUE(users.own());
+
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
+    // The fix is on the clipboard, waiting for the page (its list of targets is no take of it).
+    e2e::ClipboardReader other;
+    ASSERT_TRUE(rig::waitUntil(
+        [&] { return other.targets().value_or(QStringList()).contains(ClipboardTargetNames::transientMarker); }, 15000))
+        << qPrintable(program.log());
+    users.end();
+
+    ASSERT_TRUE(program.quit()) << qPrintable(program.log());
+    EXPECT_TRUE(rig::waitUntil([&] { return !manager->saves().isEmpty(); }, 5000));
+    EXPECT_EQ(manager->saves(), QList<int>{int(users.held().size())});
+    EXPECT_EQ(users.asOthersSeeIt(), users.held());
+    EXPECT_EQ(rig::focusedText(browser->pid()), misspelt);
 }
