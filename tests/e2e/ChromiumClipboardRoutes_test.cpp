@@ -265,7 +265,8 @@ TEST_F(ChromiumClipboardRoutes, APageBusyWhenPasteComesGetsTheFixNeverTheUsersCl
         PasteWriteResult expected;
     } cases[] = {
         {"busy 3 s, within the bound", 3000, PasteTiming().takeTimeoutMs, PasteWriteResult::verified()},
-        {"busy 5 s, past a bound of 2 s", 5000, 2000, PasteWriteResult::notTaken()},
+        // (Chromium lets a page paste for 5 s after the key: busy longer, it pastes nothing.)
+        {"busy 4 s, past a bound of 2 s", 4000, 2000, PasteWriteResult::notTaken()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,9 +78,10 @@ TEST_F(ClipboardPasteTargetTest, WatchesTheBoxForTheWholeVerifyTime)
         int sleeps;
     };
     const Case cases[] = {
+        // The text changed at the first look, never into what can be told the fix: watched the verify time on.
         {"the original twice in the box", QStringLiteral("teh and teh"), {0, 3}, true, 1500,
-         PasteWriteResult::unverified(), 151},
-        {"overlapping occurrences", QStringLiteral("tehteh"), {0, 3}, true, 1500, PasteWriteResult::unverified(), 151},
+         PasteWriteResult::unverified(), 152},
+        {"overlapping occurrences", QStringLiteral("tehteh"), {0, 3}, true, 1500, PasteWriteResult::unverified(), 152},
         {"a box that cannot be read", QStringLiteral("I saw teh cat"), {6, 3}, false, 1500,
          PasteWriteResult::unverified(), 151},
         {"a negative verify time", QStringLiteral("I saw teh cat"), {6, 3}, true, -1, PasteWriteResult::unverified(),
@@ -112,7 +113,7 @@ TEST_F(ClipboardPasteTargetTest, ReadsTheBoxOnlyOnceTheFixWasTaken)
         int readsAfterPaste;
     } cases[] = {
         {"taken at the paste", 7, true, PasteWriteResult::verified(), 1},
-        {"takes not told", std::nullopt, false, PasteWriteResult::unverified(), 151},
+        {"takes not told", std::nullopt, true, PasteWriteResult::verified(), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +241,7 @@ TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken
         rig.field->pasteTakes = false; // busy: the paste waits in its queue
         ClockedPaste paste(rig);
         bool gone = false; // pasted, or the focus went
+        std::optional<int> readsAtPaste;
         for (qint64 now = 10; now <= 10000; now += 10) {
             paste.step();
             if (paste.result && !paste.answeredAt)
@@ -252,9 +254,14 @@ TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken
                 rig.field->app = FocusCheck::moved;
                 gone = true;
             }
-            // From Paste on, the program finds the fix until it has it or has lost the focus.
-            if (rig.keys->count(BoxKey::paste) > 0 && !gone)
+            // From Paste on, the program finds the fix until it has it or has lost the focus; a box that took
+            // nothing is not read.
+            if (rig.keys->count(BoxKey::paste) > 0 && !gone) {
                 ASSERT_EQ(rig.store->text(), the) << "at " << now << " ms";
+                if (!readsAtPaste)
+                    readsAtPaste = rig.field->valueReads;
+                ASSERT_EQ(rig.field->valueReads, *readsAtPaste) << "at " << now << " ms";
+            }
         }
         EXPECT_EQ(paste.result, c.expected);
         EXPECT_LE(paste.answeredAt.value_or(10001), c.answersBy);

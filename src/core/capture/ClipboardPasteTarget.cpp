@@ -67,15 +67,16 @@ QString notPostedReason(KeyPress press)
 
 // How the watch of a paste ended.
 enum class Seen {
-    verified,   // taken, and the box shows the fix
-    unverified, // taken (or takes are not told) and not seen in the box; or the clipboard went to another writer
-    appLeft,    // not taken, and the box's program no longer has the focus
-    notTaken,   // not taken within the bound, its program keeping the focus
+    verified,   // the box shows the fix
+    unverified, // the box's text changed otherwise, or cannot be read after a take; or another writer has the
+                // clipboard now, so the fix can no longer be taken
+    appLeft,    // the box's text did not change, and its program no longer has the focus
+    notTaken,   // the box's text did not change within the bound, its program keeping the focus
     ended,      // a later route holds the user's clipboard now
 };
 
-// What a paste is watched with: the box, the clipboard that holds the fix at change count `fixAt` in place of
-// `users`, and the count of takes before Paste (nothing where takes are not told).
+// What a paste is watched with: the box and its text before the paste, the clipboard that holds the fix at change
+// count `fixAt` in place of `users`, and the count of takes before Paste (nothing where takes are not told).
 struct Watch {
     std::shared_ptr<PasteboardStore> pasteboard;
     std::shared_ptr<PasteFocus> focus;
@@ -97,9 +98,12 @@ struct Watch {
     }
 };
 
-// Watches the box after Paste, from `waited` ms on: its program takes the fix (where takes are told), then its
-// text shows it. Not taken by the verify time, the wait goes on while that program keeps the focus, past `boundMs`
-// (from Paste) only when there is none.
+// Watches the box after Paste, from `waited` ms on. The paste has landed once the fix was taken (where takes are
+// told) and the box's text then changed; a box whose text cannot be read gives the take alone to go by. Until it
+// has landed the user's clipboard must not come back: a program busy when Paste came (a page's own key handler, a
+// loaded machine) asks for the clipboard late, and a browser reads it once as the key comes and again when its
+// page pastes. Past the verify time the wait goes on while that program keeps the focus, past `boundMs` (from
+// Paste) only when there is none.
 QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::optional<int> boundMs)
 {
     PasteboardStore& pasteboard = *watch.pasteboard;
@@ -110,9 +114,13 @@ QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::opt
     const ClipboardKeeper* keeper = pasteboard.keeper();
     // Where takes are not told, the paste counts as taken when it was pressed.
     std::optional<int> takenAt = watch.takenBefore ? std::nullopt : std::optional<int>(0);
+    std::optional<int> changedAt;
+    const auto within = [&](const std::optional<int>& since) {
+        return since && waited - *since <= timing.verifyTimeoutMs;
+    };
     for (;;) {
-        const bool quick = takenAt || waited < timing.verifyTimeoutMs;
         // Past the verify time what ends the wait comes as an event (a take, a change, an insertion).
+        const bool quick = waited < timing.verifyTimeoutMs || within(takenAt) || changedAt;
         const int step = quick ? timing.pollMs : std::max(timing.pollMs, timing.watchPollMs);
         co_await watch.sleeper->sleep(step, wake);
         waited += step;
@@ -124,19 +132,18 @@ QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::opt
         if (!takenAt && pasteboard.takenCount() != watch.takenBefore)
             takenAt = waited;
         if (takenAt) {
-            if (watch.before) {
-                const std::optional<QString> now = focus.value();
-                if (now && PasteVerify::exact(*watch.before, watch.original, watch.fixed, *now))
-                    co_return Seen::verified;
-            }
-            if (timing.verifyTimeoutMs < waited - *takenAt)
+            const std::optional<QString> now = watch.before ? focus.value() : std::nullopt;
+            if (now && PasteVerify::exact(*watch.before, watch.original, watch.fixed, *now))
+                co_return Seen::verified;
+            if (now && !changedAt && *now != *watch.before)
+                changedAt = waited; // in, though not (yet) as the fix: it may still settle
+            if (changedAt ? !within(changedAt) : !now && !within(takenAt))
                 co_return Seen::unverified;
-            continue;
         }
-        if (waited <= timing.verifyTimeoutMs)
+        if (changedAt || waited <= timing.verifyTimeoutMs)
             continue;
-        // Not taken in the usual time: a busy program asks late, and the user's clipboard must not be there when
-        // it does. Waiting on is worth it while the fix is there to take and the program keeps the focus.
+        // Not in the box by the usual time. Waiting on is worth it while the fix is there to take and the box's
+        // program keeps the focus.
         if (pasteboard.changeCount() != watch.fixAt)
             co_return Seen::unverified;
         if (focus.appCheck() == FocusCheck::moved)
