@@ -80,6 +80,15 @@ protected:
         return app;
     }
 
+    // The chat page in `browser` (Chromium or Firefox), in front with its text all selected.
+    std::unique_ptr<rig::App> openPage(Toolkit browser, const rig::ChromiumPage& page)
+    {
+        auto app = browser == Toolkit::firefox ? rig::App::startFirefox(page) : rig::App::startChromium(page);
+        if (!app || !apps.frontAndFocused(*app) || !rig::pressKeys({QStringLiteral("ctrl+a")}))
+            return nullptr;
+        return app;
+    }
+
     // One fix through the road, then the focused box of `app` as others see it.
     Fixed fix(const rig::App& app)
     {
@@ -262,10 +271,8 @@ TEST_F(FixRoad, APageBusyWhenThePasteComesGetsTheFixNeverTheUsersClipboard)
         SCOPED_TRACE(nameOf(toolkit));
         rig::ChromiumPage page{misspelt()};
         page.busyPasteMs = 3000;
-        auto app = toolkit == Toolkit::chromium ? rig::App::startChromium(page) : rig::App::startFirefox(page);
+        const auto app = openPage(toolkit, page);
         ASSERT_TRUE(app);
-        ASSERT_TRUE(apps.frontAndFocused(*app));
-        ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
         expectFix(*app, PipelineOutcome::pasted(4, true), corrected());
     }
 }
@@ -276,10 +283,8 @@ TEST_F(FixRoad, AFixNobodyTakesWaitsOnTheClipboardUntilTheFocusLeaves)
 {
     rig::ChromiumPage page{misspelt()};
     page.refusesPaste = true;
-    auto app = rig::App::startChromium(page);
+    const auto app = openPage(Toolkit::chromium, page);
     ASSERT_TRUE(app);
-    ASSERT_TRUE(apps.frontAndFocused(*app));
-    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
     ASSERT_TRUE(users.own());
 
     const Fixed fixed = fix(*app);
@@ -301,10 +306,8 @@ TEST_F(FixRoad, AFixNobodyTakesWaitsOnTheClipboardUntilTheFocusLeaves)
 // pasted or copied over it, and the pill says why.
 TEST_F(FixRoad, AClipboardThatCannotBeSavedIsNeverWrittenOver)
 {
-    auto app = rig::App::startChromium({misspelt()});
+    const auto app = openPage(Toolkit::chromium, {misspelt()});
     ASSERT_TRUE(app);
-    ASSERT_TRUE(apps.frontAndFocused(*app));
-    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
     QTemporaryDir files;
     const auto owner = rig::ClipboardOwner::start(
         {{QStringLiteral("text/plain"), rig::writeFile(files, QStringLiteral("user.txt"), "the user's own text")}},

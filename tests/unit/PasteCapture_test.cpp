@@ -18,6 +18,24 @@ using Kind = PasteCapture::Outcome::Kind;
 
 namespace {
 
+// A copy into `rig`'s box on a manual clock, under way from construction on.
+struct ClockedCopy {
+    explicit ClockedCopy(PasteRig& rig) : capture(rig.store, rig.keys, clock, {}, rig.log())
+    {
+        copying = run(capture, rig.field, result);
+    }
+    static QCoro::Task<void> run(const PasteCapture& capture, std::shared_ptr<PasteFocus> field,
+                                 std::optional<PasteCapture::CopyResult>& out)
+    {
+        out = co_await capture.copy(std::move(field));
+    }
+
+    std::shared_ptr<ManualClockSleeper> clock = std::make_shared<ManualClockSleeper>();
+    const PasteCapture capture;
+    std::optional<PasteCapture::CopyResult> result;
+    QCoro::Task<void> copying;
+};
+
 class PasteCaptureTest : public ::testing::Test {
 protected:
     PasteCapture::CopyResult copy(PasteTiming timing = {})
@@ -138,15 +156,11 @@ TEST(PasteCaptureWakes, ACopyIsReadWhenItLands)
         PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
         rig.field->copyWrites = false;
         rig.store->wholeChanges = c.whole;
-        auto clock = std::make_shared<ManualClockSleeper>();
+        ClockedCopy copy(rig);
+        const auto& clock = copy.clock;
+        const auto& result = copy.result;
         std::optional<qint64> readAt;
         rig.store->after(Op::readPayload, 1, [&] { readAt = clock->now(); });
-        const PasteCapture capture(rig.store, rig.keys, clock, {}, rig.log());
-        std::optional<PasteCapture::CopyResult> result;
-        auto copying = [](const PasteCapture& capture, std::shared_ptr<PasteFocus> field,
-                          std::optional<PasteCapture::CopyResult>& out) -> QCoro::Task<void> {
-            out = co_await capture.copy(std::move(field));
-        }(capture, rig.field, result);
         // Copy pressed and nothing on the clipboard yet: the first poll waits; then the copy lands, 3 ms in.
         ASSERT_TRUE(spinUntil([&] { return clock->pending() == 1; }));
         clock->advance(3);
@@ -227,20 +241,14 @@ namespace {
 // step with the time; what the copy answered.
 PasteCapture::CopyResult copyOnAClock(PasteRig& rig, qint64 untilMs, const std::function<void(qint64)>& at)
 {
-    auto clock = std::make_shared<ManualClockSleeper>();
-    const PasteCapture capture(rig.store, rig.keys, clock, {}, rig.log());
-    std::optional<PasteCapture::CopyResult> result;
-    auto copying = [](const PasteCapture& capture, std::shared_ptr<PasteFocus> field,
-                      std::optional<PasteCapture::CopyResult>& out) -> QCoro::Task<void> {
-        out = co_await capture.copy(std::move(field));
-    }(capture, rig.field, result);
+    ClockedCopy copy(rig);
     for (qint64 now = 10; now <= untilMs; now += 10) {
-        clock->advance(10);
-        spinUntil([&] { return clock->due() == 0; });
+        copy.clock->advance(10);
+        spinUntil([&] { return copy.clock->due() == 0; });
         at(now);
     }
-    EXPECT_TRUE(result);
-    return result ? *result : PasteCapture::CopyResult::failure(PasteCaptureError::copyNotPosted);
+    EXPECT_TRUE(copy.result);
+    return copy.result ? *copy.result : PasteCapture::CopyResult::failure(PasteCaptureError::copyNotPosted);
 }
 
 } // namespace
