@@ -4,6 +4,7 @@
 // the clipboard with the caret put back, and a chat application's rich text travels as Chromium's custom data
 // in both directions. The texts hold an emoji before the words they touch: Chromium counts code points.
 #include "LinuxDesktop.h"
+#include "ClipboardReader.h"
 #include "accessibility/AtspiPasteFocus.h"
 #include "capture/ClipboardPasteTarget.h"
 #include "capture/ElectronBox.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -80,18 +82,12 @@ protected:
         ASSERT_TRUE(owner);
         ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(QStringLiteral("image/png")) == userImage; }));
         usersClipboard = asOthersSeeIt();
-        ASSERT_EQ(usersClipboard.value(QStringLiteral("image/png")), userImage);
-        ASSERT_EQ(usersClipboard.value(QStringLiteral("UTF8_STRING")), userText);
+        ASSERT_EQ(e2e::givenFor(usersClipboard, QStringLiteral("image/png")).value_or(e2e::Given{}).data, userImage);
+        ASSERT_EQ(e2e::givenFor(usersClipboard, QStringLiteral("UTF8_STRING")).value_or(e2e::Given{}).data, userText);
     }
 
-    // Every target of the clipboard with what its owner gives another client for it.
-    QMap<QString, QByteArray> asOthersSeeIt()
-    {
-        QMap<QString, QByteArray> seen;
-        for (const QString& target : desktop.clipboard->targets().value_or(QStringList()))
-            seen.insert(target, rig::xclipRead(target).value_or("unreadable"));
-        return seen;
-    }
+    // Every target of the clipboard, in its owner's order, as another client is given it.
+    static e2e::ClipboardAsGiven asOthersSeeIt() { return e2e::ClipboardReader().clipboard(); }
 
     Logger log() { return Logger(sink, LogCategory::paste); }
     PasteCapture capture() { return PasteCapture(desktop.store, desktop.keys, sleeper, PasteTiming(), log()); }
@@ -126,7 +122,7 @@ protected:
     std::unique_ptr<rig::ClipboardOwner> owner;
     const QByteArray userText = QByteArray("The user's own text \xc3\xa9");
     const QByteArray userImage = smallPng();
-    QMap<QString, QByteArray> usersClipboard;
+    e2e::ClipboardAsGiven usersClipboard;
     fakes::RecordingLogSink sink;
 };
 
@@ -252,6 +248,118 @@ TEST_F(ChromiumClipboardRoutes, PastedFixReadsBackAndTheUsersClipboardGoesBack)
     EXPECT_EQ(pastedTexty(), QStringLiteral("none"));
     // Chromium keeps answering the bus while it waits for the pasted text, so no read sits out a bus timeout.
     std::cout << "[ measure  ] copy check, paste and restore took " << elapsed << " ms\n";
+}
+
+// A page busy in its own Ctrl+V handler asks for the clipboard only when the handler is done: it must find the
+// fix there, never the user's clipboard. Within the bound the route waits for it; past the bound it answers that
+// the fix was not taken and leaves it on the clipboard until the page has it. Either way the box ends fixed and
+// the user's clipboard comes back right after.
+TEST_F(ChromiumClipboardRoutes, APageBusyWhenPasteComesGetsTheFixNeverTheUsersClipboard)
+{
+    const QString text = QStringLiteral("I saw teh cat ") + emoji + QStringLiteral(" todya");
+    const QString fixedText = QStringLiteral("I saw teh cat ") + emoji + QStringLiteral(" today");
+    const struct {
+        const char* name;
+        int busyMs;
+        int takeTimeoutMs;
+        PasteWriteResult expected;
+    } cases[] = {
+        {"busy 3 s, within the bound", 3000, PasteTiming().takeTimeoutMs, PasteWriteResult::verified()},
+        // (Chromium lets a page paste for 5 s after the key: busy longer, it pastes nothing.)
+        {"busy 4 s, past a bound of 2 s", 4000, 2000, PasteWriteResult::notTaken()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig::ChromiumPage page{text};
+        page.busyPasteMs = c.busyMs;
+        const auto box = open(page);
+        ASSERT_TRUE(box);
+        ownUsersClipboard();
+        ASSERT_TRUE(box->setSelectedRange({17, 5}));
+        ASSERT_TRUE(rig::waitUntil([&] { return box->axSelectedText() == QLatin1String("todya"); }, 3000));
+
+        PasteTiming timing;
+        timing.takeTimeoutMs = c.takeTimeoutMs;
+        ClipboardPasteTarget target(desktop.store, desktop.keys, box, sleeper, {QStringLiteral("todya"), {}, CopyFormat::plain},
+                                    timing, log());
+        EXPECT_EQ(fakes::awaitResult(target.replace(QStringLiteral("todya"), QStringLiteral("today"))), c.expected);
+        EXPECT_TRUE(rig::waitUntil([&] { return box->value() == fixedText; }, 15000))
+            << qPrintable(box->value().value_or(QStringLiteral("(unreadable)")));
+        EXPECT_TRUE(rig::waitUntil([&] { return asOthersSeeIt() == usersClipboard; }, 10000));
+        EXPECT_EQ(box->value(), fixedText);
+        app.reset();
+        owner.reset();
+    }
+}
+
+// A copy asked for and given up on may land later (the page busy in its Ctrl+C handler past the copy's wait): it
+// is undone when it lands, and the user's clipboard is theirs again.
+TEST_F(ChromiumClipboardRoutes, ACopyThatLandsAfterTheWaitIsUndone)
+{
+    const QString text = QStringLiteral("I saw teh cat");
+    rig::ChromiumPage page{text};
+    page.busyCopyMs = 2500;
+    const auto box = open(page);
+    ASSERT_TRUE(box);
+    ownUsersClipboard();
+    ASSERT_TRUE(box->setSelectedRange({6, 3}));
+    ASSERT_TRUE(rig::waitUntil([&] { return box->axSelectedText() == QLatin1String("teh"); }, 3000));
+    int changes = 0;
+    const int watch = desktop.clipboard->watchOwner([&changes](xcb_window_t) { ++changes; });
+
+    const auto copied = fakes::awaitResult(capture().copy(box));
+    ASSERT_TRUE(copied) << "copy failed: " << testing::PrintToString(copied.error());
+    EXPECT_EQ(copied->kind(), PasteCapture::Outcome::Kind::nothingCopied);
+    // The page's copy lands, and the user's clipboard goes back over it.
+    EXPECT_TRUE(rig::waitUntil(
+        [&] {
+            desktop.clipboard->changeCount();
+            return changes >= 2 && asOthersSeeIt() == usersClipboard;
+        },
+        15000))
+        << changes << " changes";
+    desktop.clipboard->unwatchOwner(watch);
+}
+
+// A picture of a whole 4K screen that does not compress (tens of MB) is saved whole, however long its owner
+// takes to give it (here in increments a moment apart, seconds in all), and comes back byte for byte after a
+// paste, every target as it came.
+TEST_F(ChromiumClipboardRoutes, ALargePictureOnTheClipboardIsSavedWholeAndComesBack)
+{
+    QImage screen(3840, 2160, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < screen.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(screen.scanLine(y));
+        for (int x = 0; x < screen.width(); ++x)
+            line[x] = random.generate() | 0xff000000U;
+    }
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(screen.save(&buffer, "PNG", 100));
+    ASSERT_GT(picture.size(), 20 * 1024 * 1024);
+
+    const QString text = QStringLiteral("I saw teh cat");
+    const auto box = open({text});
+    ASSERT_TRUE(box);
+    owner = rig::ClipboardOwner::startWithForms({{QStringLiteral("image/png"), QStringLiteral("image/png"), 8, picture},
+                                                 {QStringLiteral("UTF8_STRING"), QStringLiteral("UTF8_STRING"), 8, userText}},
+                                                20);
+    ASSERT_TRUE(owner);
+    ASSERT_TRUE(box->setSelectedRange({6, 3}));
+    ASSERT_TRUE(rig::waitUntil([&] { return box->axSelectedText() == QLatin1String("teh"); }, 3000));
+
+    EXPECT_EQ(fakes::awaitResult(pasteTarget(box, {QStringLiteral("teh"), {}, CopyFormat::plain})
+                                     .replace(QStringLiteral("teh"), QStringLiteral("the"))),
+              PasteWriteResult::verified());
+    EXPECT_EQ(box->value(), QStringLiteral("I saw the cat"));
+    owner.reset(); // what is on the clipboard now is this program's
+    const e2e::ClipboardAsGiven back = asOthersSeeIt();
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].first, QStringLiteral("image/png"));
+    EXPECT_EQ(back[0].second.type, QStringLiteral("image/png"));
+    EXPECT_TRUE(back[0].second.data == picture) << "the picture did not come back byte for byte";
+    EXPECT_EQ(back[1], (std::pair{QStringLiteral("UTF8_STRING"), e2e::Given{QStringLiteral("UTF8_STRING"), 8, userText}}));
 }
 
 TEST_F(ChromiumClipboardRoutes, WholeBoxReadOfACaretOnlyBoxPutsTheCaretBackAndWritesTheFix)

@@ -6,7 +6,9 @@
 
 #include "fix/Settings.h"
 
+#include "capture/ClipboardTargetNames.h"
 #include "e2e/LinuxDesktop.h"
+#include "e2e/ClipboardReader.h"
 #include "e2e/UsersClipboard.h"
 #include "support/LocalFixService.h"
 #include "support/QtPrinters.h"
@@ -78,6 +80,15 @@ protected:
         return app;
     }
 
+    // The chat page in `browser` (Chromium or Firefox), in front with its text all selected.
+    std::unique_ptr<rig::App> openPage(Toolkit browser, const rig::ChromiumPage& page)
+    {
+        auto app = browser == Toolkit::firefox ? rig::App::startFirefox(page) : rig::App::startChromium(page);
+        if (!app || !apps.frontAndFocused(*app) || !rig::pressKeys({QStringLiteral("ctrl+a")}))
+            return nullptr;
+        return app;
+    }
+
     // One fix through the road, then the focused box of `app` as others see it.
     Fixed fix(const rig::App& app)
     {
@@ -118,7 +129,7 @@ protected:
     // Chromium stands in for Electron applications too: browsers built on it take the clipboard route.
     e2e::LinuxDesktop desktop;
     e2e::RigTextApps apps{desktop};
-    e2e::UsersClipboard users{*desktop.x11Clipboard};
+    e2e::UsersClipboard users;
 };
 
 QString misspelt() { return QStringLiteral("teh adress untill tomorow"); }
@@ -325,6 +336,69 @@ TEST_F(FixRoad, FormattingAndLinksSurviveAFixInChromiumAndFirefox)
         requests += c.outcome == Kind::formattedField ? 0 : 1;
     }
     EXPECT_EQ(fixRequests(), requests);
+}
+
+// A page busy in its own Ctrl+V handler when the paste comes (a heavy web application, a loaded machine) asks for
+// the clipboard seconds later: it gets the fix, never the user's clipboard, and the user's clipboard is theirs
+// again right after. In both browser engines.
+TEST_F(FixRoad, APageBusyWhenThePasteComesGetsTheFixNeverTheUsersClipboard)
+{
+    for (const Toolkit toolkit : {Toolkit::chromium, Toolkit::firefox}) {
+        SCOPED_TRACE(nameOf(toolkit));
+        rig::ChromiumPage page{misspelt()};
+        page.busyPasteMs = 3000;
+        const auto app = openPage(toolkit, page);
+        ASSERT_TRUE(app);
+        expectFix(*app, PipelineOutcome::pasted(4, true), corrected());
+    }
+}
+
+// A page that never takes the paste keeps the fix waiting on the clipboard, where the page would find it, for as
+// long as the page keeps the focus; the pill says so. Once the focus leaves it, the user's clipboard is back.
+TEST_F(FixRoad, AFixNobodyTakesWaitsOnTheClipboardUntilTheFocusLeaves)
+{
+    rig::ChromiumPage page{misspelt()};
+    page.refusesPaste = true;
+    const auto app = openPage(Toolkit::chromium, page);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(users.own());
+
+    const Fixed fixed = fix(*app);
+    EXPECT_EQ(fixed.report.outcome, PipelineOutcome::replaceFailed(QStringLiteral("paste not taken")))
+        << qPrintable(fixed.report.outcome.toString());
+    EXPECT_EQ(fixed.report.pill ? fixed.report.pill->title() : QString(),
+              QStringLiteral("The app hasn't pasted yet. The fix is on your clipboard"));
+    EXPECT_EQ(fixed.boxAfter, misspelt());
+    // Its list of targets is no take of it.
+    EXPECT_TRUE(e2e::ClipboardReader().targets().value_or(QStringList()).contains(ClipboardTargetNames::transientMarker));
+
+    auto other = apps.start(Toolkit::qt, QStringLiteral("title"), QStringLiteral("elsewhere"));
+    ASSERT_TRUE(other && other->activate());
+    EXPECT_TRUE(rig::waitUntil([&] { return users.asOthersSeeIt() == users.held(); }, 10000));
+    users.end();
+}
+
+// A clipboard that cannot be saved (its owner never gives one of its types) is never written over: no fix is
+// pasted or copied over it, and the pill says why.
+TEST_F(FixRoad, AClipboardThatCannotBeSavedIsNeverWrittenOver)
+{
+    const auto app = openPage(Toolkit::chromium, {misspelt()});
+    ASSERT_TRUE(app);
+    QTemporaryDir files;
+    const auto owner = rig::ClipboardOwner::start(
+        {{QStringLiteral("text/plain"), rig::writeFile(files, QStringLiteral("user.txt"), "the user's own text")}},
+        {QStringLiteral("image/x-never-delivered")});
+    ASSERT_TRUE(owner);
+    const auto ownerWindow = e2e::ClipboardReader().owner();
+    ASSERT_TRUE(ownerWindow);
+
+    const Fixed fixed = fix(*app);
+    EXPECT_EQ(fixed.report.outcome, PipelineOutcome::replaceFailed(QStringLiteral("clipboard not savable")))
+        << qPrintable(fixed.report.outcome.toString());
+    EXPECT_EQ(fixed.report.pill ? fixed.report.pill->title() : QString(),
+              QStringLiteral("Your clipboard couldn't be saved. Fix not copied"));
+    EXPECT_EQ(fixed.boxAfter, misspelt());
+    EXPECT_EQ(e2e::ClipboardReader().owner(), ownerWindow) << "the clipboard was written over";
 }
 
 // A box that answers a write and keeps its text is remembered for its program: the first whole-box fix there writes

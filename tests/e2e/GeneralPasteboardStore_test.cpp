@@ -7,6 +7,7 @@
 #include "clipboard/GeneralPasteboardStore.h"
 #include "clipboard/X11Clipboard.h"
 
+#include "e2e/ClipboardReader.h"
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
 #include "support/RigClipboard.h"
@@ -185,13 +186,14 @@ TEST_F(GeneralPasteboardStoreTest, OwnerThatNeverDeliversATypeGivesAnIncompleteS
     ASSERT_EQ(snapshot.items.size(), 1);
     EXPECT_EQ(snapshot.items.first().value(utf8), userText.toUtf8()); // what did come is kept
     EXPECT_FALSE(snapshot.items.first().contains(QStringLiteral("application/x-never-delivered")));
-    // The owner hangs for an hour; the snapshot gives up after its total bound, with some room for the rig.
-    EXPECT_LT(elapsed, X11Clipboard::Limits().totalMs + 800);
+    // The owner hangs for an hour; the snapshot gives up once it has been silent for the bound, with some room
+    // for the rig.
+    EXPECT_LT(elapsed, X11Clipboard::Limits().silenceMs + 800);
 
     // A hung owner now answers nothing at all: still bounded, and the routes refuse to go on.
     clock.restart();
     EXPECT_EQ(PasteSnapshot::stable(store).error(), PasteCaptureError::incompleteSnapshot);
-    EXPECT_LT(clock.elapsed(), X11Clipboard::Limits().totalMs + 800);
+    EXPECT_LT(clock.elapsed(), X11Clipboard::Limits().silenceMs + 800);
 }
 
 TEST_F(GeneralPasteboardStoreTest, SyntheticPasteListsItsTypesAndMarkersToOtherClients)
@@ -336,6 +338,45 @@ TEST_F(GeneralPasteboardStoreTest, WhatWeServeOutlivesUsInTheClipboardManager)
     ASSERT_TRUE(rig::waitUntil([&] { return rig::xclipRead(utf8) == "xclip's text"; }));
     EXPECT_FALSE(clipboard->handOverToManager());
     EXPECT_EQ(manager->saves(), QList<int>{3});
+}
+
+// Every target goes back as it came: under the type its owner named, in units of its format, and listed in the
+// owner's order; read the way a program reads them, type and format included. And so it goes to the clipboard
+// manager when the program quits.
+TEST_F(GeneralPasteboardStoreTest, EveryTargetComesBackWithItsTypeFormatAndPlace)
+{
+    const QList<rig::ClipboardOwner::Form> forms = {
+        {QStringLiteral("text/x-zebra"), QStringLiteral("text/x-zebra"), 8, QByteArray("zebra")},
+        {QStringLiteral("TEXT"), QStringLiteral("STRING"), 8, QByteArray("caf\xe9", 4)},
+        {QStringLiteral("application/x-user-shorts"), QStringLiteral("INTEGER"), 16, QByteArray("\1\0\2\0\xff\xff", 6)},
+        {QStringLiteral("application/x-user-cells"), QStringLiteral("CARDINAL"), 32,
+         QByteArray("\1\0\0\0\0\0\0\x80", 8)},
+        {utf8, utf8, 8, QByteArray("caf\xc3\xa9")},
+    };
+    auto owner = rig::ClipboardOwner::startWithForms(forms);
+    ASSERT_TRUE(owner);
+    e2e::ClipboardAsGiven given;
+    for (const auto& form : forms)
+        given.append({form.target, {form.type, form.format, form.data}});
+    ASSERT_EQ(e2e::ClipboardReader().clipboard(), given) << "the owner answers as asked";
+
+    const auto saved = PasteSnapshot::stable(store);
+    ASSERT_TRUE(saved);
+    owner.reset();
+    ASSERT_TRUE(rig::xclipWrite("something else"));
+    ASSERT_TRUE(rig::waitUntil([] { return rig::xclipRead(utf8) == "something else"; }));
+
+    auto ours = X11Clipboard::open();
+    ASSERT_TRUE(ours);
+    GeneralPasteboardStore ourStore{*ours};
+    ASSERT_TRUE(ourStore.restore(*saved));
+    EXPECT_EQ(e2e::ClipboardReader().clipboard(), given);
+
+    const auto manager = rig::ClipboardManager::start();
+    ASSERT_TRUE(manager);
+    ours.reset();
+    ASSERT_TRUE(rig::waitUntil([&] { return manager->saves() == QList<int>{int(forms.size())}; }, 5000));
+    EXPECT_EQ(e2e::ClipboardReader().clipboard(), given);
 }
 
 TEST(ClipboardTargets, CopyFormatOfWhatApplicationsPutOnTheClipboard)

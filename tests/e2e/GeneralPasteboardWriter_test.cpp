@@ -62,7 +62,7 @@ protected:
 TEST_F(GeneralPasteboardWriterTest, CopiesStayOnTheClipboardWithoutMarkers)
 {
     const QString text = QStringLiteral("A fix copied instead \u00e9");
-    ASSERT_TRUE(system.copyPlain(text));
+    ASSERT_EQ(system.copyPlain(text), Clipboard::Copy::copied);
     EXPECT_EQ(rig::xclipRead(utf8), text.toUtf8());
     EXPECT_EQ(rig::xclipRead(QStringLiteral("STRING")), text.toLatin1());
     EXPECT_EQ(writer.currentString(), text);
@@ -84,7 +84,7 @@ TEST_F(GeneralPasteboardWriterTest, CopiesStayOnTheClipboardWithoutMarkers)
     EXPECT_EQ(rig::xclipRead(ClipboardTargets::png), "not an image");
 
     // An empty text is a text.
-    ASSERT_TRUE(system.copyPlain(QString()));
+    ASSERT_EQ(system.copyPlain(QString()), Clipboard::Copy::copied);
     EXPECT_EQ(rig::xclipRead(utf8), QByteArray());
     EXPECT_EQ(writer.currentString(), QString());
 }
@@ -107,7 +107,7 @@ TEST_F(GeneralPasteboardWriterTest, FailedCopyGivesBackEverythingAnotherApplicat
         const char* name;
         std::function<bool()> copy;
     } copies[] = {
-        {"text", [&] { return failing.copyPlain(QStringLiteral("Fixed.")); }},
+        {"text", [&] { return failing.copyPlain(QStringLiteral("Fixed.")) == Clipboard::Copy::copied; }},
         {"image", [&] { return failing.copyImage(pngOf(10, 10)); }},
     };
     for (const auto& copy : copies) {

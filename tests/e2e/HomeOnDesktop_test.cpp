@@ -195,7 +195,7 @@ TEST(HomeInThisProcess, ARefusedCopyGivesBackEveryTypeTheUserHadByteForByte)
     SystemClipboard clipboard(refusing);
 
     // The user's clipboard as another application holds it: six types and what X adds for them.
-    e2e::UsersClipboard user(*x11);
+    e2e::UsersClipboard user;
     ASSERT_TRUE(user.own());
 
     // Home in this process, its button pressed.

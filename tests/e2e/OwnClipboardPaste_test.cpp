@@ -213,7 +213,7 @@ protected:
 
 TEST_F(OwnClipboardPaste, EveryFieldPastesTheClipboardTheProgramServesAtOnce)
 {
-    e2e::UsersClipboard users(*desktop.x11Clipboard);
+    e2e::UsersClipboard users;
     ASSERT_TRUE(users.own());
     ASSERT_TRUE(fixInTheBox()) << qPrintable(program.log());
     // The program holds the user's clipboard now: the application that put it there is gone.

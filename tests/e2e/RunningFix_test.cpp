@@ -1,5 +1,7 @@
 // The program itself on a private X session, fixing in real text boxes through its triggers against the local
 // fixing service.
+#include "capture/ClipboardTargetNames.h"
+#include "e2e/ClipboardReader.h"
 #include "e2e/UsersClipboard.h"
 #include "support/LocalFixService.h"
 #include "support/PrivateSecretService.h"
@@ -302,29 +304,43 @@ TEST_F(RunningFix, AStoppedProgramTakesNoKeysWhileItsTriggerKeyIsHeld)
     EXPECT_EQ(rig::focusedText(box->pid()), typed) << "nothing the key sent reached the box";
 }
 
+namespace {
+
+// A clipboard manager in the session, the program, and Chromium on the chat page with its text selected and the
+// user's clipboard held by another application.
+class RunningFixWithTheClipboard : public RunningFix {
+protected:
+    void open(const rig::ChromiumPage& page)
+    {
+        ASSERT_TRUE(service.ok()) << qPrintable(service.error());
+        manager = rig::ClipboardManager::start();
+        ASSERT_TRUE(manager);
+        browser = rig::App::startChromium(page);
+        ASSERT_TRUE(browser);
+        ASSERT_TRUE(program.start({QStringLiteral("--no-onboarding"), QStringLiteral("--no-move-check")},
+                                  {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()},
+                                   {QStringLiteral("MendraTapTrigger"), QStringLiteral("off")}}))
+            << qPrintable(program.log());
+        ASSERT_TRUE(browser->activate());
+        ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(browser->pid()) == page.text; }));
+        ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
+        ASSERT_TRUE(users.own());
+    }
+
+    mendra::testing::LocalFixService service{{}, {QStringLiteral("--plain-http")}};
+    std::unique_ptr<rig::ClipboardManager> manager;
+    std::unique_ptr<rig::App> browser;
+    RunningProgram program;
+    e2e::UsersClipboard users;
+};
+
+} // namespace
+
 // After a fix pasted through the clipboard the program serves the user's clipboard it put back; when it is told
 // to end, it hands that to the session's clipboard manager, so the clipboard outlives it byte for byte.
-TEST_F(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManager)
+TEST_F(RunningFixWithTheClipboard, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManager)
 {
-    mendra::testing::LocalFixService service({}, {QStringLiteral("--plain-http")});
-    ASSERT_TRUE(service.ok()) << qPrintable(service.error());
-    const auto manager = rig::ClipboardManager::start();
-    ASSERT_TRUE(manager);
-
-    auto browser = rig::App::startChromium({misspelt});
-    ASSERT_TRUE(browser);
-    RunningProgram program;
-    ASSERT_TRUE(program.start({QStringLiteral("--no-onboarding"), QStringLiteral("--no-move-check")},
-                              {{QStringLiteral("MendraAPIBase"), service.baseURL().toString()},
-                               {QStringLiteral("MendraTapTrigger"), QStringLiteral("off")}}))
-        << qPrintable(program.log());
-    ASSERT_TRUE(browser->activate());
-    ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(browser->pid()) == misspelt; }));
-    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+a")}));
-    const auto reader = X11Clipboard::open();
-    ASSERT_TRUE(reader);
-    e2e::UsersClipboard users(*reader);
-    ASSERT_TRUE(users.own());
+    ASSERT_NO_FATAL_FAILURE(open({misspelt}));
 
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
     ASSERT_TRUE(program.waitForLog(QStringLiteral("fix trigger=hotkey outcome=pasted"), 1))
@@ -338,4 +354,28 @@ TEST_F(RunningFix, TheClipboardPutBackOutlivesTheProgramThroughTheClipboardManag
     EXPECT_TRUE(rig::waitUntil([&] { return manager->saves().size() == 1; }, 5000));
     EXPECT_EQ(manager->saves(), QList<int>{int(users.held().size())});
     EXPECT_EQ(users.asOthersSeeIt(), users.held());
+}
+
+// Told to end while a fix has its paste on the clipboard (the page has not taken it), the program first puts the
+// user's clipboard back and hands that, not the fix, to the clipboard manager, so the user's clipboard outlives
+// it byte for byte.
+TEST_F(RunningFixWithTheClipboard, EndedWhileAFixWaitsOnTheClipboardItHandsTheUsersClipboardToTheManager)
+{
+    rig::ChromiumPage page{misspelt};
+    page.refusesPaste = true;
+    ASSERT_NO_FATAL_FAILURE(open(page));
+
+    ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+alt+g")}));
+    // The fix is on the clipboard, waiting for the page (its list of targets is no take of it).
+    e2e::ClipboardReader other;
+    ASSERT_TRUE(rig::waitUntil(
+        [&] { return other.targets().value_or(QStringList()).contains(ClipboardTargetNames::transientMarker); }, 15000))
+        << qPrintable(program.log());
+    users.end();
+
+    ASSERT_TRUE(program.quit()) << qPrintable(program.log());
+    EXPECT_TRUE(rig::waitUntil([&] { return !manager->saves().isEmpty(); }, 5000));
+    EXPECT_EQ(manager->saves(), QList<int>{int(users.held().size())});
+    EXPECT_EQ(users.asOthersSeeIt(), users.held());
+    EXPECT_EQ(rig::focusedText(browser->pid()), misspelt);
 }

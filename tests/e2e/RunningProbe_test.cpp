@@ -92,9 +92,7 @@ protected:
 
 TEST_F(RunningProbe, EachPressSavesAReportOfTheBoxInFrontAndPutsEverythingBack)
 {
-    const auto reader = X11Clipboard::open();
-    ASSERT_TRUE(reader);
-    e2e::UsersClipboard usersClipboard(*reader);
+    e2e::UsersClipboard usersClipboard;
     ASSERT_TRUE(usersClipboard.own());
     ASSERT_TRUE(program.start({QStringLiteral("--no-move-check"), QStringLiteral("--no-onboarding")},
                               {{BoxProbe::enabledKey, true}}))

@@ -78,9 +78,7 @@ TEST_P(ToolkitFixes, ASelectionThenTheWholeBoxAreFixedAndTheEditorLivesOn)
     ASSERT_TRUE(editor->activate());
     ASSERT_TRUE(rig::waitUntil([&] { return rig::focusedText(editor->pid()) == typed; }))
         << qPrintable(rig::focusedText(editor->pid()).value_or(QStringLiteral("(no focused box)")));
-    const auto reader = X11Clipboard::open();
-    ASSERT_TRUE(reader);
-    e2e::UsersClipboard users(*reader);
+    e2e::UsersClipboard users;
     ASSERT_TRUE(users.own());
 
     const auto fix = [&](int count, const QString& expected) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "clipboard/X11Clipboard.h"
+#include "e2e/ClipboardReader.h"
 
 #include "support/RigApps.h"
 #include "support/RigClipboard.h"
@@ -12,7 +12,8 @@
 namespace mendra::e2e {
 
 // The user's clipboard as another application holds it: text, HTML, an image, a file list and two types of its
-// own, each with bytes that only come back whole; and what every client of the session is given for it.
+// own, each with bytes that only come back whole; and what every client of the session is given for it: each
+// target in the owner's order, with its type, format and bytes.
 class UsersClipboard {
 public:
     // A PNG of one pixel.
@@ -22,7 +23,6 @@ public:
             "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGOQqzixBQAEKQITKygeZAAAAABJRU5ErkJggg==");
     }
 
-    explicit UsersClipboard(X11Clipboard& reader) : reader_(reader) {}
 
     // Another application takes the clipboard with the six types; false when it did not come up.
     bool own()
@@ -42,29 +42,23 @@ public:
         if (!owner_ || !rig::waitUntil([] { return rig::xclipRead(QStringLiteral("image/png")) == image(); }))
             return false;
         held_ = asOthersSeeIt();
-        return held_.value(QStringLiteral("application/x-user-cells")) == QByteArray("\0\1\2\xff", 4);
+        const auto cells = givenFor(held_, QStringLiteral("application/x-user-cells"));
+        return cells && cells->data == QByteArray("\0\1\2\xff", 4);
     }
 
     // Every target of the clipboard with what its owner gives another client for it.
-    QMap<QString, QByteArray> asOthersSeeIt()
-    {
-        QMap<QString, QByteArray> seen;
-        for (const QString& target : reader_.targets().value_or(QStringList()))
-            seen.insert(target, rig::xclipRead(target).value_or("unreadable"));
-        return seen;
-    }
+    ClipboardAsGiven asOthersSeeIt() { return ClipboardReader().clipboard(); }
 
     // What others saw when it was taken.
-    const QMap<QString, QByteArray>& held() const { return held_; }
+    const ClipboardAsGiven& held() const { return held_; }
 
     // The other application ends; what it put on the clipboard stays only where someone took it over.
     void end() { owner_.reset(); }
 
 private:
-    X11Clipboard& reader_;
     QTemporaryDir files_;
     std::unique_ptr<rig::ClipboardOwner> owner_;
-    QMap<QString, QByteArray> held_;
+    ClipboardAsGiven held_;
 };
 
 } // namespace mendra::e2e

@@ -1,5 +1,7 @@
 #include "fakes/FakeBoxField.h"
 
+#include <utility>
+
 #include "fakes/FakeKeyStroker.h"
 #include "fakes/FakePasteboardStore.h"
 
@@ -72,11 +74,8 @@ bool FakeBoxField::perform(BoxKey key, FakePasteboardStore& pasteboard)
     case BoxKey::paste:
         if (pasteTakes)
             pasteboard.take();
-        if (const std::optional<QString> pasted = pasteboard.text(); pasteLands && pasteTakes && pasted) {
-            const QString in = pasteTransform ? pasteTransform(*pasted) : *pasted;
-            text.replace(selection.location, selection.length, in);
-            selection = {selection.location + in.size(), 0};
-        }
+        if (const std::optional<QString> pasted = pasteboard.text(); pasteLands && pasteTakes && pasted)
+            insert(*pasted);
         break;
     case BoxKey::rightArrow:
         if (arrowCollapses)
@@ -86,6 +85,22 @@ bool FakeBoxField::perform(BoxKey key, FakePasteboardStore& pasteboard)
     if (afterKey)
         afterKey(key);
     return true;
+}
+
+void FakeBoxField::insert(const QString& pasted)
+{
+    const QString in = pasteTransform ? pasteTransform(pasted) : pasted;
+    text.replace(selection.location, selection.length, in);
+    selection = {selection.location + in.size(), 0};
+}
+
+void FakeBoxField::pasteLate(FakePasteboardStore& pasteboard)
+{
+    pasteboard.take();
+    if (const std::optional<QString> pasted = pasteboard.text())
+        insert(*pasted);
+    CancelToken told = std::exchange(insertion, CancelToken());
+    told.cancel();
 }
 
 void FakeBoxField::attach(FakeKeyStroker& keys, FakePasteboardStore& pasteboard)

@@ -21,6 +21,7 @@ public:
 
     bool isSameFocus() override { return focusCheck() == FocusCheck::same; }
     FocusCheck focusCheck() override;
+    FocusCheck appCheck() override { return app; }
     std::optional<QString> value() override;
     std::optional<QString> axSelectedText() override;
     AttributeRead role() override { return roleRead; }
@@ -41,6 +42,9 @@ public:
     bool perform(BoxKey key, FakePasteboardStore& pasteboard);
     // Posts through `keys` reach this box and `pasteboard`.
     void attach(FakeKeyStroker& keys, FakePasteboardStore& pasteboard);
+    // A paste the application gets to only now (it was busy when the key came): it takes whatever the clipboard
+    // holds now, puts it over the selection and tells the insertion.
+    void pasteLate(FakePasteboardStore& pasteboard);
 
     QString text;
     TextSpan selection;
@@ -55,6 +59,7 @@ public:
     bool valueReadable = true;
     bool rangeReadable = true;
     FocusCheck focus = FocusCheck::same;
+    FocusCheck app = FocusCheck::same; // whether its application has the focus
     std::function<FocusCheck(int)> focusScript; // with the check's number, from 1
     int focusChecks = 0;
     int valueReads = 0;
@@ -80,6 +85,9 @@ public:
     std::function<void(BoxKey)> afterKey;   // runs after the box handled a key
     CancelToken insertion;                  // what nextInsertion hands out; a test cancels it to tell one
     int insertionAsks = 0;
+
+private:
+    void insert(const QString& pasted);
 };
 
 } // namespace mendra::fakes

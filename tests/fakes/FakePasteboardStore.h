@@ -1,4 +1,5 @@
 #pragma once
+#include "capture/ClipboardKeeper.h"
 #include "capture/PasteboardStore.h"
 
 #include <QSet>
@@ -26,6 +27,8 @@ public:
     std::optional<qint64> takenCount() override { return taken; }
     CancelToken nextChange() override { return next_; }
     bool changesAreWhole() const override { return wholeChanges; }
+    bool ownedHere() override { return ownWrite; }
+    ClipboardKeeper* keeper() override { return keeps ? &keeper_ : nullptr; }
 
     // Another program takes the clipboard: one change.
     void otherWriter(Items newItems, QList<QSet<QString>> newPromised = {});
@@ -45,6 +48,8 @@ public:
     qint64 count = 100;
     std::optional<qint64> taken; // how many times a box took what was written: untold unless set
     bool wholeChanges = false;   // whether a change is whole once counted (changesAreWhole)
+    bool ownWrite = false;       // what the clipboard holds was written or put back through this store
+    bool keeps = true;           // whether the user's clipboard is held in its keeper while routes work
     bool writeSucceeds = true;
     bool restoreSucceeds = true;
     std::vector<PastePayload> written;  // every payload passed to write
@@ -61,6 +66,7 @@ private:
     };
     std::vector<Hook> hooks_;
     CancelToken next_;
+    ClipboardKeeper keeper_{*this};
 };
 
 } // namespace mendra::fakes

@@ -42,7 +42,7 @@ bool FakePasteboardWriter::writeImage(const QByteArray& png)
 PasteboardSnapshot FakePasteboardWriter::snapshot()
 {
     calls.append(QStringLiteral("snapshot"));
-    return {items, true};
+    return {items, savable};
 }
 
 bool FakePasteboardWriter::restore(const PasteboardSnapshot& snapshot)

@@ -23,6 +23,7 @@ public:
 
     QList<Item> items;
     bool writeSucceeds = true;
+    bool savable = true; // false: some type it lists cannot be read, so its snapshot is incomplete
     QStringList calls;
 };
 

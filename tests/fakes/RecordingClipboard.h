@@ -3,21 +3,23 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace mendra::fakes {
 
-// Keeps every text copied; fails every copy when `fails` is set.
+// Keeps every text copied; answers every copy with `refusal` when it is set.
 class RecordingClipboard final : public Clipboard {
 public:
-    bool copyPlain(const QString& text) override
+    Copy copyPlain(const QString& text) override
     {
-        if (fails)
-            return false;
+        if (refusal)
+            return *refusal;
         copies.append(text);
-        return true;
+        return Copy::copied;
     }
 
     QStringList copies;
-    bool fails = false;
+    std::optional<Copy> refusal;
 };
 
 } // namespace mendra::fakes

@@ -17,7 +17,8 @@ namespace mendra {
 inline void PrintTo(const PasteWriteResult& result, std::ostream* os)
 {
     static const char* const names[] = {"notWritten",       "selectionChanged", "formattingUnmappable",
-                                        "clipboardChanged", "clipboardNotRestored", "verified", "unverified"};
+                                        "clipboardChanged", "clipboardNotRestored", "verified", "unverified",
+                                        "notTaken"};
     *os << names[int(result.kind())];
     if (result.kind() == PasteWriteResult::Kind::notWritten)
         *os << "(\"" << result.reason().toStdString() << "\")";
@@ -28,7 +29,7 @@ inline void PrintTo(BoxWriteResult result, std::ostream* os)
     static const char* const names[] = {"verified",   "unverified",         "moved",
                                         "changedMeanwhile", "selectionChanged", "unreadable",
                                         "formattingUnmappable", "clipboardChanged", "clipboardNotRestored",
-                                        "notWritten", "stillSelected"};
+                                        "notWritten", "stillSelected", "notTaken"};
     *os << names[int(result)];
 }
 

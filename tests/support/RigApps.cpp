@@ -248,6 +248,12 @@ QString ChromiumPage::url() const
         query.append(pair("classes", classes.join(QLatin1Char(' '))));
     if (filler > 0)
         query.append(pair("filler", QString::number(filler)));
+    if (busyCopyMs > 0)
+        query.append(pair("busycopy", QString::number(busyCopyMs)));
+    if (busyPasteMs > 0)
+        query.append(pair("busypaste", QString::number(busyPasteMs)));
+    if (refusesPaste)
+        query.append("nopaste=1");
     return QUrl::fromLocalFile(fixture(QStringLiteral("chromium_page.html"))).toString(QUrl::FullyEncoded)
         + QLatin1Char('?') + QString::fromLatin1(query.join('&'));
 }

@@ -73,6 +73,9 @@ struct ChromiumPage {
     bool slack = false;                      // copies out of the message box carry a "slack/texty" delta
     QStringList classes;                     // the class names of the focused box
     int filler = 0;                          // paragraphs of the page's own after its boxes
+    int busyCopyMs = 0;                      // the page's own Ctrl+C handler keeps it busy this long
+    int busyPasteMs = 0;                     // the page's own Ctrl+V handler keeps it busy this long
+    bool refusesPaste = false;               // the page's own Ctrl+V handler keeps the browser from pasting
 
     // The page's file URL with these settings in its query.
     QString url() const;

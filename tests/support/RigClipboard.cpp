@@ -49,17 +49,37 @@ std::optional<QByteArray> xclipRead(const QString& target)
 
 std::unique_ptr<ClipboardOwner> ClipboardOwner::start(const QMap<QString, QString>& files, const QStringList& never)
 {
-    std::unique_ptr<ClipboardOwner> owner(new ClipboardOwner);
     QStringList args;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         args += {QStringLiteral("--type"), it.key() + QLatin1Char('=') + it.value()};
     for (const QString& type : never)
         args += {QStringLiteral("--never"), type};
+    return launch(std::unique_ptr<ClipboardOwner>(new ClipboardOwner),
+                  QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_clipboard_owner_fixture"), args);
+}
+
+std::unique_ptr<ClipboardOwner> ClipboardOwner::startWithForms(const QList<Form>& targets, int paceMs)
+{
+    std::unique_ptr<ClipboardOwner> owner(new ClipboardOwner);
+    QStringList args{QStringLiteral("--pace"), QString::number(paceMs)};
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const Form& form = targets[i];
+        QString bytes = QString::fromLatin1(form.data.toHex());
+        if (form.data.size() > 4096)
+            bytes = QLatin1Char('@') + writeFile(owner->files_, QStringLiteral("target%1").arg(i), form.data);
+        args += {QStringLiteral("--target"), form.target, form.type, QString::number(form.format), bytes};
+    }
+    return launch(std::move(owner), QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_clipboard_forms_fixture"), args);
+}
+
+std::unique_ptr<ClipboardOwner> ClipboardOwner::launch(std::unique_ptr<ClipboardOwner> owner, const QString& program,
+                                                       const QStringList& args)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     owner->process_.setProcessEnvironment(env);
     owner->process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    owner->process_.start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_clipboard_owner_fixture"), args);
+    owner->process_.start(program, args);
     const bool owned = waitUntil([&] {
         return owner->process_.canReadLine() || owner->process_.state() == QProcess::NotRunning;
     });

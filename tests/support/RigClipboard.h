@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -28,13 +29,29 @@ class ClipboardOwner {
 public:
     // Waits until it owns the clipboard; nothing when it does not.
     static std::unique_ptr<ClipboardOwner> start(const QMap<QString, QString>& files, const QStringList& never = {});
+
+    // One target as an owner of our making answers it: under `type`, in units of `format` bits.
+    struct Form {
+        QString target;
+        QString type;
+        int format = 8;
+        QByteArray data;
+    };
+    // An owner that lists the targets in this order and answers each in its form
+    // (tests/e2e/fixtures/ClipboardFormsFixture.cpp), what is larger than 256 KiB in increments, each `paceMs`
+    // after the reader took the last; nothing when it does not come to own the clipboard.
+    static std::unique_ptr<ClipboardOwner> startWithForms(const QList<Form>& targets, int paceMs = 0);
     ~ClipboardOwner();
     ClipboardOwner(const ClipboardOwner&) = delete;
     ClipboardOwner& operator=(const ClipboardOwner&) = delete;
 
 private:
     ClipboardOwner() = default;
+    // Starts `program` with `args` as `owner` and waits for it to say it owns the clipboard.
+    static std::unique_ptr<ClipboardOwner> launch(std::unique_ptr<ClipboardOwner> owner, const QString& program,
+                                                  const QStringList& args);
     QProcess process_;
+    QTemporaryDir files_; // large data, handed to the owner as files
 };
 
 // A clipboard manager running in the session (tests/e2e/fixtures/ClipboardManagerFixture.cpp): it keeps the

@@ -1,6 +1,7 @@
 #include "capture/BoundPasteFocus.h"
 #include "capture/ChromiumCustomData.h"
 #include "capture/ClipboardPasteTarget.h"
+#include "capture/ClipboardKeeper.h"
 #include "capture/PasteFallback.h"
 #include "capture/PasteVerify.h"
 #include "fakes/AwaitResult.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace mendra;
 using namespace mendra::fakes;
@@ -84,9 +87,10 @@ TEST_F(ClipboardPasteTargetTest, WatchesTheBoxForTheWholeVerifyTime)
         int sleeps;
     };
     const Case cases[] = {
+        // The text changed at the first look, never into what can be told the fix: watched the verify time on.
         {"the original twice in the box", QStringLiteral("teh and teh"), {0, 3}, true, 1500,
-         PasteWriteResult::unverified(), 151},
-        {"overlapping occurrences", QStringLiteral("tehteh"), {0, 3}, true, 1500, PasteWriteResult::unverified(), 151},
+         PasteWriteResult::unverified(), 152},
+        {"overlapping occurrences", QStringLiteral("tehteh"), {0, 3}, true, 1500, PasteWriteResult::unverified(), 152},
         {"a box that cannot be read", QStringLiteral("I saw teh cat"), {6, 3}, false, 1500,
          PasteWriteResult::unverified(), 151},
         {"a negative verify time", QStringLiteral("I saw teh cat"), {6, 3}, true, -1, PasteWriteResult::unverified(),
@@ -106,7 +110,8 @@ TEST_F(ClipboardPasteTargetTest, WatchesTheBoxForTheWholeVerifyTime)
 }
 
 // Where the clipboard tells when another program took the fix, the box is read only after a take: an application
-// that reads the clipboard on its main thread answers nothing over accessibility until it has the fix.
+// that reads the clipboard on its main thread answers nothing over accessibility until it has the fix. (One that
+// does not take it at all is ClipboardPasteTargetTakes's.)
 TEST_F(ClipboardPasteTargetTest, ReadsTheBoxOnlyOnceTheFixWasTaken)
 {
     const struct {
@@ -117,8 +122,7 @@ TEST_F(ClipboardPasteTargetTest, ReadsTheBoxOnlyOnceTheFixWasTaken)
         int readsAfterPaste;
     } cases[] = {
         {"taken at the paste", 7, true, PasteWriteResult::verified(), 1},
-        {"never taken", 7, false, PasteWriteResult::unverified(), 0},
-        {"takes not told", std::nullopt, false, PasteWriteResult::unverified(), 151},
+        {"takes not told", std::nullopt, true, PasteWriteResult::verified(), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +193,127 @@ TEST(ClipboardPasteTargetWakes, ABoxThatPutsTheFixInAfterItsTakeIsReadWhenItTell
     EXPECT_GE(rig.field->insertionAsks, 3);
 }
 
+namespace {
+
+// A paste on a manual clock: the test moves time on a poll at a time and acts in between.
+struct ClockedPaste {
+    ClockedPaste(PasteRig& rig, std::shared_ptr<FakeBoxField> field)
+        : target(rig.store, rig.keys, std::move(field), clock, PastePayload{teh}, PasteTiming{}, rig.log())
+    {
+        pasting = run(target, result);
+    }
+    explicit ClockedPaste(PasteRig& rig) : ClockedPaste(rig, rig.field) {}
+
+    static QCoro::Task<void> run(ClipboardPasteTarget& target, std::optional<PasteWriteResult>& out)
+    {
+        out = co_await target.replace(teh, the);
+    }
+    // One poll on: every sleep due by then has resumed before this returns.
+    void step()
+    {
+        clock->advance(10);
+        spinUntil([this] { return clock->due() == 0; });
+    }
+
+    std::shared_ptr<ManualClockSleeper> clock = std::make_shared<ManualClockSleeper>();
+    ClipboardPasteTarget target;
+    std::optional<PasteWriteResult> result;
+    std::optional<qint64> answeredAt;
+    QCoro::Task<void> pasting;
+};
+
+} // namespace
+
+// The user's clipboard comes back only once the box's program has taken the fix: a program busy when Paste comes
+// (a page's own key handler, a loaded machine) asks for the clipboard late, and must find the fix there, never
+// the user's clipboard. While it keeps the focus without asking, the fix waits up to the bound, and then on the
+// clipboard, until the program asks or loses the focus; the route has long answered by then.
+TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken)
+{
+    const struct {
+        const char* name;
+        std::optional<qint64> pastesAt; // when the busy program gets to the paste, in ms
+        std::optional<qint64> leavesAt; // when the focus leaves the program
+        PasteWriteResult expected;
+        qint64 answersBy;
+        QString boxAfter;
+    } cases[] = {
+        {"busy for 3 s, then pastes", 3000, {}, PasteWriteResult::verified(), 3100, QStringLiteral("I saw the cat")},
+        {"leaves before the bound", {}, 2500, PasteWriteResult::unverified(), 2700, QStringLiteral("I saw teh cat")},
+        {"pastes after the bound", 8000, {}, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw the cat")},
+        {"leaves after the bound", {}, 8000, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw teh cat")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+        rig.store->taken = 0;
+        rig.field->pasteTakes = false; // busy: the paste waits in its queue
+        ClockedPaste paste(rig);
+        bool gone = false; // pasted, or the focus went
+        std::optional<int> readsAtPaste;
+        for (qint64 now = 10; now <= 10000; now += 10) {
+            paste.step();
+            if (paste.result && !paste.answeredAt)
+                paste.answeredAt = now;
+            if (now == c.pastesAt) {
+                rig.field->pasteLate(*rig.store);
+                gone = true;
+            }
+            if (now == c.leavesAt) {
+                rig.field->app = FocusCheck::moved;
+                gone = true;
+            }
+            // From Paste on, the program finds the fix until it has it or has lost the focus; a box that took
+            // nothing is not read.
+            if (rig.keys->count(BoxKey::paste) > 0 && !gone) {
+                ASSERT_EQ(rig.store->text(), the) << "at " << now << " ms";
+                if (!readsAtPaste)
+                    readsAtPaste = rig.field->valueReads;
+                ASSERT_EQ(rig.field->valueReads, *readsAtPaste) << "at " << now << " ms";
+            }
+        }
+        EXPECT_EQ(paste.result, c.expected);
+        EXPECT_LE(paste.answeredAt.value_or(10001), c.answersBy);
+        EXPECT_EQ(rig.field->text, c.boxAfter);
+        EXPECT_TRUE(rig.holdsUsersClipboard());
+    }
+}
+
+// A route that finds the clipboard still holding a fix that waits for its program saves the user's clipboard,
+// not the fix, and puts theirs back; a quit gives theirs back too.
+TEST(ClipboardPasteTargetTakes, AFixLeftWaitingIsNeverTakenForTheUsersClipboard)
+{
+    for (const bool quits : {false, true}) {
+        SCOPED_TRACE(quits ? "the program quits" : "another fix");
+        PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+        rig.store->taken = 0;
+        rig.field->pasteTakes = false;
+        ClockedPaste first(rig);
+        while (!first.result)
+            first.step();
+        ASSERT_EQ(first.result, PasteWriteResult::notTaken());
+        ASSERT_EQ(rig.store->text(), the);
+
+        if (quits) {
+            EXPECT_EQ(rig.store->keeper()->giveBack(rig.log()), ClipboardKeeper::GiveBack::restored);
+        } else {
+            auto other = std::make_shared<FakeBoxField>(QStringLiteral("and teh dog"), TextSpan{4, 3});
+            other->attach(*rig.keys, *rig.store);
+            ClockedPaste second(rig, other);
+            while (!second.result)
+                second.step();
+            EXPECT_EQ(second.result, PasteWriteResult::verified());
+            EXPECT_EQ(other->text, QStringLiteral("and the dog"));
+        }
+        EXPECT_TRUE(rig.holdsUsersClipboard());
+        // Nothing of the first paste's watch puts anything back later.
+        const int restores = rig.store->calls(Op::restore);
+        for (int i = 0; i < 20; ++i)
+            first.step();
+        EXPECT_EQ(rig.store->calls(Op::restore), restores);
+    }
+}
+
 TEST_F(ClipboardPasteTargetTest, VerifiesBoxesThatShowEmojiOrReWrapLines)
 {
     PasteRig r(QStringLiteral("hi :wave: teh cat and more"), {10, 3});
@@ -257,7 +382,7 @@ TEST_F(ClipboardPasteTargetTest, PastesOnlyOverTheTextThatWasFixed)
     PasteRig silent(QStringLiteral("I saw teh cat"), {6, 3});
     silent.field->copyWrites = false;
     EXPECT_EQ(replace(silent), PasteWriteResult::selectionChanged());
-    EXPECT_EQ(silent.sleeper->sleeps.size(), 300u);
+    EXPECT_EQ(std::count(silent.sleeper->sleeps.begin(), silent.sleeper->sleeps.end(), 10), 300);
     EXPECT_EQ(silent.store->writesAndRestores(), 0);
 
     // Canonically equivalent text is the same text.

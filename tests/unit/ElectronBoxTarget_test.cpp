@@ -90,8 +90,9 @@ TEST(ElectronBoxTarget, PastesTheFixOverTheWholeBoxAndLeavesTheCaretToThePaste)
     EXPECT_TRUE(r.field->rangeSets.empty());
     EXPECT_TRUE(r.holdsUsersClipboard());
 
+    // The box took it but shows something else: pasted all the same, and the caret is the paste's.
     PasteRig unseen(hello, caret);
-    unseen.field->pasteLands = false;
+    unseen.field->pasteTransform = [](const QString&) { return QStringLiteral("something else"); };
     EXPECT_EQ(replace(unseen), BoxWriteResult::unverified);
     EXPECT_EQ(unseen.keys->count(BoxKey::rightArrow), 0);
     EXPECT_TRUE(unseen.field->rangeSets.empty());

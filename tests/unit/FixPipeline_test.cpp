@@ -596,6 +596,10 @@ TEST_F(RouteTest, PasteResults)
           P::error(QStringLiteral("Couldn't restore your clipboard")), {}, {}}},
         {K::notWritten(QStringLiteral("paste key")),
          {"notWritten", O::copiedInstead(1), P::copiedForPaste(), {"the cat"}, counted}},
+        // The fix waits on the clipboard for a program that has not asked for it: nothing is copied or counted.
+        {K::notTaken(),
+         {"notTaken", O::replaceFailed("paste not taken"),
+          P::error(QStringLiteral("The app hasn't pasted yet. The fix is on your clipboard")), {}, {}}},
     };
     for (const auto& [result, c] : rows) {
         SCOPED_TRACE(c.name);
@@ -632,6 +636,8 @@ TEST_F(RouteTest, WholeBoxPasteResults)
         {K::notWritten, stop("notWritten", O::replaceFailed("not written"), "Couldn't write here. Nothing changed")},
         {K::stillSelected, stop("stillSelected", O::replaceFailed("still selected"),
                                 "Your text is still selected. Press an arrow key before you type")},
+        {K::notTaken, stop("notTaken", O::replaceFailed("paste not taken"),
+                           "The app hasn't pasted yet. The fix is on your clipboard")},
     };
     for (const auto& [result, c] : rows) {
         SCOPED_TRACE(c.name);
@@ -753,10 +759,17 @@ TEST_F(RouteTest, AccessibilityWriteResults)
     client.script.push_back(changedTo(QStringLiteral("the cat")));
     check({"no route", O::copiedInstead(1), P::copiedForPaste(), {"the cat"}, counted});
 
-    clipboard.fails = true;
+    clipboard.refusal = Clipboard::Copy::failed;
     willReadText(QStringLiteral("teh cat"));
     client.script.push_back(changedTo(QStringLiteral("the cat")));
     check({"copy fails", O::replaceFailed("copy"), P::error(QStringLiteral("Couldn't copy the fix")), {}, {}});
+
+    // What the clipboard holds could not be saved: nothing goes over it, and the pill says why.
+    clipboard.refusal = Clipboard::Copy::notSavable;
+    willReadText(QStringLiteral("teh cat"));
+    client.script.push_back(changedTo(QStringLiteral("the cat")));
+    check({"clipboard not savable", O::replaceFailed("clipboard not savable"),
+           P::error(QStringLiteral("Your clipboard couldn't be saved. Fix not copied")), {}, {}});
 }
 
 TEST_F(RouteTest, SelectionValueWriteResults)

@@ -1,4 +1,5 @@
 #include "capture/BoundPasteFocus.h"
+#include "capture/ClipboardKeeper.h"
 #include "capture/PasteCapture.h"
 #include "capture/ProcessFocus.h"
 #include "fakes/AwaitResult.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace mendra;
 using namespace mendra::fakes;
 using Op = FakePasteboardStore::Op;
@@ -15,12 +18,36 @@ using Kind = PasteCapture::Outcome::Kind;
 
 namespace {
 
+// A copy into `rig`'s box on a manual clock, under way from construction on.
+struct ClockedCopy {
+    explicit ClockedCopy(PasteRig& rig) : capture(rig.store, rig.keys, clock, {}, rig.log())
+    {
+        copying = run(capture, rig.field, result);
+    }
+    static QCoro::Task<void> run(const PasteCapture& capture, std::shared_ptr<PasteFocus> field,
+                                 std::optional<PasteCapture::CopyResult>& out)
+    {
+        out = co_await capture.copy(std::move(field));
+    }
+
+    std::shared_ptr<ManualClockSleeper> clock = std::make_shared<ManualClockSleeper>();
+    const PasteCapture capture;
+    std::optional<PasteCapture::CopyResult> result;
+    QCoro::Task<void> copying;
+};
+
 class PasteCaptureTest : public ::testing::Test {
 protected:
     PasteCapture::CopyResult copy(PasteTiming timing = {})
     {
         const PasteCapture capture(rig.store, rig.keys, rig.sleeper, timing, rig.log());
         return awaitResult(capture.copy(rig.field));
+    }
+
+    // The polls of the wait for the copy (a copy given up on is watched for at longer intervals after).
+    static int copyPolls(const PasteRig& r)
+    {
+        return int(std::count(r.sleeper->sleeps.begin(), r.sleeper->sleeps.end(), PasteTiming().pollMs));
     }
 
     // "teh" selected in the box.
@@ -129,15 +156,11 @@ TEST(PasteCaptureWakes, ACopyIsReadWhenItLands)
         PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
         rig.field->copyWrites = false;
         rig.store->wholeChanges = c.whole;
-        auto clock = std::make_shared<ManualClockSleeper>();
+        ClockedCopy copy(rig);
+        const auto& clock = copy.clock;
+        const auto& result = copy.result;
         std::optional<qint64> readAt;
         rig.store->after(Op::readPayload, 1, [&] { readAt = clock->now(); });
-        const PasteCapture capture(rig.store, rig.keys, clock, {}, rig.log());
-        std::optional<PasteCapture::CopyResult> result;
-        auto copying = [](const PasteCapture& capture, std::shared_ptr<PasteFocus> field,
-                          std::optional<PasteCapture::CopyResult>& out) -> QCoro::Task<void> {
-            out = co_await capture.copy(std::move(field));
-        }(capture, rig.field, result);
         // Copy pressed and nothing on the clipboard yet: the first poll waits; then the copy lands, 3 ms in.
         ASSERT_TRUE(spinUntil([&] { return clock->pending() == 1; }));
         clock->advance(3);
@@ -160,7 +183,7 @@ TEST_F(PasteCaptureTest, ACopyThatNeverLandsLeavesTheClipboardUntouched)
     const auto result = copy();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->kind(), Kind::nothingCopied);
-    EXPECT_EQ(rig.sleeper->sleeps, std::vector<int>(60, 10));
+    EXPECT_EQ(copyPolls(rig), 60);
     EXPECT_EQ(rig.store->writesAndRestores(), 0);
     EXPECT_TRUE(rig.holdsUsersClipboard());
 
@@ -170,7 +193,7 @@ TEST_F(PasteCaptureTest, ACopyThatNeverLandsLeavesTheClipboardUntouched)
     const auto immediate = awaitResult(capture.copy(noWait.field));
     ASSERT_TRUE(immediate);
     EXPECT_EQ(immediate->kind(), Kind::nothingCopied);
-    EXPECT_TRUE(noWait.sleeper->sleeps.empty());
+    EXPECT_EQ(copyPolls(noWait), 0);
 }
 
 // A copy of a selection the box reported is due: a program slow to answer (a browser's content process on a
@@ -202,11 +225,83 @@ TEST_F(PasteCaptureTest, ACopyThatIsDueIsWaitedForLonger)
         const auto result = awaitResult(capture.copy(late.field, c.expect));
         ASSERT_TRUE(result);
         EXPECT_EQ(result->kind(), c.outcome);
-        EXPECT_EQ(late.sleeper->sleeps, std::vector<int>(c.sleeps, 10));
+        EXPECT_EQ(copyPolls(late), int(c.sleeps));
         if (c.outcome == Kind::copied)
             EXPECT_EQ(result->payload()->plain, QStringLiteral("teh"));
         EXPECT_TRUE(late.holdsUsersClipboard());
     }
+}
+
+// A copy given up on may still land: a program busy in a key handler of its own, a menu's Copy answered past the
+// bus's timeout. Landing within lateCopyMs it is undone, the user's clipboard put back, unless this program wrote
+// first, the focus left the program, or a later route has the clipboard.
+namespace {
+
+// A copy into `rig`'s box on a manual clock moved on a poll at a time up to `untilMs`, with `at` called at each
+// step with the time; what the copy answered.
+PasteCapture::CopyResult copyOnAClock(PasteRig& rig, qint64 untilMs, const std::function<void(qint64)>& at)
+{
+    ClockedCopy copy(rig);
+    for (qint64 now = 10; now <= untilMs; now += 10) {
+        copy.clock->advance(10);
+        spinUntil([&] { return copy.clock->due() == 0; });
+        at(now);
+    }
+    EXPECT_TRUE(copy.result);
+    return copy.result ? *copy.result : PasteCapture::CopyResult::failure(PasteCaptureError::copyNotPosted);
+}
+
+} // namespace
+
+TEST(PasteCaptureLate, ACopyThatLandsLateIsUndone)
+{
+    const struct {
+        const char* name;
+        bool posted;                                // the Copy stroke reported posted
+        std::function<void(PasteRig&)> before;      // at 1 s, before the copy lands
+        qint64 landsAt;
+        bool undone;
+    } cases[] = {
+        {"lands 2 s after Copy", true, nullptr, 2000, true},
+        {"a menu's Copy reported failed, lands 2 s after", false, nullptr, 2000, true},
+        {"lands after the watch", true, nullptr, 600 + PasteTiming().lateCopyMs + 300, false},
+        {"the focus left the program first", true, [](PasteRig& r) { r.field->app = FocusCheck::moved; }, 2000,
+         false},
+        {"a later route holds the clipboard",
+         true, [](PasteRig& r) { r.store->keeper()->hold({}, r.store->changeCount()); }, 2000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+        rig.field->copyWrites = false; // busy: the copy comes later
+        rig.keys->onPost = [&rig, posted = c.posted](BoxKey key) { return rig.field->perform(key, *rig.store) && posted; };
+        const auto result = copyOnAClock(rig, 8000, [&](qint64 now) {
+            if (now == 1000 && c.before)
+                c.before(rig);
+            if (now == c.landsAt)
+                rig.store->otherWriterText(QStringLiteral("teh"));
+        });
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->kind(), c.posted ? Kind::nothingCopied : Kind::copyNotPosted);
+        EXPECT_EQ(rig.holdsUsersClipboard(), c.undone);
+        EXPECT_EQ(rig.store->text(), c.undone ? std::optional<QString>(QStringLiteral("user's text"))
+                                              : std::optional<QString>(QStringLiteral("teh")));
+    }
+}
+
+// A copy given up on whose clipboard this program then writes itself (a fix copied instead) leaves that write
+// alone.
+TEST(PasteCaptureLate, ThisProgramsOwnWriteIsNoLateCopy)
+{
+    PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+    rig.field->copyWrites = false;
+    const auto result = copyOnAClock(rig, 3000, [&](qint64 now) {
+        if (now == 1000)
+            rig.store->write({QStringLiteral("the"), {}, CopyFormat::other});
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(rig.store->text(), QStringLiteral("the"));
+    EXPECT_EQ(rig.store->calls(Op::restore), 0);
 }
 
 TEST_F(PasteCaptureTest, ACopyWithoutPlainTextIsNothingCopiedAfterTheRestore)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace mendra;
 using namespace mendra::fakes;
 using Op = FakePasteboardStore::Op;
@@ -123,13 +125,18 @@ TEST_F(PasteSelectionReaderTest, NothingCopiedReadsTheWholeBoxOnlyWhenNoRangeWas
 
     const auto known = reader(teh);
     readsWholeBox(*known);
-    const int slept = rig.sleeper->total();
+    // The polls of the copies' waits (a copy given up on is watched for at longer intervals after).
+    const auto polled = [&] {
+        const int pollMs = PasteTiming{}.pollMs;
+        return pollMs * int(std::count(rig.sleeper->sleeps.begin(), rig.sleeper->sleeps.end(), pollMs));
+    };
+    const int slept = polled();
     const SelectionRead nothing = read(known);
     ASSERT_TRUE(nothing);
     EXPECT_EQ(nothing.value(), std::nullopt);
     EXPECT_EQ(wholeBoxReads, 1);
     // A selection the box reported makes the copy due: it was waited for longer.
-    EXPECT_EQ(rig.sleeper->total() - slept, PasteTiming{}.dueCopyTimeoutMs);
+    EXPECT_EQ(polled() - slept, PasteTiming{}.dueCopyTimeoutMs);
 
     const SelectionRead unsetNothing = read(reader(std::nullopt));
     ASSERT_TRUE(unsetNothing);

@@ -22,10 +22,15 @@ struct Copy {
     Item written;
 };
 
+bool copied(Clipboard::Copy copy)
+{
+    return copy == Clipboard::Copy::copied;
+}
+
 const Copy copies[] = {
-    {"text", [](SystemClipboard& c) { return c.copyPlain(QStringLiteral("Fixed text.")); },
+    {"text", [](SystemClipboard& c) { return copied(c.copyPlain(QStringLiteral("Fixed text."))); },
      {{FakePasteboardWriter::plainType, QByteArray("Fixed text.")}}},
-    {"empty text", [](SystemClipboard& c) { return c.copyPlain(QString()); },
+    {"empty text", [](SystemClipboard& c) { return copied(c.copyPlain(QString())); },
      {{FakePasteboardWriter::plainType, QByteArray()}}},
     {"image", [](SystemClipboard& c) { return c.copyImage(QByteArray("\x89PNG week", 9)); },
      {{FakePasteboardWriter::pngType, QByteArray("\x89PNG week", 9)}}},
@@ -70,4 +75,20 @@ TEST(SystemClipboard, FailedCopyGivesTheUserBackEverythingTheyHad)
             EXPECT_EQ(writer.items, held.items);
         }
     }
+}
+
+// A fix is never copied over what could not be saved whole: the user would lose it, and asked for no copy. The
+// week's image, which the user asked for, goes over it.
+TEST(SystemClipboard, AFixIsNeverCopiedOverAClipboardThatCouldNotBeSaved)
+{
+    FakePasteboardWriter writer;
+    writer.items = {userRich};
+    writer.savable = false;
+    SystemClipboard clipboard(writer);
+    EXPECT_EQ(clipboard.copyPlain(QStringLiteral("Fixed text.")), Clipboard::Copy::notSavable);
+    EXPECT_EQ(writer.items, QList<Item>{userRich});
+    EXPECT_EQ(writer.calls, QStringList{QStringLiteral("snapshot")});
+
+    EXPECT_TRUE(clipboard.copyImage(QByteArray("\x89PNG week", 9)));
+    EXPECT_EQ(writer.items, (QList<Item>{{{FakePasteboardWriter::pngType, QByteArray("\x89PNG week", 9)}}}));
 }

@@ -239,6 +239,8 @@ public:
     std::optional<qint64> takenCount() override { return timed(clock_, "count", [&] { return inner_->takenCount(); }); }
     CancelToken nextChange() override { return inner_->nextChange(); }
     bool changesAreWhole() const override { return inner_->changesAreWhole(); }
+    bool ownedHere() override { return timed(clock_, "count", [&] { return inner_->ownedHere(); }); }
+    ClipboardKeeper* keeper() override { return inner_->keeper(); }
 
 private:
     std::shared_ptr<PasteboardStore> inner_;

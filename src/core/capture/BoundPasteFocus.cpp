@@ -20,6 +20,14 @@ FocusCheck BoundPasteFocus::focusCheck()
     return now->element == bound_.element ? FocusCheck::same : FocusCheck::moved;
 }
 
+FocusCheck BoundPasteFocus::appCheck()
+{
+    const std::optional<FocusIdentity> now = current_ ? current_() : std::nullopt;
+    if (!now)
+        return FocusCheck::failed;
+    return now->pid == bound_.pid ? FocusCheck::same : FocusCheck::moved;
+}
+
 bool BoundPasteFocus::isSameFocus()
 {
     return focusCheck() == FocusCheck::same;

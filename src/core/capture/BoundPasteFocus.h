@@ -16,6 +16,7 @@ public:
 
     bool isSameFocus() override;
     FocusCheck focusCheck() override;
+    FocusCheck appCheck() override;
     std::optional<QString> value() override;
     std::optional<QString> axSelectedText() override;
 

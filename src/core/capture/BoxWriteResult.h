@@ -15,6 +15,7 @@ enum class BoxWriteResult {
     clipboardNotRestored, // putting the user's clipboard back failed
     notWritten,           // Select All failed or never covered the box, or the paste wrote nothing
     stillSelected,        // neither verified nor unverified, and the text is still selected after the caret restore
+    notTaken,             // the paste was pressed and its program has not taken the fix, left on the clipboard
 };
 
 } // namespace mendra

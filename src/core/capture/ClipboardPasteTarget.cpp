@@ -1,5 +1,6 @@
 #include "capture/ClipboardPasteTarget.h"
 
+#include "capture/ClipboardKeeper.h"
 #include "capture/KeyStroker.h"
 #include "capture/PasteCapture.h"
 #include "capture/PasteFocus.h"
@@ -9,6 +10,8 @@
 #include "capture/SlackDelta.h"
 #include "support/Sleeper.h"
 #include "words/Characters.h"
+
+#include <algorithm>
 
 namespace mendra {
 namespace {
@@ -60,6 +63,107 @@ QString notPostedReason(KeyPress press)
         break;
     }
     return QStringLiteral("paste");
+}
+
+// How the watch of a paste ended.
+enum class Seen {
+    verified,   // the box shows the fix
+    unverified, // the box's text changed otherwise, or cannot be read after a take; or another writer has the
+                // clipboard now, so the fix can no longer be taken
+    appLeft,    // the box's text did not change, and its program no longer has the focus
+    notTaken,   // the box's text did not change within the bound, its program keeping the focus
+    ended,      // a later route holds the user's clipboard now
+};
+
+// What a paste is watched with: the box and its text before the paste, the clipboard that holds the fix at change
+// count `fixAt` in place of `users`, and the count of takes before Paste (nothing where takes are not told).
+struct Watch {
+    std::shared_ptr<PasteboardStore> pasteboard;
+    std::shared_ptr<PasteFocus> focus;
+    std::shared_ptr<Sleeper> sleeper;
+    PasteTiming timing;
+    Logger log;
+    std::optional<QString> before;
+    QString original;
+    QString fixed;
+    std::optional<qint64> takenBefore;
+    PasteboardSnapshot users;
+    qint64 fixAt = 0;
+    int loan = 0; // the keeper's, 0 without one
+
+    // A box's take of the fix, or the text it then puts in, ends a poll early: it is read then.
+    CancelToken nextWake() const
+    {
+        return CancelToken::anyOf(pasteboard->nextChange(), focus->nextInsertion());
+    }
+};
+
+// Watches the box after Paste, from `waited` ms on. The paste has landed once the fix was taken (where takes are
+// told) and the box's text then changed; a box whose text cannot be read gives the take alone to go by. Until it
+// has landed the user's clipboard must not come back: a program busy when Paste came (a page's own key handler, a
+// loaded machine) asks for the clipboard late, and a browser reads it once as the key comes and again when its
+// page pastes. Past the verify time the wait goes on while that program keeps the focus, past `boundMs` (from
+// Paste) only when there is none.
+QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::optional<int> boundMs)
+{
+    PasteboardStore& pasteboard = *watch.pasteboard;
+    PasteFocus& focus = *watch.focus;
+    const PasteTiming& timing = watch.timing;
+    if (timing.verifyTimeoutMs < 0)
+        co_return Seen::unverified;
+    const ClipboardKeeper* keeper = pasteboard.keeper();
+    // Where takes are not told, the paste counts as taken when it was pressed.
+    std::optional<int> takenAt = watch.takenBefore ? std::nullopt : std::optional<int>(0);
+    std::optional<int> changedAt;
+    const auto within = [&](const std::optional<int>& since) {
+        return since && waited - *since <= timing.verifyTimeoutMs;
+    };
+    for (;;) {
+        // Past the verify time what ends the wait comes as an event (a take, a change, an insertion).
+        const bool quick = waited < timing.verifyTimeoutMs || within(takenAt) || changedAt;
+        const int step = quick ? timing.pollMs : std::max(timing.pollMs, timing.watchPollMs);
+        co_await watch.sleeper->sleep(step, wake);
+        waited += step;
+        wake = watch.nextWake(); // before the look: no take or insertion after it is missed
+        if (keeper && !keeper->holds(watch.loan))
+            co_return Seen::ended;
+        // An application that reads the clipboard on its main thread answers nothing else until it has the fix,
+        // and it has to ask us for it: its box is read only once the fix was taken, where that is told.
+        if (!takenAt && pasteboard.takenCount() != watch.takenBefore)
+            takenAt = waited;
+        if (takenAt) {
+            const std::optional<QString> now = watch.before ? focus.value() : std::nullopt;
+            if (now && PasteVerify::exact(*watch.before, watch.original, watch.fixed, *now))
+                co_return Seen::verified;
+            if (now && !changedAt && *now != *watch.before)
+                changedAt = waited; // in, though not (yet) as the fix: it may still settle
+            if (changedAt ? !within(changedAt) : !now && !within(takenAt))
+                co_return Seen::unverified;
+        }
+        if (changedAt || waited <= timing.verifyTimeoutMs)
+            continue;
+        // Not in the box by the usual time. Waiting on is worth it while the fix is there to take and the box's
+        // program keeps the focus.
+        if (pasteboard.changeCount() != watch.fixAt)
+            co_return Seen::unverified;
+        if (focus.appCheck() == FocusCheck::moved)
+            co_return Seen::appLeft;
+        if (boundMs && *boundMs < waited)
+            co_return Seen::notTaken;
+    }
+}
+
+// After a paste not taken in time: the user's clipboard goes back once the box's program has taken the fix or
+// has lost the focus, unless another writer or a later route has the clipboard by then.
+QCoro::Task<void> giveBackWhenTaken(Watch watch, int waited)
+{
+    if (co_await watchPaste(watch, watch.nextWake(), waited, std::nullopt) == Seen::ended)
+        co_return;
+    if (ClipboardKeeper* keeper = watch.pasteboard->keeper()) {
+        keeper->giveBack(watch.loan, watch.log);
+    } else if (watch.pasteboard->changeCount() == watch.fixAt && !watch.pasteboard->restore(watch.users)) {
+        PasteSnapshot::restoreFailed(watch.log);
+    }
 }
 
 } // namespace
@@ -133,47 +237,48 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
     if (c1 != c0 + 1)
         co_return PasteWriteResult::clipboardChanged(); // another writer came between: theirs stays
 
+    // While the fix is on the clipboard the user's clipboard is owed: held where a quit or a later route finds it.
+    ClipboardKeeper* keeper = pasteboard.keeper();
+    const int loan = keeper ? keeper->hold(saved->snapshot, c1) : 0;
+    // Only while the clipboard still holds the fix: a later writer keeps what it wrote.
+    const auto giveBack = [&](PasteWriteResult result) {
+        if (keeper)
+            keeper->release(loan);
+        return pasteboard.changeCount() == c1 ? restore(result) : result;
+    };
+
     // The fix must read back, between two equal counts.
     const std::optional<PastePayload> written = pasteboard.readPayload();
-    if (pasteboard.changeCount() != c1)
+    if (pasteboard.changeCount() != c1) {
+        if (keeper)
+            keeper->release(loan);
         co_return PasteWriteResult::clipboardChanged();
+    }
     if (!written || !Characters::equal(written->plain, fixed))
-        co_return restore(PasteWriteResult::clipboardChanged());
+        co_return giveBack(PasteWriteResult::clipboardChanged());
 
-    const std::optional<qint64> takenBefore = pasteboard.takenCount();
-    // A box's take of the fix, or the text it then puts in, ends a poll early: it is read then.
-    const auto nextWake = [&] { return CancelToken::anyOf(pasteboard.nextChange(), focus.nextInsertion()); };
-    CancelToken wake = nextWake();
+    const Watch watch{route.pasteboard, route.focus, route.sleeper, route.timing, route.log, before,
+                      original,         fixed,       pasteboard.takenCount(), saved->snapshot, c1, loan};
+    CancelToken wake = watch.nextWake();
     const KeyPress pressed = route.keys->press(BoxKey::paste, focus);
-    if (pressed != KeyPress::posted) {
-        const PasteWriteResult notPasted = PasteWriteResult::notWritten(notPostedReason(pressed));
-        co_return pasteboard.changeCount() == c1 ? restore(notPasted) : notPasted;
-    }
+    if (pressed != KeyPress::posted)
+        co_return giveBack(PasteWriteResult::notWritten(notPostedReason(pressed)));
 
-    PasteWriteResult result = PasteWriteResult::unverified();
-    if (route.timing.verifyTimeoutMs >= 0) {
-        int waited = 0;
-        for (;;) {
-            co_await route.sleeper->sleep(route.timing.pollMs, wake);
-            waited += route.timing.pollMs;
-            wake = nextWake(); // before the look: no take or insertion after it is missed
-            // An application that reads the clipboard on its main thread answers nothing else until it has the
-            // fix, and it has to ask us for it: its box is read only once the fix was taken, where that is told.
-            const std::optional<qint64> taken = takenBefore ? pasteboard.takenCount() : std::nullopt;
-            if (before && (!taken || *taken != *takenBefore)) {
-                const std::optional<QString> now = focus.value();
-                if (now && PasteVerify::exact(*before, original, fixed, *now)) {
-                    result = PasteWriteResult::verified();
-                    break;
-                }
-            }
-            if (route.timing.verifyTimeoutMs < waited)
-                break;
-        }
+    switch (co_await watchPaste(watch, wake, 0, route.timing.takeTimeoutMs)) {
+    case Seen::verified:
+        co_return giveBack(PasteWriteResult::verified());
+    case Seen::unverified:
+    case Seen::appLeft:
+        co_return giveBack(PasteWriteResult::unverified());
+    case Seen::ended:
+        co_return PasteWriteResult::unverified(); // a later route has the user's clipboard now
+    case Seen::notTaken:
+        break;
     }
-
-    // Only while the clipboard still holds the fix: a later writer keeps what it wrote.
-    co_return pasteboard.changeCount() == c1 ? restore(result) : result;
+    // The box's program may still ask for the fix: it stays until that program has it or the focus leaves it.
+    // Dropping the task detaches it; its frame holds what it watches.
+    (void)giveBackWhenTaken(watch, route.timing.takeTimeoutMs);
+    co_return PasteWriteResult::notTaken();
 }
 
 ClipboardPasteTarget::ClipboardPasteTarget(std::shared_ptr<PasteboardStore> pasteboard,

@@ -15,7 +15,9 @@ class Sleeper;
 
 // Writes a fix the way a user would: checks with a copy that the selection still holds the original, puts the
 // fix on the clipboard, presses Paste, watches the box for the fix (once the application took it, where the
-// clipboard tells) and gives the user's clipboard back while the clipboard still holds the fix. Holds no state
+// clipboard tells) and gives the user's clipboard back while the clipboard still holds the fix. The user's
+// clipboard never comes back before the application took the fix: one that keeps the focus without taking it
+// within takeTimeoutMs finds it there still (notTaken), until it takes it or loses the focus. Holds no state
 // between calls; GUI thread only.
 class ClipboardPasteTarget final : public PasteTarget {
 public:

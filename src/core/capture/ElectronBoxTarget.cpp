@@ -17,6 +17,8 @@ BoxWriteResult fromPaste(const PasteWriteResult& pasted, BoxField& field, const 
         return BoxWriteResult::verified;
     case PasteWriteResult::Kind::unverified:
         return BoxWriteResult::unverified;
+    case PasteWriteResult::Kind::notTaken:
+        return BoxWriteResult::notTaken;
     case PasteWriteResult::Kind::selectionChanged: {
         // The check copy saw other text: the box was edited, or only its selection moved.
         const std::optional<QString> now = field.value();
@@ -88,7 +90,9 @@ QCoro::Task<BoxWriteResult> ElectronBoxTarget::pasteOver(Fields box, QString ori
                                          box.log);
         const PasteWriteResult pasted = co_await paste.replace(original, fixed);
         result = fromPaste(pasted, field, box.value);
-        if (result == BoxWriteResult::verified || result == BoxWriteResult::unverified)
+        // Pasted, or still to be taken: the caret stays where the paste puts it.
+        if (result == BoxWriteResult::verified || result == BoxWriteResult::unverified
+            || result == BoxWriteResult::notTaken)
             co_return result;
     }
 

@@ -1,5 +1,6 @@
 #include "capture/PasteCapture.h"
 
+#include "capture/ClipboardKeeper.h"
 #include "capture/KeyStroker.h"
 #include "capture/PasteFocus.h"
 #include "capture/PasteSnapshot.h"
@@ -14,6 +15,37 @@ namespace {
 using CopyResult = PasteCapture::CopyResult;
 using Outcome = PasteCapture::Outcome;
 
+// A copy given up on may still land: a program busy in a key handler of its own answers late, a menu's Copy may
+// have gone through past the bus's timeout. For lateCopyMs its landing is undone, the user's clipboard (held as
+// `loan`) put back, unless the change was this program's own, the focus has left the box's program, or a later
+// route has the clipboard by then.
+QCoro::Task<void> undoLateCopy(std::shared_ptr<PasteboardStore> pasteboard, std::shared_ptr<PasteFocus> focus,
+                               std::shared_ptr<Sleeper> sleeper, PasteTiming timing, Logger log, qint64 before,
+                               int loan)
+{
+    ClipboardKeeper& keeper = *pasteboard->keeper();
+    for (int waited = 0;;) {
+        const CancelToken change = pasteboard->nextChange(); // before the look: no change after it is missed
+        const qint64 count = pasteboard->changeCount();
+        if (!keeper.holds(loan))
+            co_return;
+        if (count != before) {
+            const bool theCopy =
+                count == before + 1 && !pasteboard->ownedHere() && focus->appCheck() != FocusCheck::moved;
+            if (theCopy && keeper.giveBack(loan, log) == ClipboardKeeper::GiveBack::restored)
+                log.info(QStringLiteral("copy: a copy that landed late was undone"));
+            keeper.release(loan);
+            co_return;
+        }
+        if (waited >= timing.lateCopyMs)
+            break;
+        const int step = std::max(timing.pollMs, timing.watchPollMs);
+        co_await sleeper->sleep(step, change);
+        waited += step;
+    }
+    keeper.release(loan);
+}
+
 QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, std::shared_ptr<KeyStroker> keys,
                                  std::shared_ptr<Sleeper> sleeper, PasteTiming timing, Logger log,
                                  std::shared_ptr<PasteFocus> focus, PasteCapture::Expect expect)
@@ -23,19 +55,25 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
         co_return CopyResult::failure(taken.error());
     const PasteboardSnapshot& saved = taken->snapshot;
     const qint64 before = taken->count;
-    switch (keys->press(BoxKey::copy, *focus)) {
-    case KeyPress::refused:
+    const KeyPress pressed = keys->press(BoxKey::copy, *focus);
+    if (pressed == KeyPress::refused)
         co_return CopyResult::failure(PasteCaptureError::focusMoved);
-    case KeyPress::unchecked:
+    if (pressed == KeyPress::unchecked)
         co_return CopyResult::failure(PasteCaptureError::focusUnreadable);
-    case KeyPress::failed:
+    // From the press on, the copy may land over the user's clipboard: it is owed back.
+    ClipboardKeeper* keeper = pasteboard->keeper();
+    const int loan = keeper ? keeper->hold(saved, before + 1) : 0;
+    const auto undoIfLate = [&] {
+        if (keeper)
+            (void)undoLateCopy(pasteboard, focus, sleeper, timing, log, before, loan);
+    };
+    if (pressed == KeyPress::failed) {
+        undoIfLate();
         co_return Outcome::copyNotPosted();
-    case KeyPress::posted:
-        break;
     }
 
     // Until the copy lands, looking at once and after each poll, or as soon as the clipboard changes; a
-    // clipboard that never changes was not touched, so nothing needs putting back.
+    // clipboard that never changes was not touched, so nothing needs putting back now, only should it land later.
     const int timeoutMs = expect == PasteCapture::Expect::due ? std::max(timing.copyTimeoutMs, timing.dueCopyTimeoutMs)
                                                               : timing.copyTimeoutMs;
     qint64 readFrom = before;
@@ -44,8 +82,10 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
         readFrom = pasteboard->changeCount();
         if (readFrom != before)
             break;
-        if (waited >= timeoutMs)
+        if (waited >= timeoutMs) {
+            undoIfLate();
             co_return Outcome::nothingCopied();
+        }
         co_await sleeper->sleep(timing.pollMs, change);
     }
     // A clipboard whose changes come in parts gets a moment to take the rest. Whole changes are read from the
@@ -56,6 +96,8 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
     }
 
     std::optional<PastePayload> payload = pasteboard->readPayload();
+    if (keeper)
+        keeper->release(loan);
     if (pasteboard->changeCount() != readFrom)
         co_return CopyResult::failure(PasteCaptureError::clipboardChanged);
 

@@ -19,6 +19,10 @@ public:
     virtual bool isSameFocus() = 0;
     // By default `same` when isSameFocus(), else `moved`.
     virtual FocusCheck focusCheck();
+    // Whether the element's application still has the keyboard focus, in whichever of its elements: `moved`
+    // when another application has it (or the element's has gone), `failed` when it cannot be told. By default
+    // the element's own check.
+    virtual FocusCheck appCheck() { return focusCheck(); }
     // The element's whole text, when it can be read.
     virtual std::optional<QString> value() = 0;
     // The element's selected text, when it can be read.

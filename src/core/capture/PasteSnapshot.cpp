@@ -1,5 +1,6 @@
 #include "capture/PasteSnapshot.h"
 
+#include "capture/ClipboardKeeper.h"
 #include "capture/PasteboardStore.h"
 
 namespace mendra::PasteSnapshot {
@@ -8,6 +9,11 @@ Result<Counted, PasteCaptureError> counted(PasteboardStore& pasteboard)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const qint64 before = pasteboard.changeCount();
+        // What a route of ours left over the user's clipboard is no clipboard of theirs: theirs is saved.
+        if (const ClipboardKeeper* keeper = pasteboard.keeper()) {
+            if (auto owed = keeper->owed(before))
+                return Counted{std::move(*owed), before};
+        }
         PasteboardSnapshot snapshot = pasteboard.snapshot();
         if (pasteboard.changeCount() != before)
             continue;

@@ -19,6 +19,7 @@ inline Logger log(LogSink& sink)
 
 // A snapshot nobody wrote over while it was taken: taken between two equal change counts, with one retry.
 // Fails with clipboardChanged when the count moved both times, incompleteSnapshot when data is only promised.
+// While the clipboard holds what a route of ours put over the user's clipboard, the user's is given instead.
 Result<PasteboardSnapshot, PasteCaptureError> stable(PasteboardStore& pasteboard);
 
 // The same with the count it was taken at, the count after it included: a caller that goes on at once

@@ -11,6 +11,15 @@ struct PasteTiming {
     // machine (a browser's content process) can take seconds to put it on the clipboard, and giving up sooner
     // would take the selection for empty or changed.
     int dueCopyTimeoutMs = 3000;
+    // How long a paste waits for the box's program to take the fix, past verifyTimeoutMs, while that program
+    // keeps the focus: a page busy with a key handler of its own, or on a loaded machine, asks late. Until it
+    // asks, the user's clipboard must not be back.
+    int takeTimeoutMs = 6000;
+    // How long after a copy was given up its late landing is still undone.
+    int lateCopyMs = 5000;
+    // The interval of the long waits (a late take, a late copy): they end on the events they wait for, and only
+    // look at what tells no event (the application in front) this often.
+    int watchPollMs = 100;
 
     bool operator==(const PasteTiming&) const = default;
 };

@@ -14,6 +14,8 @@ public:
         clipboardNotRestored, // the user's clipboard could not be put back
         verified,             // the paste was seen in the text box
         unverified,           // Paste was pressed, but the result was not seen in time
+        notTaken,             // Paste was pressed and the box's program, keeping the focus, has not taken the fix:
+                              // it stays on the clipboard until that program takes it or loses the focus
     };
 
     static PasteWriteResult notWritten(QString reason) { return {Kind::notWritten, std::move(reason)}; }
@@ -23,6 +25,7 @@ public:
     static PasteWriteResult clipboardNotRestored() { return {Kind::clipboardNotRestored, {}}; }
     static PasteWriteResult verified() { return {Kind::verified, {}}; }
     static PasteWriteResult unverified() { return {Kind::unverified, {}}; }
+    static PasteWriteResult notTaken() { return {Kind::notTaken, {}}; }
 
     Kind kind() const { return kind_; }
     // The step that stopped a notWritten paste; empty for every other kind.

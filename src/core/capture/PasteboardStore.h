@@ -9,6 +9,8 @@
 
 namespace mendra {
 
+class ClipboardKeeper;
+
 // The general clipboard as the clipboard routes see it. Its change count moves with every write by anyone,
 // this program included: it is the only guard against other writers. Held by pointer; GUI thread only.
 class PasteboardStore {
@@ -37,6 +39,13 @@ public:
     // Whether a change is whole once it is counted: the new owner has put all of it on the clipboard by then,
     // so what a copy wrote can be read at once, without a moment for it to settle.
     virtual bool changesAreWhole() const { return false; }
+
+    // Whether what the clipboard holds is this program's own (written or put back by it); false where that
+    // cannot be told.
+    virtual bool ownedHere() { return false; }
+    // Where the user's clipboard is held while a route has something else on it; nothing where it is not kept
+    // (the route then gives it back itself, or not at all).
+    virtual ClipboardKeeper* keeper() { return nullptr; }
 };
 
 } // namespace mendra

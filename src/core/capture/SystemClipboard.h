@@ -10,17 +10,20 @@ namespace mendra {
 class PasteboardWriter;
 
 // Copies that stay on the clipboard: a fix that could not be written, the week's figures as an image. A copy
-// that the clipboard does not take puts back everything the user had on it. GUI thread only.
+// that the clipboard does not take puts back everything the user had on it. A fix is never copied over a
+// clipboard that could not be saved whole: the user asked for no copy, and would lose what they had. GUI thread
+// only.
 class SystemClipboard final : public Clipboard {
 public:
     // The writer must outlive the clipboard.
     explicit SystemClipboard(PasteboardWriter& writer) : writer_(writer) {}
 
-    bool copyPlain(const QString& text) override;
+    Copy copyPlain(const QString& text) override;
+    // Asked for by the user: it goes over whatever the clipboard holds.
     bool copyImage(const QByteArray& png);
 
 private:
-    bool copy(const std::function<bool()>& write);
+    Copy copy(const std::function<bool()>& write, bool overUnsaved);
 
     PasteboardWriter& writer_;
 };

@@ -69,6 +69,14 @@ const auto& stops()
         {Stop::notWritten,
          {O::replaceFailed(QStringLiteral("not written")), error("Couldn't write here. Nothing changed")}},
         {Stop::copyFailed, {O::replaceFailed(QStringLiteral("copy")), error("Couldn't copy the fix")}},
+        // Nothing goes over a clipboard that could not be kept.
+        {Stop::clipboardNotSavableNotCopied,
+         {O::replaceFailed(QStringLiteral("clipboard not savable")),
+          error("Your clipboard couldn't be saved. Fix not copied")}},
+        // The fix waits on the clipboard for the box's program, which has not asked for it yet.
+        {Stop::pasteNotTaken,
+         {O::replaceFailed(QStringLiteral("paste not taken")),
+          error("The app hasn't pasted yet. The fix is on your clipboard")}},
     };
     return table;
 }
@@ -118,6 +126,7 @@ const std::pair<PasteWriteResult::Kind, RouteRow> pasteRows[] = {
     {PK::clipboardChanged, copyBecause(CopyReason::clipboardChanged)},
     {PK::clipboardNotRestored, stopWith(Stop::clipboardRestoreFailed)},
     {PK::notWritten, copy},
+    {PK::notTaken, stopWith(Stop::pasteNotTaken)},
 };
 
 using BK = BoxWriteResult;
@@ -133,6 +142,7 @@ const std::pair<BoxWriteResult, RouteRow> boxRows[] = {
     {BK::clipboardNotRestored, stopWith(Stop::clipboardRestoreFailed)},
     {BK::notWritten, stopWith(Stop::notWritten)},
     {BK::stillSelected, stopWith(Stop::stillSelected)},
+    {BK::notTaken, stopWith(Stop::pasteNotTaken)},
 };
 
 using CK = CaretWriteResult::Kind;

@@ -60,6 +60,8 @@ enum class Stop {
     selectionChangedWhileFixing,
     notWritten,
     copyFailed,
+    clipboardNotSavableNotCopied,
+    pasteNotTaken,
 };
 
 FixEnding ending(Stop stop);

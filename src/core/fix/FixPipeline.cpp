@@ -408,8 +408,14 @@ PipelineOutcome FixPipeline::copyInstead(Run& run, std::optional<CopyReason> rea
     // Another writer has just put something on the clipboard: the fix must not take its place.
     if (reason == CopyReason::clipboardChanged)
         return finish(FixEndings::copied(run.changedWords, reason));
-    if (!clipboard_.copyPlain(run.fix))
+    switch (clipboard_.copyPlain(run.fix)) {
+    case Clipboard::Copy::copied:
+        break;
+    case Clipboard::Copy::failed:
         return finish(Stop::copyFailed);
+    case Clipboard::Copy::notSavable:
+        return finish(Stop::clipboardNotSavableNotCopied);
+    }
     if (!isPractice)
         count(run);
     return finish(FixEndings::copied(run.changedWords, reason));

@@ -18,6 +18,10 @@ public:
     bool restore(const PasteboardSnapshot& snapshot) override;
     bool write(const PastePayload& payload) override;
     std::optional<PastePayload> readPayload() override;
+    // The user's clipboard is held where the routes of a fix hold it: a probe saves the user's, not a fix of
+    // theirs still waiting on the clipboard.
+    bool ownedHere() override { return inner_->ownedHere(); }
+    ClipboardKeeper* keeper() override { return inner_->keeper(); }
 
     std::optional<PastePayload> copied;
     std::optional<PasteboardSnapshot> shape;

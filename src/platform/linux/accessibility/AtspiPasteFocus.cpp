@@ -25,6 +25,14 @@ FocusCheck AtspiPasteFocus::focusCheck()
     return focused.id() == id_ ? FocusCheck::same : FocusCheck::moved;
 }
 
+FocusCheck AtspiPasteFocus::appCheck()
+{
+    const auto front = front_.current();
+    if (!front)
+        return FocusCheck::failed;
+    return front->pid == field_.pid() ? FocusCheck::same : FocusCheck::moved;
+}
+
 CancelToken AtspiPasteFocus::nextInsertion()
 {
     return connection_.insertions().next(id_.busName);

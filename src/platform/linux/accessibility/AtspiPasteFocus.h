@@ -15,6 +15,8 @@ public:
     // No application in front, or its focused element unreadable: failed. Another application in front, or
     // another element focused: moved.
     FocusCheck focusCheck() override;
+    // From the window in front alone: it tells while the application is too busy to answer over the bus.
+    FocusCheck appCheck() override;
     bool isSameFocus() override { return focusCheck() == FocusCheck::same; }
     std::optional<QString> value() override { return field_.currentValue(); }
     std::optional<QString> axSelectedText() override { return field_.selectedText(); }

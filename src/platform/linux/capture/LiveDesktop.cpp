@@ -5,6 +5,7 @@
 #include "clipboard/GeneralPasteboardStore.h"
 #include "keyboard/XTestKeyStroker.h"
 
+#include "capture/ClipboardKeeper.h"
 #include "capture/PasteSnapshot.h"
 #include "capture/SystemClipboard.h"
 
@@ -15,7 +16,7 @@ namespace {
 // Where the X clipboard cannot be opened: copies fail, and the pipeline says so.
 class UnavailableClipboard final : public Clipboard {
 public:
-    bool copyPlain(const QString&) override { return false; }
+    Copy copyPlain(const QString&) override { return Copy::failed; }
 };
 
 // Where the X clipboard cannot be opened: nothing can be saved, so no copy is ever made to read a selection.
@@ -50,7 +51,8 @@ std::shared_ptr<PasteboardStore> storeOver(X11Clipboard* clipboard)
 } // namespace
 
 LiveDesktop::LiveDesktop(LogSink& sink, Options options)
-    : display(X11Display::open()),
+    : pasteLog(PasteSnapshot::log(sink)),
+      display(X11Display::open()),
       bus(display.get()),
       connection(bus),
       front(display.get(), &connection.turns()),
@@ -62,14 +64,18 @@ LiveDesktop::LiveDesktop(LogSink& sink, Options options)
       clipboard(clipboardOver(pasteboard.get())),
       pasteboardStore(storeOver(x11Clipboard.get())),
       runningApps(LinuxSelectionReading::applications(display.get(), front, focus, ignoredWrites)),
-      reader(LinuxSelectionReading::make(readerAdapters(options.decorate), front, bus, connection, focus,
-                                         PasteSnapshot::log(sink), std::move(options.extraPasteClasses)))
+      reader(LinuxSelectionReading::make(readerAdapters(options.decorate), front, bus, connection, focus, pasteLog,
+                                         std::move(options.extraPasteClasses)))
 {
     // The box focused from now on is known from its event, without a search at the first fix.
     focus.listen();
 }
 
-LiveDesktop::~LiveDesktop() = default;
+LiveDesktop::~LiveDesktop()
+{
+    if (ClipboardKeeper* keeper = pasteboardStore->keeper())
+        keeper->giveBack(pasteLog);
+}
 
 LinuxSelectionReading::Adapters
 LiveDesktop::readerAdapters(const std::function<void(LinuxSelectionReading::Adapters&)>& decorate)

@@ -43,12 +43,16 @@ struct LiveDesktop {
 
     // `sink` files the clipboard routes' lines and must outlive the desktop.
     explicit LiveDesktop(LogSink& sink, Options options = {});
+    // Puts back the user's clipboard where a route left something else over it (a quit in the middle of a fix),
+    // before the clipboard goes to the clipboard manager.
     ~LiveDesktop();
     LiveDesktop(const LiveDesktop&) = delete;
     LiveDesktop& operator=(const LiveDesktop&) = delete;
 
     bool clipboardOpen() const { return x11Clipboard != nullptr; }
 
+    // The clipboard routes' lines.
+    const Logger pasteLog;
     const std::shared_ptr<RealSleeper> sleeper = std::make_shared<RealSleeper>();
     // Every key stroke the desktop's strokers post; the program's trigger monitor claims them from here.
     SyntheticKeyLedger keyLedger;

@@ -83,6 +83,11 @@ std::optional<PastePayload> GeneralPasteboardStore::readPayload()
     return payload;
 }
 
+bool GeneralPasteboardStore::ownedHere()
+{
+    return clipboard_.ownedHere();
+}
+
 std::optional<qint64> GeneralPasteboardStore::takenCount()
 {
     return clipboard_.dataServed();

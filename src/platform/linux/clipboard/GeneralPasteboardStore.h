@@ -1,4 +1,5 @@
 #pragma once
+#include "capture/ClipboardKeeper.h"
 #include "capture/PasteboardStore.h"
 
 #include <memory>
@@ -25,6 +26,8 @@ public:
     std::optional<qint64> takenCount() override;
     CancelToken nextChange() override { return changes_->next; }
     bool changesAreWhole() const override { return true; }
+    bool ownedHere() override;
+    ClipboardKeeper* keeper() override { return &keeper_; }
 
 private:
     // The token of the next change, shared with the clipboard's watches, which outlive the store.
@@ -36,6 +39,7 @@ private:
 
     X11Clipboard& clipboard_;
     std::shared_ptr<Changes> changes_ = std::make_shared<Changes>();
+    ClipboardKeeper keeper_{*this};
 };
 
 } // namespace mendra

@@ -54,7 +54,7 @@ std::optional<SelectionFetch::Answer> SelectionFetch::fetch(xcb_atom_t target, x
 
 QList<std::optional<SelectionFetch::Answer>> SelectionFetch::fetchAll(const QList<xcb_atom_t>& targets,
                                                                       xcb_timestamp_t time, int stepMs,
-                                                                      QDeadlineTimer total)
+                                                                      QDeadlineTimer total, qint64 maxBytes)
 {
     if (targets.isEmpty())
         return {};
@@ -81,11 +81,21 @@ QList<std::optional<SelectionFetch::Answer>> SelectionFetch::fetchAll(const QLis
         if (!connection_.waitUntil(anyReady, stepDeadline(stepMs, total)))
             break;
         advance();
+        if (held() > maxBytes)
+            break;
     }
     QList<std::optional<Answer>> answers;
     for (Pending& request : pending_)
         answers.append(request.done ? std::move(request.answer) : std::nullopt);
     return answers;
+}
+
+qint64 SelectionFetch::held() const
+{
+    qint64 bytes = 0;
+    for (const Pending& request : pending_)
+        bytes += request.answer ? request.answer->data.size() : request.whole.data.size();
+    return bytes;
 }
 
 bool SelectionFetch::ready(const Pending& request)

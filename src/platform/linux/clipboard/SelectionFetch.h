@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QList>
 
+#include <limits>
 #include <optional>
 
 #include <xcb/xcb.h>
@@ -32,9 +33,11 @@ public:
     std::optional<Answer> fetch(xcb_atom_t target, xcb_timestamp_t time, int stepMs, QDeadlineTimer total);
     // The same for every target at once (each once: targets are distinct), answers in the targets' order. The
     // requests go in that order, so an owner that hangs on one has answered those before it. A wait ends
-    // `step` after the owner last moved any request on.
+    // `step` after the owner last moved any request on. Once what came is more than `maxBytes`, what has not
+    // come whole is given up.
     QList<std::optional<Answer>> fetchAll(const QList<xcb_atom_t>& targets, xcb_timestamp_t time, int stepMs,
-                                          QDeadlineTimer total);
+                                          QDeadlineTimer total,
+                                          qint64 maxBytes = std::numeric_limits<qint64>::max());
 
     void notified(const xcb_selection_notify_event_t& event);
     void propertyChanged(const xcb_property_notify_event_t& event);
@@ -55,6 +58,8 @@ private:
     static bool ready(const Pending& request);
     // Takes what each ready request has; true when any request moved on.
     bool advance();
+    // The bytes taken so far by the batch in flight.
+    qint64 held() const;
     // Reads and deletes each property, the first part of all of them with one round trip; nothing for one that
     // cannot be read.
     QList<std::optional<Answer>> take(const QList<xcb_atom_t>& properties);

@@ -14,7 +14,40 @@ bool notEarlier(xcb_timestamp_t time, xcb_timestamp_t reference)
     return qint32(time - reference) >= 0;
 }
 
+// The bytes of one unit of `format`; a format the data does not fit is served in bytes.
+int unitBytes(int format, const QByteArray& data)
+{
+    const int bytes = format == 16 || format == 32 ? format / 8 : 1;
+    return data.size() % bytes == 0 ? bytes : 1;
+}
+
 } // namespace
+
+QStringList SelectionServer::Served::targets() const
+{
+    QStringList listed;
+    for (const PasteboardSnapshot::Form& form : forms) {
+        if (offers.contains(form.target) && !listed.contains(form.target))
+            listed.append(form.target);
+    }
+    for (auto it = offers.keyBegin(); it != offers.keyEnd(); ++it) {
+        if (!listed.contains(*it))
+            listed.append(*it);
+    }
+    return listed;
+}
+
+PasteboardSnapshot::Form SelectionServer::Served::formOf(const QString& target) const
+{
+    for (const PasteboardSnapshot::Form& form : forms) {
+        if (form.target == target)
+            return form;
+    }
+    // TEXT lets the owner choose the encoding: ours is UTF-8.
+    if (target == QLatin1String("TEXT"))
+        return {target, QStringLiteral("UTF8_STRING"), 8};
+    return {target, target, 8};
+}
 
 SelectionServer::SelectionServer(XcbConnection& connection, xcb_atom_t selection)
     : connection_(connection), selection_(selection)
@@ -29,14 +62,14 @@ SelectionServer::~SelectionServer()
         forget(transfers_.size() - 1);
 }
 
-bool SelectionServer::own(const Offers& offers, xcb_timestamp_t time)
+bool SelectionServer::own(const Offers& offers, const Forms& forms, xcb_timestamp_t time)
 {
     // The server ignores a take older than the last one, and ours would still be named owner.
-    if (offers_ && time != XCB_CURRENT_TIME && !notEarlier(time, time_))
+    if (served_ && time != XCB_CURRENT_TIME && !notEarlier(time, time_))
         return false;
     xcb_connection_t* c = connection_.get();
     // Served from the moment the take is sent: a reader may ask before the owner is read back.
-    publish(std::make_shared<const Offers>(offers));
+    publish(std::make_shared<const Served>(Served{offers, forms}));
     time_ = time;
     xcb_set_selection_owner(c, connection_.window(), selection_, time);
     auto owner = xcbReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
@@ -63,21 +96,27 @@ void SelectionServer::disown()
     publish(nullptr);
 }
 
-std::shared_ptr<const SelectionServer::Offers> SelectionServer::offers() const
+std::shared_ptr<const SelectionServer::Served> SelectionServer::served() const
 {
     const QMutexLocker lock(&published_);
-    return offers_;
+    return served_;
 }
 
-void SelectionServer::publish(std::shared_ptr<const Offers> offers)
+std::shared_ptr<const SelectionServer::Offers> SelectionServer::offers() const
+{
+    const auto now = served();
+    return now ? std::shared_ptr<const Offers>(now, &now->offers) : nullptr;
+}
+
+void SelectionServer::publish(std::shared_ptr<const Served> served)
 {
     const QMutexLocker lock(&published_);
-    offers_ = std::move(offers);
+    served_ = std::move(served);
 }
 
 void SelectionServer::cleared(const xcb_selection_clear_event_t& event)
 {
-    if (!offers_ || event.selection != selection_ || event.owner != connection_.window())
+    if (!served_ || event.selection != selection_ || event.owner != connection_.window())
         return;
     // A clear may be older than a take of ours that followed it: the server says who owns the selection now.
     xcb_connection_t* c = connection_.get();
@@ -90,7 +129,7 @@ void SelectionServer::request(const xcb_selection_request_event_t& event)
 {
     dropStale();
     const xcb_atom_t property = event.property == XCB_NONE ? event.target : event.property; // older clients
-    bool served = offers_ && event.selection == selection_ && event.owner == connection_.window()
+    bool served = served_ && event.selection == selection_ && event.owner == connection_.window()
                   && (event.time == XCB_CURRENT_TIME || notEarlier(event.time, time_));
     if (served) {
         if (event.target == connection_.atom(QStringLiteral("MULTIPLE")))
@@ -107,8 +146,7 @@ bool SelectionServer::serve(xcb_window_t requestor, xcb_atom_t target, xcb_atom_
     if (target == connection_.atom(QStringLiteral("TARGETS"))) {
         QList<xcb_atom_t> targets{target, connection_.atom(QStringLiteral("TIMESTAMP")),
                                   connection_.atom(QStringLiteral("MULTIPLE"))};
-        for (auto it = offers_->keyBegin(); it != offers_->keyEnd(); ++it)
-            targets.append(connection_.atom(*it));
+        targets.append(connection_.atoms(served_->targets()));
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
                             quint32(targets.size()), targets.constData());
         return true;
@@ -118,15 +156,17 @@ bool SelectionServer::serve(xcb_window_t requestor, xcb_atom_t target, xcb_atom_
         return true;
     }
     const auto name = connection_.atomName(target);
-    if (!name || !offers_->contains(*name))
+    if (!name || !served_->offers.contains(*name))
         return false;
-    // TEXT lets the owner choose the encoding: ours is UTF-8.
-    const xcb_atom_t type = *name == QLatin1String("TEXT") ? connection_.atom(QStringLiteral("UTF8_STRING")) : target;
-    const QByteArray data = offers_->value(*name);
+    // Each target goes out as it came in: under its type, in units of its format.
+    const PasteboardSnapshot::Form form = served_->formOf(*name);
+    const xcb_atom_t type = connection_.atom(form.type);
+    const QByteArray data = served_->offers.value(*name);
+    const int unit = unitBytes(form.format, data);
     ++dataServed_;
     if (data.size() <= incrementSize()) {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, type, 8, quint32(data.size()),
-                            data.constData());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, type, quint8(unit * 8),
+                            quint32(data.size() / unit), data.constData());
         return true;
     }
     // In increments: the reader deletes the property each time it has taken what it holds.
@@ -135,7 +175,7 @@ bool SelectionServer::serve(xcb_window_t requestor, xcb_atom_t target, xcb_atom_
     const quint32 size = quint32(data.size());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, connection_.atom(QStringLiteral("INCR")), 32,
                         1, &size);
-    Transfer transfer{requestor, property, type, data};
+    Transfer transfer{requestor, property, type, unit * 8, data};
     transfer.idle.start();
     transfers_.append(std::move(transfer));
     sweep_.start();
@@ -192,8 +232,9 @@ void SelectionServer::propertyChanged(const xcb_property_notify_event_t& event)
 void SelectionServer::sendIncrement(Transfer& transfer)
 {
     const QByteArray chunk = transfer.data.mid(transfer.sent, incrementSize());
+    const int unit = transfer.format / 8;
     xcb_change_property(connection_.get(), XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
-                        transfer.type, 8, quint32(chunk.size()), chunk.constData());
+                        transfer.type, quint8(transfer.format), quint32(chunk.size() / unit), chunk.constData());
     xcb_flush(connection_.get());
     transfer.sent += chunk.size();
     transfer.idle.restart();
@@ -225,7 +266,8 @@ void SelectionServer::forget(qsizetype index)
 
 int SelectionServer::incrementSize() const
 {
-    return int(qMin<quint32>(incrementBytes, connection_.maxRequestBytes() - 64));
+    // Whole units of every format.
+    return int(qMin<quint32>(incrementBytes, connection_.maxRequestBytes() - 64)) & ~3;
 }
 
 } // namespace mendra

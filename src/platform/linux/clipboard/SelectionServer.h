@@ -1,4 +1,6 @@
 #pragma once
+#include "capture/PasteboardSnapshot.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -25,6 +27,19 @@ class SelectionServer {
 public:
     // Target name to bytes, served exactly as given.
     using Offers = QMap<QString, QByteArray>;
+    // How targets are listed and answered where that was recorded (a clipboard put back): in this order, each
+    // under its type and in units of its format. Others follow in name order, each under its own name in bytes.
+    using Forms = QList<PasteboardSnapshot::Form>;
+    // What is served: never changed once given out.
+    struct Served {
+        Offers offers;
+        Forms forms;
+
+        // The targets in the order they are listed.
+        QStringList targets() const;
+        // The form `target` is answered in; its own name and bytes when none was recorded.
+        PasteboardSnapshot::Form formOf(const QString& target) const;
+    };
 
     // A transfer larger than this goes in increments of this size.
     static constexpr int incrementBytes = 256 * 1024;
@@ -38,15 +53,16 @@ public:
 
     // Takes the selection at `time` to serve `offers`; true when the server then names this program's window
     // as the owner. A take that did not hold leaves nothing served.
-    bool own(const Offers& offers, xcb_timestamp_t time);
+    bool own(const Offers& offers, const Forms& forms, xcb_timestamp_t time);
     // Leaves the selection without an owner at `time`, whoever owned it; true when the server then names none.
     bool clear(xcb_timestamp_t time);
     // Stops serving (another client took the selection, or it was given up).
     void disown();
 
     // Any thread: what is served now, never changed once given out; nothing while nothing is served.
+    std::shared_ptr<const Served> served() const;
     std::shared_ptr<const Offers> offers() const;
-    bool serving() const { return offers() != nullptr; }
+    bool serving() const { return served() != nullptr; }
     // Any thread: how many requests for an offered target (data, not the TARGETS list or the like) were served
     // so far.
     qint64 dataServed() const { return dataServed_.load(); }
@@ -61,6 +77,7 @@ private:
         xcb_window_t requestor;
         xcb_atom_t property;
         xcb_atom_t type;
+        int format;
         QByteArray data;
         qsizetype sent = 0;
         bool finished = false; // the closing empty increment is out
@@ -76,12 +93,12 @@ private:
     void forget(qsizetype index);
     int incrementSize() const;
 
-    void publish(std::shared_ptr<const Offers> offers);
+    void publish(std::shared_ptr<const Served> served);
 
     XcbConnection& connection_;
     xcb_atom_t selection_;
     // Written on this server's thread alone, under the lock; read there without it.
-    std::shared_ptr<const Offers> offers_;
+    std::shared_ptr<const Served> served_;
     mutable QMutex published_;
     xcb_timestamp_t time_ = XCB_CURRENT_TIME;
     QList<Transfer> transfers_;

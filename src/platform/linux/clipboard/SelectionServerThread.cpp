@@ -125,9 +125,10 @@ SelectionServerThread::~SelectionServerThread()
     thread_->wait();
 }
 
-bool SelectionServerThread::own(const Offers& offers, xcb_timestamp_t time)
+bool SelectionServerThread::own(const Offers& offers, const Forms& forms, xcb_timestamp_t time)
 {
-    return thread_->call([offers, time](SelectionServer& server, XcbConnection&) { return server.own(offers, time); });
+    return thread_->call(
+        [offers, forms, time](SelectionServer& server, XcbConnection&) { return server.own(offers, forms, time); });
 }
 
 bool SelectionServerThread::clear(xcb_timestamp_t time)
@@ -138,6 +139,11 @@ bool SelectionServerThread::clear(xcb_timestamp_t time)
 std::shared_ptr<const SelectionServerThread::Offers> SelectionServerThread::offers() const
 {
     return thread_->server().offers();
+}
+
+std::shared_ptr<const SelectionServerThread::Served> SelectionServerThread::served() const
+{
+    return thread_->server().served();
 }
 
 qint64 SelectionServerThread::dataServed() const

@@ -20,6 +20,8 @@ namespace mendra {
 class SelectionServerThread {
 public:
     using Offers = SelectionServer::Offers;
+    using Forms = SelectionServer::Forms;
+    using Served = SelectionServer::Served;
 
     // How long a take or a give-up may wait for the thread. It only waits on the X server: this bounds a
     // server that stopped answering.
@@ -38,12 +40,13 @@ public:
     // Takes the selection at server time `time` to serve `offers`; true when the X server then names this
     // thread's window as the owner. Returns once the take is done, so a change count read afterwards
     // includes it.
-    bool own(const Offers& offers, xcb_timestamp_t time);
+    bool own(const Offers& offers, const Forms& forms, xcb_timestamp_t time);
     // Leaves the selection without an owner at `time`; true when the X server then names none.
     bool clear(xcb_timestamp_t time);
 
     // Any thread: what is served now; nothing while another client owns the selection or none does.
     std::shared_ptr<const Offers> offers() const;
+    std::shared_ptr<const Served> served() const;
     // Any thread: the requests for an offered target served so far.
     qint64 dataServed() const;
     // Calls `served` on the thread after each request it served data for; it must not block.

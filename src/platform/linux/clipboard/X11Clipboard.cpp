@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <limits>
+
 #include <xcb/xfixes.h>
 
 namespace mendra {
@@ -175,9 +177,9 @@ std::optional<X11Clipboard::Moment> X11Clipboard::ownerAndTime()
     return Moment{reply ? reply->owner : xcb_window_t(XCB_NONE), *time};
 }
 
-std::optional<QStringList> X11Clipboard::targets(xcb_timestamp_t time, QDeadlineTimer total)
+std::optional<QStringList> X11Clipboard::targets(xcb_timestamp_t time, int stepMs, QDeadlineTimer total)
 {
-    const auto answer = fetch_.fetch(connection_->atom(QStringLiteral("TARGETS")), time, limits_.targetMs, total);
+    const auto answer = fetch_.fetch(connection_->atom(QStringLiteral("TARGETS")), time, stepMs, total);
     if (!answer || answer->format != 32)
         return std::nullopt;
     const auto* atoms = reinterpret_cast<const xcb_atom_t*>(answer->data.constData());
@@ -214,34 +216,46 @@ std::optional<QByteArray> X11Clipboard::read(const QString& target)
 
 PasteboardSnapshot X11Clipboard::snapshot()
 {
-    const auto read = contents([](const QStringList& listed) { return listed; });
+    // Bounded by the owner going silent and by size, not by a total: a large picture takes what it takes.
+    const Bounds bounds{limits_.silenceMs, QDeadlineTimer(QDeadlineTimer::Forever), limits_.snapshotBytes};
+    const auto read = contents([](const QStringList& listed) { return listed; }, bounds);
     if (!read)
         return {{{}}, false};
     if (!read->owned)
         return {};
-    return {{read->data}, read->data.size() == read->targets.size()};
+    qint64 bytes = 0;
+    for (const QByteArray& data : read->data)
+        bytes += data.size();
+    const bool complete = read->data.size() == read->targets.size() && bytes <= limits_.snapshotBytes;
+    return {{read->data}, complete, {read->forms}};
 }
 
 std::optional<X11Clipboard::Contents> X11Clipboard::contents(const Pick& pick)
 {
+    return contents(pick, {limits_.targetMs, QDeadlineTimer(limits_.totalMs), std::numeric_limits<qint64>::max()});
+}
+
+std::optional<X11Clipboard::Contents> X11Clipboard::contents(const Pick& pick, const Bounds& bounds)
+{
     Settle settle{*connection_};
-    const auto served = server_->offers();
+    const auto served = server_->served();
     const auto now = ownerAndTime();
     if (!now)
         return std::nullopt;
     if (now->owner == XCB_NONE)
         return Contents();
-    Contents read{true, {}, {}};
+    Contents read{true, {}, {}, {}};
     if (now->owner == server_->window() && served) {
-        read.targets = served->keys();
+        read.targets = served->targets();
         for (const QString& target : pick(read.targets)) {
-            if (const auto found = served->constFind(target); found != served->cend())
+            if (const auto found = served->offers.constFind(target); found != served->offers.cend()) {
                 read.data.insert(target, *found);
+                read.forms.append(served->formOf(target));
+            }
         }
         return read;
     }
-    const QDeadlineTimer total(limits_.totalMs);
-    auto listed = targets(now->time, total);
+    auto listed = targets(now->time, bounds.stepMs, bounds.total);
     if (!listed)
         return std::nullopt;
     read.targets = std::move(*listed);
@@ -250,25 +264,32 @@ std::optional<X11Clipboard::Contents> X11Clipboard::contents(const Pick& pick)
         if (read.targets.contains(target) && !picked.contains(target))
             picked.append(target);
     }
-    const auto answers = fetch_.fetchAll(connection_->atoms(picked), now->time, limits_.targetMs, total);
+    const auto answers = fetch_.fetchAll(connection_->atoms(picked), now->time, bounds.stepMs, bounds.total,
+                                         bounds.maxBytes);
+    QList<xcb_atom_t> types;
+    for (const auto& answer : answers)
+        types.append(answer ? answer->type : xcb_atom_t(XCB_NONE));
+    const auto typeNames = connection_->atomNames(types);
     for (qsizetype i = 0; i < picked.size(); ++i) {
-        if (answers[i])
-            read.data.insert(picked[i], answers[i]->data);
+        if (!answers[i])
+            continue;
+        read.data.insert(picked[i], answers[i]->data);
+        read.forms.append({picked[i], typeNames[i].value_or(picked[i]), answers[i]->format});
     }
     return read;
 }
 
-bool X11Clipboard::own(const SelectionServer::Offers& offers)
+bool X11Clipboard::own(const SelectionServer::Offers& offers, const SelectionServer::Forms& forms)
 {
     Settle settle{*connection_};
     const auto time = freshTime();
-    return time && server_->own(offers, *time);
+    return time && server_->own(offers, forms, *time);
 }
 
 bool X11Clipboard::own(const SelectionServer::Offers& offers, xcb_timestamp_t time)
 {
     Settle settle{*connection_};
-    return server_->own(offers, time);
+    return server_->own(offers, {}, time);
 }
 
 bool X11Clipboard::takeOver(xcb_window_t previous,
@@ -279,7 +300,7 @@ bool X11Clipboard::takeOver(xcb_window_t previous,
     if (!time || owner() != previous)
         return false;
     const auto taken = offers();
-    return taken && server_->own(*taken, *time);
+    return taken && server_->own(*taken, {}, *time);
 }
 
 bool X11Clipboard::clear()
@@ -292,7 +313,7 @@ bool X11Clipboard::clear()
 bool X11Clipboard::handOverToManager(int timeoutMs)
 {
     Settle settle{*connection_};
-    const auto served = server_->offers();
+    const auto served = server_->served();
     if (connection_->broken() || !served || owner() != server_->window())
         return false;
     xcb_connection_t* c = connection_->get();
@@ -304,9 +325,7 @@ bool X11Clipboard::handOverToManager(int timeoutMs)
     if (!time)
         return false;
     // The targets to save, on a property of our window that the manager reads.
-    QList<xcb_atom_t> targets;
-    for (const QString& target : served->keys())
-        targets.append(connection_->atom(target));
+    const QList<xcb_atom_t> targets = connection_->atoms(served->targets());
     const xcb_atom_t property = connection_->atom(QStringLiteral("_MENDRA_SAVE_TARGETS"));
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, connection_->window(), property, XCB_ATOM_ATOM, 32,
                         quint32(targets.size()), targets.constData());
@@ -326,7 +345,7 @@ bool X11Clipboard::restore(const PasteboardSnapshot& snapshot)
         return clear();
     if (snapshot.items.size() > 1)
         return false;
-    return own(snapshot.items.first());
+    return own(snapshot.items.first(), snapshot.forms.value(0));
 }
 
 } // namespace mendra

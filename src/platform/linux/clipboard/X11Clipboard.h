@@ -20,15 +20,22 @@ namespace mendra {
 // The change count moves by one with every change of owner that the XFixes extension reports, this program's
 // own takes included; it is read after a round trip to the server, so every change the server made before
 // the read is counted. Reading asks the owner for each target it lists, with a short bounded wait per target
-// and a bounded total; a target that does not come makes the snapshot incomplete. Writing takes the selection
+// and a bounded total. A snapshot instead takes as long as the owner keeps giving (a large picture comes in
+// many increments), up to a ceiling of bytes; an owner silent for a while, or more than that, makes it
+// incomplete. Each target is kept with its type and format, in the owner's order, and goes back so. Writing takes the selection
 // at a fresh server time and checks that the take held; the data is then served (in increments when large)
 // from a thread of its own for as long as no other client takes it, so no wait of this thread holds up a
 // reader. GUI thread only.
 class X11Clipboard {
 public:
     struct Limits {
-        int targetMs = 300; // each wait for the owner
-        int totalMs = 1200; // everything one read or snapshot may wait
+        int targetMs = 300; // each wait for the owner on a read
+        int totalMs = 1200; // everything one read may wait
+        // How long an owner may go without giving anything while a snapshot is taken: making a picture of a
+        // whole screen takes an owner a second or so before its first byte.
+        int silenceMs = 2000;
+        // What a snapshot may hold: far above a picture of a 4K screen that does not compress.
+        qint64 snapshotBytes = qint64(512) * 1024 * 1024;
     };
 
     // Nothing without an X server or without its XFixes extension.
@@ -61,6 +68,8 @@ public:
         QStringList targets;
         // A picked target that is missing here was refused or did not come in time.
         QMap<QString, QByteArray> data;
+        // How each target in `data` came, in the order of `targets`.
+        QList<PasteboardSnapshot::Form> forms;
     };
     // Picks among the listed targets what to read; a picked target that is not listed is ignored.
     using Pick = std::function<QStringList(const QStringList& listed)>;
@@ -70,7 +79,7 @@ public:
 
     // Takes the selection for `offers` (target name to bytes) at a fresh server time; true when it held. The
     // change count includes the take once this returns.
-    bool own(const SelectionServer::Offers& offers);
+    bool own(const SelectionServer::Offers& offers, const SelectionServer::Forms& forms = {});
     // The same at a time of the caller's choosing.
     bool own(const SelectionServer::Offers& offers, xcb_timestamp_t time);
     // Takes the selection from `owner`, its owner now, for what `offers` gives then (nothing: no take). The
@@ -78,8 +87,8 @@ public:
     bool takeOver(xcb_window_t owner, const std::function<std::optional<SelectionServer::Offers>()>& offers);
     // Leaves the selection without an owner; true when the server then names none.
     bool clear();
-    // Puts a snapshot back: no items clears, one item is owned and served byte for byte; several items cannot
-    // be held by one selection and are refused.
+    // Puts a snapshot back: no items clears, one item is owned and served byte for byte, each target in the form
+    // it came in and in its order; several items cannot be held by one selection and are refused.
     bool restore(const PasteboardSnapshot& snapshot);
 
     // How long a hand-over waits for the clipboard manager at most, as Qt waits for its own clipboard.
@@ -100,7 +109,7 @@ public:
     // loop. A watch lasts as long as the clipboard.
     void watchServed(std::function<void()> watch);
 
-    // For tests: the current owner is this program's window.
+    // The current owner is this program's window.
     bool ownedHere();
 
 private:
@@ -116,7 +125,14 @@ private:
         xcb_timestamp_t time = XCB_CURRENT_TIME;
     };
     std::optional<Moment> ownerAndTime();
-    std::optional<QStringList> targets(xcb_timestamp_t time, QDeadlineTimer total);
+    std::optional<QStringList> targets(xcb_timestamp_t time, int stepMs, QDeadlineTimer total);
+    // How long each wait may be, everything may take, and how much may come.
+    struct Bounds {
+        int stepMs;
+        QDeadlineTimer total;
+        qint64 maxBytes;
+    };
+    std::optional<Contents> contents(const Pick& pick, const Bounds& bounds);
 
     std::unique_ptr<XcbConnection> connection_;
     Limits limits_;
