@@ -104,6 +104,11 @@ bool AtspiCalls::answersTextPastItsEnd(const QString& toolkit, const QString& ap
     return toolkit == QLatin1String("GTK") || toolkit == QLatin1String("Chromium");
 }
 
+bool AtspiCalls::answersAbsentSelection(const QString& toolkit, const QString& application)
+{
+    return toolkit == QLatin1String("gtk") && application != QLatin1String("soffice");
+}
+
 AtspiCalls::AtspiCalls(AtspiAccessible* object)
 {
     if (!object)

@@ -61,6 +61,10 @@ public:
     // Chromium do; Qt's multi-line boxes, Gecko and LibreOffice (whose toolkit says "gtk") answer nothing. Only
     // of those that do is the start of a text asked before its length is known.
     static bool answersTextPastItsEnd(const QString& toolkit, const QString& application);
+    // Whether they answer GetSelection for a selection they do not have with an empty range rather than an error
+    // or a complaint, likewise: GTK 3 does (its ATK bridge); GTK 4 refuses. Only of those that do is the range
+    // asked together with the number of selections, saving a round trip on a selected text.
+    static bool answersAbsentSelection(const QString& toolkit, const QString& application);
 
     // A call of this batch, by what its answer reads as; one that was not asked, or could not be, reads as none.
     template <typename T>

@@ -175,19 +175,25 @@ std::optional<QString> AtspiElement::toolkit() const
     return takeString(atspi_accessible_get_toolkit_name(application.get(), error.out()));
 }
 
-bool AtspiElement::answersTextPastItsEnd() const
+std::optional<std::pair<QString, QString>> AtspiElement::answerer() const
 {
     const auto name = toolkit();
     if (!name)
-        return false;
-    // The application's name tells apart toolkits that give the same one; libatspi keeps it once read.
+        return std::nullopt;
+    // The application's name tells apart toolkits that give the same one. Once libatspi holds it on the root it
+    // is read from there: libatspi's own lookup may ask the application again, a round trip on every look.
     QString application;
     const AtspiApplication* app = accessible_ ? accessible_.get()->parent.app : nullptr;
     if (*name == QLatin1String("gtk") && app && app->root) {
-        GErrorSlot error;
-        application = takeString(atspi_accessible_get_name(app->root, error.out())).value_or(QString());
+        const AtspiAccessible* root = app->root;
+        if (root->name && (root->cached_properties & ATSPI_CACHE_NAME)) {
+            application = QString::fromUtf8(root->name);
+        } else {
+            GErrorSlot error;
+            application = takeString(atspi_accessible_get_name(app->root, error.out())).value_or(QString());
+        }
     }
-    return AtspiCalls::answersTextPastItsEnd(*name, application);
+    return std::pair(*name, application);
 }
 
 OffsetUnit AtspiElement::unitOf(const std::optional<QString>& toolkit)
@@ -581,13 +587,18 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     }
     if (!(parts & (lookSelection | lookText)))
         parts |= lookSelection | lookText;
-    if (lead && (lead->units < 0 || lead->units > G_MAXINT || !(parts & lookText) || !answersTextPastItsEnd()))
+    const auto known = answerer();
+    if (lead && (lead->units < 0 || lead->units > G_MAXINT || !(parts & lookText) || !known ||
+                 !AtspiCalls::answersTextPastItsEnd(known->first, known->second)))
         lead.reset();
     AtspiCalls calls(accessible_.get());
     const auto changed = change ? changeCalls(calls, *change) : std::nullopt;
     const bool selected = parts & lookSelection;
     const auto selections = selected ? calls.selectionCount() : AtspiCalls::Asked<qint64>();
     const auto caret = selected ? calls.caret() : AtspiCalls::Asked<qint64>();
+    const auto range = selected && known && AtspiCalls::answersAbsentSelection(known->first, known->second)
+                           ? calls.selection(0)
+                           : AtspiCalls::Asked<TextOffsets::UnitRange>();
     const auto count = parts & lookText ? calls.count() : AtspiCalls::Asked<qint64>();
     const auto start = lead ? calls.text(0, lead->units) : AtspiCalls::Asked<QString>();
     const auto role = parts & lookRole ? calls.role() : AtspiCalls::Asked<quint32>();
@@ -620,11 +631,14 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
             state.selection = TextOffsets::UnitRange{*state.caret, *state.caret};
         return state;
     }
-    // Asked only of a text that says it has a selection: a toolkit need not answer for one that is not there
+    // Asked apart only of a text that says it has a selection: a toolkit need not answer for one that is not there
     // (GTK 4 refuses, an application's own text may not expect it).
-    const auto range = askOnce(accessible_.get(), [](AtspiCalls& again) { return again.selection(0); });
-    if (range && range->start >= 0 && range->end >= range->start)
-        state.selection = range;
+    const auto selection = range.index >= 0 ? calls.answer(range)
+                                            : askOnce(accessible_.get(), [](AtspiCalls& again) {
+                                                  return again.selection(0);
+                                              });
+    if (selection && selection->start >= 0 && selection->end >= selection->start)
+        state.selection = selection;
     return state;
 }
 

@@ -211,8 +211,9 @@ private:
     // `change`, when given, is made in the same batch ahead of the look; `took` tells whether it was taken.
     TextState askTextState(std::optional<Lead> lead, int parts, const std::function<void()>& meanwhile,
                            const Change* change = nullptr, bool* took = nullptr) const;
-    // Whether the start of the text may be asked before its length is known (AtspiCalls::answersTextPastItsEnd).
-    bool answersTextPastItsEnd() const;
+    // The toolkit's name and, where the toolkit's name is shared by others, the application's: what decides which
+    // calls past the letter of the protocol may be asked (AtspiCalls::answersTextPastItsEnd and the like).
+    std::optional<std::pair<QString, QString>> answerer() const;
     // `first` asked again while it reads as unanswered (see unanswered()).
     TextState answered(TextState first, std::optional<Lead> lead, int parts) const;
 
