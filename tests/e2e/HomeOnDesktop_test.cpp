@@ -15,9 +15,9 @@
 #include "fakes/RefusingPasteboardWriter.h"
 #include "home/TryItCard.h"
 #include "setup/TrySample.h"
+#include "support/KeyringProgramTest.h"
 #include "support/LocalFixService.h"
 #include "support/MemoryPreferenceStore.h"
-#include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RigClipboard.h"
 #include "support/RunningProgram.h"
@@ -36,12 +36,8 @@
 
 using namespace mendra;
 using rig::RunningProgram;
-using mendra::testing::PrivateSecretService;
 
 namespace {
-
-PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
-    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
 
 const QString sentence = TryItCard::sentence();
 const QString fixed = TrySample(TrySample::en).fixed();
@@ -145,7 +141,7 @@ TEST_F(HomeOnDesktop, CopyWeekAsImagePutsAPngOfTheWeekOnTheClipboard)
 
 TEST_F(HomeOnDesktop, TheTryItBoxTakesAPracticeFixThatCtrlZUndoes)
 {
-    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+    ASSERT_TRUE(rig::keyring->startKeyring()) << qPrintable(rig::keyring->unavailable());
     mendra::testing::LocalFixService service({mendra::testing::LocalFixService::fixesOnceTo(fixed)},
                                              {QStringLiteral("--plain-http")});
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());

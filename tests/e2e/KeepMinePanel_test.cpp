@@ -1,8 +1,8 @@
 // The "Keep mine" card after a real fix: mousepad holds a misspelt sentence, the program fixes it through its fix
 // shortcut against the local fixing service, the card comes up, and a click on a row's button puts the user's
 // word back into mousepad and into the personal dictionary, while mousepad keeps the keyboard focus.
+#include "support/KeyringProgramTest.h"
 #include "support/LocalFixService.h"
-#include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
@@ -23,12 +23,8 @@
 
 using namespace mendra;
 using rig::RunningProgram;
-using mendra::testing::PrivateSecretService;
 
 namespace {
-
-PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
-    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
 
 const QString misspelt = QStringLiteral("teh colour");
 
@@ -115,17 +111,7 @@ std::optional<QRect> cardOnScreen()
     return QRect(values["X"].toInt(), values["Y"].toInt(), values["WIDTH"].toInt(), values["HEIGHT"].toInt());
 }
 
-// A fix also needs an unlocked keyring for the program's device key.
-class KeepMineAfterAFix : public rig::RunningProgramTest {
-protected:
-    void SetUp() override
-    {
-        RunningProgramTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
-    }
-};
+class KeepMineAfterAFix : public rig::KeyringProgramTest {};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The running program follows what changes outside it, on a private X session: a preference written by a script
 // with mendra-defaults, and the keyboard's model changed with setxkbmap. Each re-applies the trigger at once.
+#include "support/KeyringProgramTest.h"
 #include "support/LocalFixService.h"
-#include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
@@ -13,13 +13,9 @@
 #include "X11TestRig.h"
 
 using namespace mendra;
-using mendra::testing::PrivateSecretService;
 using rig::RunningProgram;
 
 namespace {
-
-PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
-    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 // The key below Escape, which the section trigger grabs on every keyboard family.
@@ -42,7 +38,7 @@ protected:
 // file, which keeps the script's value; the script's resume installs the trigger again.
 TEST_F(OutsideChanges, AScriptPausesTheRunningProgramAndTheProgramsNextWriteKeepsIt)
 {
-    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+    ASSERT_TRUE(rig::keyring->startKeyring()) << qPrintable(rig::keyring->unavailable());
     // Answered late enough for the script to run while the request is out.
     const QJsonObject fixed{{"fixed", "the address until tomorrow"}, {"changed", true}};
     mendra::testing::LocalFixService service({QJsonObject{{"path", "/v1/fix"}, {"delayMs", 4000}, {"body", fixed}}},

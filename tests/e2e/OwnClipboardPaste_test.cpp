@@ -5,8 +5,8 @@
 // through the clipboard saves it and puts it back.
 #include "e2e/LinuxDesktop.h"
 #include "e2e/UsersClipboard.h"
+#include "support/KeyringProgramTest.h"
 #include "support/LocalFixService.h"
-#include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RigClipboard.h"
 #include "support/RunningProgram.h"
@@ -30,13 +30,9 @@
 #include "X11TestRig.h"
 
 using namespace mendra;
-using mendra::testing::PrivateSecretService;
 using rig::RunningProgram;
 
 namespace {
-
-PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
-    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 const QString fixedText = QStringLiteral("the address until tomorrow");
@@ -81,14 +77,13 @@ struct Arrival {
     qint64 longestAnswerMs = 0;
 };
 
-class OwnClipboardPaste : public rig::RunningProgramTest {
+class OwnClipboardPaste : public rig::KeyringProgramTest {
 protected:
     void SetUp() override
     {
-        RunningProgramTest::SetUp();
+        KeyringProgramTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
         ASSERT_TRUE(service.ok()) << qPrintable(service.error());
         ASSERT_TRUE(desktop.clipboardOpen());
         // A Qt box under a chat program's class: the program reads and writes it through the clipboard.

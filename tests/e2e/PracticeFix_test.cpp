@@ -2,8 +2,8 @@
 // through the local fixing service, Ctrl+Z brings the sentence back, nothing is counted, and typing a misspelt
 // word again underlines it.
 #include "setup/TrySample.h"
+#include "support/KeyringProgramTest.h"
 #include "support/LocalFixService.h"
-#include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
@@ -20,12 +20,8 @@
 
 using namespace mendra;
 using rig::RunningProgram;
-using mendra::testing::PrivateSecretService;
 
 namespace {
-
-PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
-    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
 
 const QString sentence = TrySample(TrySample::en).text();
 const QString fixed = TrySample(TrySample::en).fixed();
@@ -71,7 +67,7 @@ TEST(PracticeFix, TheShortcutFixesThePracticeSentenceInPlaceAndCtrlZUndoesIt)
         GTEST_FAIL() << "run through scripts/xsession-rig (ctest does)";
     if (const auto why = RunningProgram::logUnreadable())
         GTEST_SKIP() << qPrintable(*why);
-    ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
+    ASSERT_TRUE(rig::keyring->startKeyring()) << qPrintable(rig::keyring->unavailable());
     mendra::testing::LocalFixService service({mendra::testing::LocalFixService::fixesOnceTo(fixed)},
                                              {QStringLiteral("--plain-http")});
     ASSERT_TRUE(service.ok()) << qPrintable(service.error());

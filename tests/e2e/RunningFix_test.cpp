@@ -3,8 +3,8 @@
 #include "capture/ClipboardTargetNames.h"
 #include "e2e/ClipboardReader.h"
 #include "e2e/UsersClipboard.h"
+#include "support/KeyringProgramTest.h"
 #include "support/LocalFixService.h"
-#include "support/PrivateSecretService.h"
 #include "support/QtPrinters.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
@@ -20,27 +20,12 @@
 
 using namespace mendra;
 using rig::RunningProgram;
-using mendra::testing::PrivateSecretService;
 
 namespace {
 
-// The device key goes to the Secret Service: an unlocked keyring on the session's bus, so no prompt waits.
-PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
-    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
-
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
-// A fix also needs an unlocked keyring for the program's device key.
-class RunningFix : public rig::RunningProgramTest {
-protected:
-    void SetUp() override
-    {
-        RunningProgramTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
-    }
-};
+class RunningFix : public rig::KeyringProgramTest {};
 
 } // namespace
 

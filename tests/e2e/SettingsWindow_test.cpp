@@ -2,8 +2,8 @@
 // with the pointer and the keyboard as a user would (xdotool), its controls found through the accessibility bus.
 // What it changes is read where it lands: the preference file, and the fix shortcut in a real text box.
 #include "support/JsonFilePreferenceStore.h"
+#include "support/KeyringProgramTest.h"
 #include "support/LocalFixService.h"
-#include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
@@ -16,14 +16,9 @@
 #include "X11TestRig.h"
 
 using namespace mendra;
-using mendra::testing::PrivateSecretService;
 using rig::RunningProgram;
 
 namespace {
-
-// The device key goes to the Secret Service: an unlocked keyring on the session's bus, so no prompt waits.
-PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
-    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
 
 const QString misspelt = QStringLiteral("teh adress untill tomorow");
 
@@ -39,14 +34,13 @@ bool controlAltIsFree(int key)
     return e2e::grabIsFree(key, ControlMask | Mod1Mask);
 }
 
-class SettingsWindow : public rig::RunningProgramTest {
+class SettingsWindow : public rig::KeyringProgramTest {
 protected:
     void SetUp() override
     {
-        RunningProgramTest::SetUp();
+        KeyringProgramTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
         // Each test starts from no preferences (the rig's configuration folder is its own).
         QFile::remove(JsonFilePreferenceStore::defaultPath());
         ASSERT_TRUE(service.ok()) << qPrintable(service.error());

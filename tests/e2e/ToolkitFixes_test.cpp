@@ -2,8 +2,8 @@
 // box from a caret. The text lands fixed, the user's clipboard is theirs afterwards, and the editor is still
 // running: a call it cannot take must never cost a person their program and what they had not saved.
 #include "e2e/UsersClipboard.h"
+#include "support/KeyringProgramTest.h"
 #include "support/LocalFixService.h"
-#include "support/PrivateSecretService.h"
 #include "support/RigApps.h"
 #include "support/RunningProgram.h"
 
@@ -13,12 +13,8 @@
 
 using namespace mendra;
 using rig::RunningProgram;
-using mendra::testing::PrivateSecretService;
 
 namespace {
-
-PrivateSecretService* const secrets = static_cast<PrivateSecretService*>(
-    ::testing::AddGlobalTestEnvironment(new PrivateSecretService(PrivateSecretService::Bus::current)));
 
 const QString typed = QStringLiteral("teh adress untill tomorow i beleive it");
 const QString selectionFixed = QStringLiteral("teh adress untill tomorow I believe it");
@@ -51,16 +47,7 @@ const Editor editors[] = {
     {"LibreOfficeWriter", [](const QString& text) { return rig::App::startWriter(text); }},
 };
 
-class ToolkitFixes : public rig::RunningProgramTest, public ::testing::WithParamInterface<Editor> {
-protected:
-    void SetUp() override
-    {
-        RunningProgramTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        ASSERT_TRUE(secrets->startKeyring()) << qPrintable(secrets->unavailable());
-    }
-};
+class ToolkitFixes : public rig::KeyringProgramTest, public ::testing::WithParamInterface<Editor> {};
 
 } // namespace
 
