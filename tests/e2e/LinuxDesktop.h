@@ -53,6 +53,9 @@ struct ClipboardDesktop {
     std::shared_ptr<GeneralPasteboardStore> store = std::make_shared<GeneralPasteboardStore>(*clipboard);
     std::shared_ptr<XTestKeyStroker> keys =
         std::make_shared<XTestKeyStroker>(adapters.display.get(), &adapters.keyLedger, &adapters.connection.turns());
+
+    // A watch a fix left over the clipboard (a late copy, a paste not yet taken) ends with the desktop.
+    ~ClipboardDesktop() { store->keeper()->forget(); }
 };
 
 enum class Toolkit { gtk, qt, qtEditor, mousepad, chromium, firefox, textEditor };

@@ -289,6 +289,23 @@ TEST(PasteCaptureLate, ACopyThatLandsLateIsUndone)
     }
 }
 
+// The desktop goes while a late copy is watched for (a quit, a test's end): the watch ends without another look at
+// the clipboard, which goes with the desktop.
+TEST(PasteCaptureLate, AWatchEndsWithoutALookOnceTheClipboardIsLetGo)
+{
+    PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+    rig.field->copyWrites = false;
+    int looksWhenLetGo = -1;
+    const auto result = copyOnAClock(rig, 3000, [&](qint64 now) {
+        if (now == 1000) {
+            rig.store->keeper()->forget();
+            looksWhenLetGo = rig.store->calls(Op::changeCount);
+        }
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(rig.store->calls(Op::changeCount), looksWhenLetGo);
+}
+
 // A copy given up on whose clipboard this program then writes itself (a fix copied instead) leaves that write
 // alone.
 TEST(PasteCaptureLate, ThisProgramsOwnWriteIsNoLateCopy)

@@ -40,6 +40,9 @@ public:
     GiveBack giveBack(int loan, const Logger& log);
     // The same for whatever is held: at a quit, nothing later will.
     GiveBack giveBack(const Logger& log);
+    // Whatever is held is let go without a look at the clipboard: the clipboard is going. The watches over a
+    // loan end at their next wake without touching it.
+    void forget() { loan_.reset(); }
 
 private:
     struct Loan {

@@ -25,10 +25,11 @@ QCoro::Task<void> undoLateCopy(std::shared_ptr<PasteboardStore> pasteboard, std:
 {
     ClipboardKeeper& keeper = *pasteboard->keeper();
     for (int waited = 0;;) {
-        const CancelToken change = pasteboard->nextChange(); // before the look: no change after it is missed
-        const qint64 count = pasteboard->changeCount();
+        // Settled elsewhere, or the desktop went with its clipboard: nothing of it is touched again.
         if (!keeper.holds(loan))
             co_return;
+        const CancelToken change = pasteboard->nextChange(); // before the look: no change after it is missed
+        const qint64 count = pasteboard->changeCount();
         if (count != before) {
             const bool theCopy =
                 count == before + 1 && !pasteboard->ownedHere() && focus->appCheck() != FocusCheck::moved;
