@@ -306,11 +306,16 @@ TEST(ClipboardPasteTargetTakes, AFixLeftWaitingIsNeverTakenForTheUsersClipboard)
             EXPECT_EQ(other->text, QStringLiteral("and the dog"));
         }
         EXPECT_TRUE(rig.holdsUsersClipboard());
-        // Nothing of the first paste's watch puts anything back later.
+        // Nothing of the first paste's watch puts anything back later, nor looks at the clipboard or the box again
+        // (after a quit both go with the desktop).
         const int restores = rig.store->calls(Op::restore);
+        const int counts = rig.store->calls(Op::changeCount);
+        const int insertionAsks = rig.field->insertionAsks;
         for (int i = 0; i < 20; ++i)
             first.step();
         EXPECT_EQ(rig.store->calls(Op::restore), restores);
+        EXPECT_EQ(rig.store->calls(Op::changeCount), counts);
+        EXPECT_EQ(rig.field->insertionAsks, insertionAsks);
     }
 }
 

@@ -124,9 +124,10 @@ QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::opt
         const int step = quick ? timing.pollMs : std::max(timing.pollMs, timing.watchPollMs);
         co_await watch.sleeper->sleep(step, wake);
         waited += step;
-        wake = watch.nextWake(); // before the look: no take or insertion after it is missed
+        // Settled by a later route, or the desktop went with its clipboard and focus: neither is touched again.
         if (keeper && !keeper->holds(watch.loan))
             co_return Seen::ended;
+        wake = watch.nextWake(); // before the look: no take or insertion after it is missed
         // An application that reads the clipboard on its main thread answers nothing else until it has the fix,
         // and it has to ask us for it: its box is read only once the fix was taken, where that is told.
         if (!takenAt && pasteboard.takenCount() != watch.takenBefore)
