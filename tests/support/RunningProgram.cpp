@@ -134,10 +134,38 @@ QString RunningProgram::log()
     return log_;
 }
 
+namespace {
+
+// Whether every thread of `pid` has stopped: a stop is only asked by the signal, and a thread busy on another
+// core may read one more event before it takes it.
+bool allThreadsStopped(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return false;
+    for (const QString& thread : threads) {
+        QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        // The state follows the command's name, which is in parentheses and may hold anything.
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || close + 2 >= line.size() || (line[close + 2] != 'T' && line[close + 2] != 't'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void RunningProgram::freeze()
 {
-    if (process_.processId() > 0)
-        ::kill(pid_t(process_.processId()), SIGSTOP);
+    if (process_.processId() <= 0)
+        return;
+    ::kill(pid_t(process_.processId()), SIGSTOP);
+    EXPECT_TRUE(waitUntil([this] { return allThreadsStopped(process_.processId()); }, 5000))
+        << "the program did not stop";
 }
 
 void RunningProgram::thaw()
