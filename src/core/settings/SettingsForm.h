@@ -18,8 +18,8 @@ namespace mendra {
 // Everything the Settings window shows, in its six sections: the trigger and the fix shortcut, the language, the
 // first fix level, the personal dictionary, the options, and milestone notifications. Each control is bound
 // straight to its preference (or to the shortcut registry, or the login item), takes effect at once and follows
-// changes made elsewhere; there is nothing to save. While changes cannot be written, a line above says so. The keyboard is the builder's, and follows setLayout(). Built
-// once per run and kept with its window. GUI thread only.
+// changes made elsewhere; there is nothing to save. While changes cannot be written, a line above says so. The
+// keyboard is the builder's, and follows setLayout(). Built once per run and kept with its window. GUI thread only.
 class SettingsForm final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString title READ title CONSTANT)

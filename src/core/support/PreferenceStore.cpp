@@ -248,6 +248,13 @@ void PreferenceStore::replaceStringArray(const QString& key, const QStringList& 
     setStringArray(key, value);
 }
 
+void PreferenceStore::replaceCounts(const QString& key, const QVariantMap& value)
+{
+    if (!counts(key))
+        moveAside(key);
+    setDictionary(key, value);
+}
+
 bool PreferenceStore::boolValue(const QString& key) const
 {
     return preferenceBool(object(key));

@@ -36,6 +36,8 @@ public:
     std::optional<QString> moveAside(const QString& key);
     // setStringArray for a key that holds a string array: an object of another shape there is moved aside first.
     void replaceStringArray(const QString& key, const QStringList& value);
+    // setDictionary for a key that holds counts (see counts()), likewise.
+    void replaceCounts(const QString& key, const QVariantMap& value);
     static QString unreadableKey(const QString& key, int n);
 
     // Typed reads: nothing when the key is absent or holds another kind.

@@ -66,13 +66,6 @@ std::optional<QVariantMap> DictionaryStore::candidates() const
     return defaults_->counts(candidatesKey);
 }
 
-void DictionaryStore::storeCandidates(const QVariantMap& counts)
-{
-    if (!candidates())
-        defaults_->moveAside(candidatesKey);
-    defaults_->setDictionary(candidatesKey, counts);
-}
-
 DictionaryStore::AddResult DictionaryStore::add(const QString& word)
 {
     const QString trimmed = Characters::trimmed(word);
@@ -127,7 +120,7 @@ void DictionaryStore::clearCandidate(const QString& word)
     if (!key)
         return;
     map->remove(*key);
-    storeCandidates(*map);
+    defaults_->replaceCounts(candidatesKey, *map);
 }
 
 bool DictionaryStore::countCandidate(const QString& word)
@@ -163,7 +156,7 @@ bool DictionaryStore::countCandidate(const QString& word)
             for (qsizetype i = 0; i < excess; ++i)
                 map.remove(others[size_t(i)].key);
         }
-        storeCandidates(map);
+        defaults_->replaceCounts(candidatesKey, map);
         return false;
     }
 

@@ -48,7 +48,6 @@ private:
     void storeRemoved(const QStringList& words);
     // Every count as an integer; nothing when the value is missing or unreadable.
     std::optional<QVariantMap> candidates() const;
-    void storeCandidates(const QVariantMap& counts);
     void clearCandidate(const QString& word);
 
     PreferenceStore* defaults_;
