@@ -3,6 +3,7 @@
 // the plain chord (or the plain arrow), and each of its events must be in the ledger the key monitor reads.
 #include "keyboard/SyntheticKeyLedger.h"
 #include "keyboard/XTestKeyStroker.h"
+#include "session/FrontApplication.h"
 #include "session/X11Display.h"
 
 #include "support/RigApps.h"
@@ -98,6 +99,60 @@ TEST(XTestKeyStroker, ChordSentWhileTheUserHoldsAModifierArrivesAlone)
         // Nothing stays down: the next stroke needs no releases.
         EXPECT_EQ(stroker.events(BoxKey::rightArrow)->size(), 2);
     }
+}
+
+TEST(XTestKeyStroker, NothingIsPostedWhileATerminalsWindowIsInFront)
+{
+    // Whatever route asks for it, a Control chord in a terminal is an interrupt or a key of its shell.
+    ASSERT_TRUE(rig::inSession()) << "run through scripts/xsession-rig (ctest does)";
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("keys.log"));
+    auto window = rig::App::start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_key_log_fixture"),
+                                  {QStringLiteral("--log"), log});
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->activate());
+
+    const auto display = X11Display::open();
+    const FrontApplication front(display.get());
+    const std::optional<QString> ownClass = front.windowClass();
+    ASSERT_TRUE(ownClass);
+    SyntheticKeyLedger ledger;
+    XTestKeyStroker stroker(display.get(), &ledger, nullptr, &front);
+
+    struct Case {
+        QString windowClass;
+        BoxKey key;
+        bool posted;
+        int expectedKey;
+    };
+    const Case cases[] = {
+        {QStringLiteral("XTerm"), BoxKey::copy, false, Qt::Key_C},
+        {QStringLiteral("konsole"), BoxKey::selectAll, false, Qt::Key_A},
+        {QStringLiteral("URxvt"), BoxKey::paste, false, Qt::Key_V},
+        {QStringLiteral("Alacritty"), BoxKey::rightArrow, false, Qt::Key_Right},
+        {*ownClass, BoxKey::copy, true, Qt::Key_C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowClass.toStdString());
+        ASSERT_TRUE(rig::xdotool({QStringLiteral("set_window"), QStringLiteral("--class"), c.windowClass,
+                                  window->window()}));
+        ASSERT_EQ(front.windowClass(), c.windowClass);
+        const qsizetype before = pressesIn(log).size();
+
+        EXPECT_EQ(stroker.post({c.key}), c.posted);
+        if (!c.posted) {
+            EXPECT_EQ(ledger.pending(), 0);
+            continue;
+        }
+        EXPECT_GT(ledger.pending(), 0);
+        EXPECT_TRUE(rig::waitUntil([&] {
+            const QList<Press> presses = pressesIn(log).mid(before);
+            return std::any_of(presses.cbegin(), presses.cend(), [&](const Press& p) { return p.key == c.expectedKey; });
+        }, 5000));
+    }
+    // The window saw no key of the refused strokes: only the last case's arrived.
+    for (const Press& press : pressesIn(log))
+        EXPECT_TRUE(press.key == Qt::Key_C || press.key == Qt::Key_Control) << std::hex << press.key;
 }
 
 TEST(XTestKeyStroker, NothingIsPostedWithoutADisplay)

@@ -36,6 +36,11 @@ public:
         return boxValue;
     }
     std::optional<qint32> pid() override { return processId; }
+    bool isTerminal() override
+    {
+        ++roleReads;
+        return terminal;
+    }
     ElementKey key() const override { return elementKey; }
 
     std::shared_ptr<CaretField> caretField(qint32 owner) override
@@ -53,6 +58,7 @@ public:
     std::optional<QString> text;
     std::optional<qint64> count; // the box's own count of its characters
     bool settable = false;
+    bool terminal = false;
     std::optional<QString> boxValue;
     std::optional<qint32> processId = 4242;
     ElementKey elementKey = ElementKey::of(QStringLiteral(":1.42/org/a11y/atspi/accessible/7"));
@@ -60,7 +66,8 @@ public:
     std::shared_ptr<FakeTextTarget> target = std::make_shared<FakeTextTarget>();
     std::vector<qint32> fieldPids;
     int textTargets = 0;
-    int reads = 0;
+    int reads = 0;     // of its text, range, count and settable check
+    int roleReads = 0; // of whether it is a terminal
 };
 
 // Answers with `element` (null: nothing has the focus), counting the calls.

@@ -332,6 +332,77 @@ TEST_F(LiveSelectionReaderTest, ALineCopyEditorWithoutARangeIsRefused)
     EXPECT_EQ(whole.value()->text, box);
 }
 
+TEST_F(LiveSelectionReaderTest, ATerminalIsRefusedBeforeAnythingIsReadOrSent)
+{
+    // A terminal takes Ctrl+C as an interrupt for its job: neither the clipboard route nor a copy may reach it,
+    // and its text read over the bus is no box to write back to.
+    enum class Refused { no, byClass, byRole };
+    struct Case {
+        const char* name;
+        std::optional<QString> windowClass;
+        bool onTheBus;     // a focused element is found
+        bool terminalRole; // the focused element says it is a terminal
+        Refused refused;
+    };
+    const Case cases[] = {
+        {"xterm", QStringLiteral("XTerm"), false, false, Refused::byClass},
+        {"rxvt-unicode", QStringLiteral("URxvt"), false, false, Refused::byClass},
+        {"st", QStringLiteral("st-256color"), false, false, Refused::byClass},
+        {"Alacritty", QStringLiteral("Alacritty"), false, false, Refused::byClass},
+        {"kitty", QStringLiteral("kitty"), false, false, Refused::byClass},
+        {"WezTerm", QStringLiteral("org.wezfurlong.wezterm"), false, false, Refused::byClass},
+        {"Konsole, its view focused", QStringLiteral("konsole"), true, true, Refused::byClass},
+        {"Konsole, its search line focused", QStringLiteral("konsole"), true, false, Refused::byClass},
+        {"GNOME Terminal of an older case", QStringLiteral("gnome-terminal"), true, true, Refused::byClass},
+        {"GNOME Terminal", QStringLiteral("Gnome-terminal"), true, true, Refused::byClass},
+        {"Xfce Terminal", QStringLiteral("Xfce4-terminal"), true, true, Refused::byClass},
+        {"an Electron terminal", QStringLiteral("Hyper"), true, false, Refused::byClass},
+        {"a terminal known by its role alone", QStringLiteral("Fancyterm"), true, true, Refused::byRole},
+        {"a terminal known by its role, no class", std::nullopt, true, true, Refused::byRole},
+        {"an editor", QStringLiteral("Mousepad"), true, false, Refused::no},
+        {"a class that only begins as a terminal's", QStringLiteral("steam"), true, false, Refused::no},
+        {"a class that only holds a terminal's", QStringLiteral("konsole-profile-editor"), true, false, Refused::no},
+        {"no class, no terminal role", std::nullopt, true, false, Refused::no},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apps->front = AppIdentity{pid, c.windowClass};
+        focus->element = c.onTheBus ? element : nullptr;
+        focus->calls = 0;
+        element->terminal = c.terminalRole;
+        element->reads = 0;
+        element->roleReads = 0;
+        element->fieldPids.clear();
+        routePids.clear();
+        texts->calls.clear();
+        texts->accessible = std::optional<QString>(QStringLiteral("a prompt"));
+        texts->copied = std::optional<QString>(QStringLiteral("a prompt"));
+        const SelectionRead result = read();
+        if (c.refused == Refused::no) {
+            ASSERT_TRUE(result && result.value());
+            EXPECT_EQ(result.value()->text, "teh");
+            continue;
+        }
+        EXPECT_EQ(errorOf(result), SelectionReadError::cannotVerifySelection);
+        EXPECT_TRUE(texts->calls.empty());
+        EXPECT_TRUE(untouched());
+        // Nothing of the element was read but its role, and that only where the class did not tell.
+        EXPECT_EQ(element->reads, 0);
+        EXPECT_EQ(element->fieldPids, std::vector<qint32>{});
+        EXPECT_EQ(element->roleReads, c.refused == Refused::byRole ? 1 : 0);
+        EXPECT_EQ(focus->calls, c.refused == Refused::byRole ? 1 : 0);
+    }
+
+    // A clipboard route that would answer is not asked either: the class tells first.
+    route = std::shared_ptr<SelectionReader>(std::make_shared<FakeSelectionReader>());
+    routePids.clear();
+    focus->calls = 0;
+    apps->front = AppIdentity{pid, QStringLiteral("XTerm")};
+    EXPECT_EQ(errorOf(read()), SelectionReadError::cannotVerifySelection);
+    EXPECT_TRUE(routePids.empty());
+    EXPECT_EQ(focus->calls, 0);
+}
+
 TEST_F(LiveSelectionReaderTest, TheOneLineRuleOnlyWithoutARange)
 {
     struct Case {

@@ -109,6 +109,7 @@ public:
     }
     std::optional<QString> value() override { return boxRead(clock_, [&] { return inner_->value(); }); }
     std::optional<qint32> pid() override { return boxRead(clock_, [&] { return inner_->pid(); }); }
+    bool isTerminal() override { return boxRead(clock_, [&] { return inner_->isTerminal(); }); }
     ElementKey key() const override { return inner_->key(); }
     std::shared_ptr<CaretField> caretField(qint32 pid) override
     {

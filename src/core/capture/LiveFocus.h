@@ -36,6 +36,8 @@ public:
     virtual std::optional<QString> value() = 0;
     // The process that serves the element; nothing when it cannot be read.
     virtual std::optional<qint32> pid() = 0;
+    // Whether the element is a terminal (its role says so); false when that cannot be told.
+    virtual bool isTerminal() = 0;
     // Identifies the element across reads: two reads of the same box give equal keys, and the key equals the
     // elementKey() of the targets made below.
     virtual ElementKey key() const = 0;

@@ -131,6 +131,12 @@ QCoro::Task<SelectionRead> LiveSelectionReader::readSelection(AppIdentity app)
 
 QCoro::Task<SelectionRead> LiveSelectionReader::read(Parts parts, std::optional<qint32> pid)
 {
+    // A terminal takes a copy key as an interrupt for the job it runs, and what it shows is no box to write back
+    // to: nothing is read from it and no key is sent, by its window's class or, once its focus is read, its role.
+    const std::optional<AppIdentity> front = parts.apps->frontmost();
+    if (front && front->bundleID && RouteTables::isTerminal(*front->bundleID))
+        co_return SelectionRead::failure(SelectionReadError::cannotVerifySelection);
+
     // 1. The clipboard route answers for its applications, even with nothing.
     if (pid) {
         const auto route = parts.pasteRoute(*pid);
@@ -143,6 +149,8 @@ QCoro::Task<SelectionRead> LiveSelectionReader::read(Parts parts, std::optional<
     // 2. The focused element of the application in front, whatever process was asked for.
     bool noRange = true;
     if (const std::shared_ptr<LiveElement> element = parts.focus->focusedElement()) {
+        if (element->isTerminal())
+            co_return SelectionRead::failure(SelectionReadError::cannotVerifySelection);
         // A caret in a box too long to fix whole: its count says so before the caret's place is worked out over
         // the text.
         if (element->caretInBoxLongerThan(CaretPolicy::limit))
@@ -169,7 +177,6 @@ QCoro::Task<SelectionRead> LiveSelectionReader::read(Parts parts, std::optional<
     }
 
     // 5. Without a range, a line-copy editor's Copy cannot be told from a selection.
-    const std::optional<AppIdentity> front = parts.apps->frontmost();
     const QString bundleID = front && front->bundleID ? *front->bundleID : QString();
     if (noRange && startsWithAny(bundleID, lineCopyBundles()))
         co_return SelectionRead::failure(SelectionReadError::cannotVerifySelection);

@@ -19,8 +19,8 @@ class SelectedTextReader;
 // The selection reader of the running application. For the application in front it picks the way in: the
 // clipboard route for the applications that take it, else the accessible selection (with a paste as the way
 // back when it cannot be set in place), the whole box when only a caret is set, and, as the last resort, the
-// desktop's selected-text reader, whose text comes back without a way back. Keeps nothing between reads;
-// GUI thread only.
+// desktop's selected-text reader, whose text comes back without a way back. In a terminal it reads nothing and
+// sends no key: it cannot tell a selection there. Keeps nothing between reads; GUI thread only.
 class LiveSelectionReader final : public SelectionReader {
 public:
     // The clipboard-route reader of process `pid`; null when the application does not take that route.

@@ -59,5 +59,57 @@ inline const QSet<QString> writeIgnoringToolkits = {
     QStringLiteral("Gecko"),
 };
 
+// Terminal emulators, by window class, in lower case: the class is compared without case, since programs have
+// changed the case of theirs from one version to the next. A terminal hands Ctrl+C to the job it runs as an
+// interrupt, and Ctrl+A and Ctrl+V to the shell: no fix is made in one, and no synthetic key goes to one. Most of
+// them are not on the accessibility bus; those that are show a terminal role as well.
+inline const QSet<QString> terminalClasses = {
+    QStringLiteral("xterm"),          // xterm, and aterm under its class
+    QStringLiteral("uxterm"),
+    QStringLiteral("urxvt"),          // rxvt-unicode, urxvtc
+    QStringLiteral("rxvt"),
+    QStringLiteral("st"),
+    QStringLiteral("st-256color"),
+    QStringLiteral("alacritty"),
+    QStringLiteral("kitty"),
+    QStringLiteral("org.wezfurlong.wezterm"),
+    QStringLiteral("foot"),
+    QStringLiteral("footclient"),
+    QStringLiteral("konsole"),
+    QStringLiteral("yakuake"),
+    QStringLiteral("gnome-terminal"),
+    QStringLiteral("gnome-terminal-server"),
+    QStringLiteral("kgx"),            // GNOME Console
+    QStringLiteral("org.gnome.console"),
+    QStringLiteral("org.gnome.ptyxis"),
+    QStringLiteral("xfce4-terminal"),
+    QStringLiteral("terminator"),
+    QStringLiteral("tilix"),
+    QStringLiteral("guake"),
+    QStringLiteral("tilda"),
+    QStringLiteral("lxterminal"),
+    QStringLiteral("qterminal"),
+    QStringLiteral("mate-terminal"),
+    QStringLiteral("sakura"),
+    QStringLiteral("terminology"),
+    QStringLiteral("roxterm"),
+    QStringLiteral("termite"),
+    QStringLiteral("deepin-terminal"),
+    QStringLiteral("cool-retro-term"),
+    QStringLiteral("eterm"),
+    QStringLiteral("aterm"),
+    QStringLiteral("mlterm"),
+    QStringLiteral("zutty"),
+    QStringLiteral("com.mitchellh.ghostty"),
+    QStringLiteral("hyper"),
+    QStringLiteral("tabby"),
+};
+
+// Whether a window of class `windowClass` is a terminal's.
+inline bool isTerminal(const QString& windowClass)
+{
+    return terminalClasses.contains(windowClass.toLower());
+}
+
 } // namespace RouteTables
 } // namespace mendra

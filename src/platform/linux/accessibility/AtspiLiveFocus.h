@@ -16,8 +16,10 @@ class FrontApplication;
 // The connection, the tracker and the front application must outlive it. GUI thread only.
 class AtspiLiveElement final : public LiveElement {
 public:
+    // `role` is the element's role when it is known already (an AtspiRole); else it is asked when needed.
     AtspiLiveElement(AtspiConnection& connection, AtspiFocus& focus, const FrontApplication& front,
-                     AtspiElement element, std::shared_ptr<IgnoredWrites> ignoredWrites = nullptr);
+                     AtspiElement element, std::shared_ptr<IgnoredWrites> ignoredWrites = nullptr,
+                     std::optional<int> role = std::nullopt);
 
     std::optional<TextSpan> selectedRange() override { return text_.selectedRange(); }
     bool caretInBoxLongerThan(qint64 limit) override { return text_.caretInBoxLongerThan(limit); }
@@ -26,6 +28,7 @@ public:
     bool isSelectedTextSettable() override { return text_.isSelectedTextSettable(); }
     std::optional<QString> value() override { return text_.currentValue(); }
     std::optional<qint32> pid() override;
+    bool isTerminal() override;
     ElementKey key() const override { return text_.elementKey(); }
 
     std::shared_ptr<CaretField> caretField(qint32 pid) override;
@@ -37,6 +40,7 @@ private:
     const FrontApplication& front_;
     AtspiTextTarget text_;
     std::shared_ptr<IgnoredWrites> ignoredWrites_;
+    std::optional<int> role_;
 };
 
 // LiveFocus over the accessibility focus tracker.

@@ -76,7 +76,7 @@ QCoro::Task<ProbeReport> runLive(LiveDesktop& desktop, qint32 pid, Logger log, s
             return std::make_shared<AtspiProbeNode>(*connection, box->element());
         },
         desktop.pasteboardStore, std::make_shared<XTestKeyStroker>(desktop.display.get(), &desktop.keyLedger,
-                                                               &desktop.connection.turns()),
+                                                               &desktop.connection.turns(), &desktop.front),
         desktop.sleeper,
         [origin] {
             return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - origin).count();

@@ -84,7 +84,7 @@ LiveDesktop::readerAdapters(const std::function<void(LinuxSelectionReading::Adap
         LinuxSelectionReading::liveFocus(connection, focus, front, ignoredWrites),
         runningApps,
         {std::make_shared<SystemFocus>(connection, focus, front), pasteboardStore,
-         std::make_shared<XTestKeyStroker>(display.get(), &keyLedger, &connection.turns()), sleeper},
+         std::make_shared<XTestKeyStroker>(display.get(), &keyLedger, &connection.turns(), &front), sleeper},
     };
     if (decorate)
         decorate(adapters);

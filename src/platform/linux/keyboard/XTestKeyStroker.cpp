@@ -1,7 +1,9 @@
 #include "keyboard/XTestKeyStroker.h"
 
+#include "capture/RouteTables.h"
 #include "keyboard/SyntheticKeyLedger.h"
 #include "session/EventTurns.h"
+#include "session/FrontApplication.h"
 #include "session/X11Display.h"
 
 #include <X11/XKBlib.h>
@@ -22,8 +24,9 @@ constexpr quint8 pcControl = 37;
 
 } // namespace
 
-XTestKeyStroker::XTestKeyStroker(const X11Display* display, SyntheticKeyLedger* ledger, EventTurns* turns)
-    : display_(display), ledger_(ledger), turns_(turns)
+XTestKeyStroker::XTestKeyStroker(const X11Display* display, SyntheticKeyLedger* ledger, EventTurns* turns,
+                                 const FrontApplication* front)
+    : display_(display), ledger_(ledger), turns_(turns), front_(front)
 {
     int eventBase = 0;
     int errorBase = 0;
@@ -115,6 +118,11 @@ bool XTestKeyStroker::post(ClearedKey key)
     const auto stroke = events(key.key);
     if (!stroke)
         return false;
+    // The last word on a terminal, whichever route asked for the key.
+    if (front_) {
+        if (const auto windowClass = front_->windowClass(); windowClass && RouteTables::isTerminal(*windowClass))
+            return false;
+    }
     Display* dpy = display_->get();
     if (turns_)
         turns_->next();

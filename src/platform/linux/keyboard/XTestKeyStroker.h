@@ -7,6 +7,7 @@
 namespace mendra {
 
 class EventTurns;
+class FrontApplication;
 class SyntheticKeyLedger;
 class X11Display;
 
@@ -16,12 +17,15 @@ class X11Display;
 // user holds Alt arrives as Control and the letter only. Keys are found in the current keyboard map, with the
 // usual PC key codes where the map lacks a Latin letter. Every event is noted in the ledger before it is
 // posted, so the key monitor can tell these strokes from the user's. A stroke posted ends the turn of the event
-// loop (see EventTurns): what a box showed before it is read again. GUI thread only.
+// loop (see EventTurns): what a box showed before it is read again. Nothing is posted while a terminal's window is
+// in front, where Control chords are signals to the job it runs and keys of its shell. GUI thread only.
 class XTestKeyStroker final : public KeyStroker {
 public:
-    // Without a display, or on a server without XTEST, nothing is ever posted. The display, the ledger and the
-    // turns must outlive the stroker; the ledger and the turns may be absent.
-    XTestKeyStroker(const X11Display* display, SyntheticKeyLedger* ledger, EventTurns* turns = nullptr);
+    // Without a display, or on a server without XTEST, nothing is ever posted. `front` tells the window in front;
+    // without it no window is known to be a terminal. The display, the ledger, the turns and the front must
+    // outlive the stroker; all but the display may be absent.
+    XTestKeyStroker(const X11Display* display, SyntheticKeyLedger* ledger, EventTurns* turns = nullptr,
+                    const FrontApplication* front = nullptr);
 
     bool post(ClearedKey key) override;
 
@@ -36,6 +40,7 @@ private:
     const X11Display* display_;
     SyntheticKeyLedger* ledger_;
     EventTurns* turns_;
+    const FrontApplication* front_;
     bool available_ = false;
 };
 

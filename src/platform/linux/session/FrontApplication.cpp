@@ -37,6 +37,12 @@ std::optional<X11Display::WindowId> FrontApplication::window() const
     return focus ? clientWindow(*display_, *focus) : std::nullopt;
 }
 
+std::optional<QString> FrontApplication::windowClass() const
+{
+    const auto front = window();
+    return front ? display_->wmClass(*front) : std::nullopt;
+}
+
 std::optional<AppIdentity> FrontApplication::current() const
 {
     return current_.get(turns_, [this] { return lookUp(); });

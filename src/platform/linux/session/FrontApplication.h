@@ -20,6 +20,9 @@ public:
 
     std::optional<AppIdentity> current() const;
     std::optional<X11Display::WindowId> window() const;
+    // The class part of the WM_CLASS of the window in front, whether or not that names its process; nothing when
+    // there is no such window or it names no class. Asked anew each time.
+    std::optional<QString> windowClass() const;
     // Whether this program's own window is the one in front.
     bool ownsFront() const;
 
