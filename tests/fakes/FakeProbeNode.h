@@ -34,7 +34,8 @@ public:
     std::shared_ptr<ProbeNode> parent() override { return read(parentNode.lock()); }
     std::optional<qint64> childCount() override
     {
-        return read(childrenReadable ? std::optional<qint64>(qint64(kids.size())) : std::nullopt);
+        return read(childrenReadable ? std::optional<qint64>(countedChildren.value_or(qint64(kids.size())))
+                                     : std::nullopt);
     }
     std::shared_ptr<ProbeNode> child(qint64 index) override
     {
@@ -67,6 +68,8 @@ public:
     std::weak_ptr<ProbeNode> parentNode;
     std::vector<std::shared_ptr<FakeProbeNode>> kids;
     bool childrenReadable = true;
+    // A count told in place of the kids' (a node that makes its children on demand, and gives none to a walk).
+    std::optional<qint64> countedChildren;
     int childReads = 0;                               // children asked for, one by one
     std::shared_ptr<int> reads = std::make_shared<int>(0); // reads of this node and of the tree below it
 

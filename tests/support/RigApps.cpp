@@ -159,6 +159,14 @@ bool scrollIntoView(qint64 pid, const QString& window, const QString& role, cons
         20000);
 }
 
+std::optional<QString> firstCellText(qint64 pid)
+{
+    const QJsonArray sheets = dumped(pid, {QStringLiteral("--sheets")});
+    if (sheets.isEmpty())
+        return std::nullopt;
+    return sheets.first()[QStringLiteral("first")].toString();
+}
+
 std::optional<QString> focusedText(qint64 pid)
 {
     for (const QJsonValue& node : accessibleTexts(pid))
@@ -392,20 +400,13 @@ std::unique_ptr<App> App::startKWrite(const QString& text)
     return startOnFile(QStringLiteral("kwrite"), {}, QStringLiteral("note.txt"), text.toUtf8());
 }
 
-std::unique_ptr<App> App::startWriter(const QString& text)
+namespace {
+
+// An office suite's profile in `config` without what a first start asks or shows, nor the corrections it makes
+// while one types.
+void officeProfile(const QString& config)
 {
-    // A flat OpenDocument text of one paragraph: plain text would open through an import dialog.
-    QByteArray document = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"
- office:mimetype="application/vnd.oasis.opendocument.text">
-<office:body><office:text><text:p>TEXT</text:p></office:text></office:body>
-</office:document>
-)";
-    document.replace("TEXT", text.toHtmlEscaped().toUtf8());
-    const auto profile = [](const QString& config) {
-        // The settings a first start asks or shows, and the corrections it makes while one types.
-        const QByteArray settings = R"(<?xml version="1.0" encoding="UTF-8"?>
+    const QByteArray settings = R"(<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema"
  xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 <item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
@@ -418,15 +419,53 @@ std::unique_ptr<App> App::startWriter(const QString& text)
 <item oor:path="/org.openoffice.Office.Linguistic/SpellChecking"><prop oor:name="IsSpellAuto" oor:op="fuse"><value>false</value></prop></item>
 </oor:items>
 )";
-        const QString user = config + QStringLiteral("/libreoffice/4/user");
-        QDir().mkpath(user);
-        QFile out(user + QStringLiteral("/registrymodifications.xcu"));
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(settings) == settings.size());
-    };
-    return startOnFile(QStringLiteral("/usr/lib/libreoffice/program/soffice"),
-                       {QStringLiteral("--writer"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                        QStringLiteral("--nolockcheck")},
-                       QStringLiteral("note.fodt"), document, {QStringLiteral("SAL_USE_VCLPLUGIN=gtk3")}, profile);
+    const QString user = config + QStringLiteral("/libreoffice/4/user");
+    QDir().mkpath(user);
+    QFile out(user + QStringLiteral("/registrymodifications.xcu"));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(settings) == settings.size());
+}
+
+// The office suite's switches for one document, `face` its module ("--writer", "--calc").
+QStringList officeSwitches(const QString& face)
+{
+    return {face, QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nolockcheck")};
+}
+
+} // namespace
+
+std::unique_ptr<App> App::startWriter(const QString& text)
+{
+    // A flat OpenDocument text of one paragraph: plain text would open through an import dialog.
+    QByteArray document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.text">
+<office:body><office:text><text:p>TEXT</text:p></office:text></office:body>
+</office:document>
+)";
+    document.replace("TEXT", text.toHtmlEscaped().toUtf8());
+    return startOnFile(QStringLiteral("/usr/lib/libreoffice/program/soffice"), officeSwitches(QStringLiteral("--writer")),
+                       QStringLiteral("note.fodt"), document, {QStringLiteral("SAL_USE_VCLPLUGIN=gtk3")},
+                       officeProfile);
+}
+
+std::unique_ptr<App> App::startCalc(const QString& text)
+{
+    // A flat OpenDocument spreadsheet of one sheet whose first cell holds the text; a sheet opens on that cell.
+    QByteArray document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet><table:table table:name="Sheet1"><table:table-row>
+<table:table-cell office:value-type="string"><text:p>TEXT</text:p></table:table-cell>
+</table:table-row></table:table></office:spreadsheet></office:body>
+</office:document>
+)";
+    document.replace("TEXT", text.toHtmlEscaped().toUtf8());
+    return startOnFile(QStringLiteral("/usr/lib/libreoffice/program/soffice"), officeSwitches(QStringLiteral("--calc")),
+                       QStringLiteral("sheet.fods"), document, {QStringLiteral("SAL_USE_VCLPLUGIN=gtk3")},
+                       officeProfile);
 }
 
 std::unique_ptr<App> App::launched(std::unique_ptr<App> app, const QString& program, const QStringList& args)

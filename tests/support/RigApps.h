@@ -42,6 +42,10 @@ QJsonArray accessibleTexts(qint64 pid, bool buttons = false);
 QJsonArray accessibleTree(qint64 pid);
 // The text of the box with the keyboard focus in process `pid`, as that client reads it.
 std::optional<QString> focusedText(qint64 pid);
+// The text of the first cell of the first sheet of process `pid`, as that client reads it, each of its calls
+// answered within two seconds; nothing when one is not, or there is no sheet. The client finds the sheet without
+// going into any table or into any node that manages its descendants.
+std::optional<QString> firstCellText(qint64 pid);
 // How many children each web document of process `pid` has (a page's nodes at its top level), as that client
 // counts them, without looking further into the page.
 QList<qint64> webDocumentSizes(qint64 pid);
@@ -105,6 +109,8 @@ public:
     static std::unique_ptr<App> startFeatherPad(const QString& text);
     static std::unique_ptr<App> startKWrite(const QString& text);
     static std::unique_ptr<App> startWriter(const QString& text);
+    // LibreOffice Calc, likewise, on a sheet whose first cell holds `text`, that cell selected.
+    static std::unique_ptr<App> startCalc(const QString& text);
     // `program` with `args` and then a file `fileName` holding `contents`, in a home of its own (HOME and the XDG
     // folders inside it, settings in memory), in a process group of its own; `prepare` is given its configuration
     // folder (XDG_CONFIG_HOME) to lay out first.

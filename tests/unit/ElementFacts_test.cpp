@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace mendra;
 using namespace mendra::fakes;
 
@@ -192,6 +194,22 @@ TEST(ElementFacts, APageOfThousandsOfNodesCostsTheWalksNoMoreThanOneOfAHundred)
     for (const auto& kid : box->kids)
         EXPECT_EQ(kid->childReads, 0);
     EXPECT_EQ(down.skipped, (10000 - 60) + 60 * 100);
+}
+
+TEST(ElementFacts, ANodeThatCountsMillionsOfChildrenAndGivesNoneCostsTheWalkOneRead)
+{
+    // A sheet under the box counts its cells but gives none to a walk (its toolkit makes each on demand); a node
+    // beside it is still described.
+    const qint64 cells = std::numeric_limits<qint32>::max();
+    auto box = std::make_shared<FakeProbeNode>();
+    auto sheet = box->addChild(QStringLiteral("AXTable"));
+    sheet->countedChildren = cells;
+    box->addChild(QStringLiteral("AXStaticText"));
+    const BoxProbe::NodeShapes down = BoxProbe::descendants(*box);
+    ASSERT_EQ(down.shapes.size(), 2);
+    EXPECT_EQ(down.shapes.first().childCount, cells);
+    EXPECT_EQ(sheet->childReads, 1) << "the first child that is not given ends the reading";
+    EXPECT_EQ(down.skipped, cells);
 }
 
 TEST(ElementFacts, KnowsAQuotedBlock)

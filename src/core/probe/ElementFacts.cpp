@@ -116,8 +116,10 @@ NodeShapes descendants(ProbeNode& node)
             }
             std::shared_ptr<ProbeNode> kid = entry.node->child(i);
             if (!kid) {
-                ++result.skipped;
-                continue;
+                // The rest are not asked: a node that gives none of a count in the millions would hold the walk
+                // for as many reads.
+                result.skipped += count - i;
+                break;
             }
             result.shapes.append(describe(*kid, entry.level + 1, entry.index));
             queue.push_back({kid.get(), result.shapes.last().childCount, entry.level + 1,

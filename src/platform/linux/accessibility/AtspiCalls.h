@@ -38,9 +38,23 @@ public:
         bool property = false;
         bool operator==(const Declared&) const;
     };
-    static const Declared GetRole;             // Accessible
-    static const Declared GetState;            // Accessible
-    static const Declared GetAttributes;       // Accessible
+    // The tree calls: what each costs the program that answers it, whatever the size of its tree.
+    static const Declared GetRole;             // Accessible. O(1)
+    // Accessible. O(1): a state set of the node alone, asked of every node a walk visits (AtspiTreeWalk).
+    static const Declared GetState;
+    static const Declared GetAttributes;       // Accessible. O(attributes) of the node alone
+    // Made through libatspi (they answer objects libatspi keeps), and as bounded:
+    // - Accessible.ChildCount (property): O(1); a sheet counts its rows x columns without making one cell.
+    // - Accessible.GetChildAtIndex: O(1), but the toolkit may make the child's object for the call (a table's
+    //   cell): asked one at a time, never below a node that manages its descendants, never of a node that counts
+    //   more than a walk may read (AtspiTreeWalk).
+    // - Accessible.Parent (property), GetApplication, GetInterfaces, Name, Description, GetRelationSet, the
+    //   Action calls: O(1) or O(what the node itself holds).
+    // - the registry's list of applications (the desktop's children): answered by the registry, not by an
+    //   application; read up to a bound.
+    // Never asked: Accessible.GetChildren (O(children), each child's object made and sent in one answer: a
+    // sheet's millions) and Collection.GetMatches with traversal (O(descendants): its bridges walk the whole
+    // tree below, cells of a sheet too, for one answer).
     static const Declared CharacterCount;      // Text, property
     static const Declared CaretOffset;         // Text, property
     static const Declared GetText;             // Text

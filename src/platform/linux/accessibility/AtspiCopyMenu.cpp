@@ -1,13 +1,14 @@
 #include "accessibility/AtspiCopyMenu.h"
 
 #include "accessibility/AtspiConnection.h"
+#include "accessibility/AtspiTreeWalk.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <atspi/atspi.h>
 
-#include <deque>
+#include <algorithm>
 
 namespace mendra::AtspiCopyMenu {
 
@@ -65,11 +66,6 @@ std::optional<int> copyAction(const AtspiElement& item)
     return found;
 }
 
-struct Node {
-    AtspiElement element;
-    int depth;
-};
-
 } // namespace
 
 bool isCopyBinding(const QString& keys)
@@ -95,59 +91,56 @@ std::optional<Item> find(const AtspiElement& application)
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     QElapsedTimer clock;
     clock.start();
-    const auto windows = application.children();
+    const auto windows = application.children(AtspiWalkLimits::childLimit);
     if (!windows)
         return std::nullopt;
+    using Walk = AtspiTreeWalk<AtspiElement, bool>;
 
     // The menu bars of the active window, breadth first over what is showing.
     QList<AtspiElement> bars;
-    std::deque<Node> queue;
+    Walk barWalk({.nodes = barSearchNodes,
+                  .depth = barSearchDepth,
+                  .ms = searchMs,
+                  .order = AtspiWalkLimits::Order::breadthFirst,
+                  .lookParts = AtspiElement::lookRole});
     for (const AtspiElement& window : *windows) {
         const auto states = window.states();
-        if (states && states->has(ATSPI_STATE_ACTIVE))
-            queue.push_back({window, 0});
-    }
-    int visited = 0;
-    while (!queue.empty() && visited++ < barSearchNodes && clock.elapsed() < searchMs) {
-        const Node node = queue.front();
-        queue.pop_front();
-        const auto role = node.element.role();
-        if (role == ATSPI_ROLE_MENU_BAR) {
-            bars.append(node.element);
+        if (!states || !states->has(ATSPI_STATE_ACTIVE))
             continue;
-        }
-        if (node.depth >= barSearchDepth)
-            continue;
-        const auto states = node.element.states();
-        if (!states || !states->has(ATSPI_STATE_SHOWING) || states->has(ATSPI_STATE_MANAGES_DESCENDANTS))
-            continue;
-        if (const auto children = node.element.children())
-            for (const AtspiElement& child : *children)
-                queue.push_back({child, node.depth + 1});
+        barWalk.walk(window, true, [&bars](const AtspiElement& node, int, const AtspiElement::Look& look, bool&) {
+            if (look.role == ATSPI_ROLE_MENU_BAR) {
+                bars.append(node);
+                return Walk::Next::over;
+            }
+            return look.states->has(ATSPI_STATE_SHOWING) ? Walk::Next::below : Walk::Next::over;
+        });
     }
 
     // Their menus and items, open or not, breadth first: the items of every top menu come before submenus.
-    queue.clear();
-    for (const AtspiElement& bar : bars)
-        queue.push_back({bar, 0});
-    visited = 0;
-    while (!queue.empty() && visited++ < menuSearchNodes && clock.elapsed() < searchMs) {
-        const Node node = queue.front();
-        queue.pop_front();
-        const auto role = node.element.role();
-        if (node.depth > 0 && role == ATSPI_ROLE_MENU_ITEM) {
-            if (const auto action = copyAction(node.element))
-                return Item{node.element, *action};
-        }
-        // Qt puts a menu under its bar item as a popup menu.
-        const bool menuish = role == ATSPI_ROLE_MENU || role == ATSPI_ROLE_MENU_ITEM || role == ATSPI_ROLE_POPUP_MENU;
-        if (node.depth >= menuSearchDepth || (node.depth > 0 && !menuish))
-            continue;
-        if (const auto children = node.element.children())
-            for (const AtspiElement& child : *children)
-                queue.push_back({child, node.depth + 1});
+    const qint64 spent = clock.elapsed();
+    Walk menuWalk({.nodes = menuSearchNodes,
+                   .depth = menuSearchDepth,
+                   .ms = int(std::max<qint64>(0, searchMs - spent)),
+                   .order = AtspiWalkLimits::Order::breadthFirst,
+                   .lookParts = AtspiElement::lookRole});
+    std::optional<Item> found;
+    for (const AtspiElement& bar : std::as_const(bars)) {
+        menuWalk.walk(bar, true, [&found](const AtspiElement& node, int depth, const AtspiElement::Look& look, bool&) {
+            const auto role = look.role;
+            if (depth > 0 && role == ATSPI_ROLE_MENU_ITEM) {
+                if (const auto action = copyAction(node)) {
+                    found = Item{node, *action};
+                    return Walk::Next::stop;
+                }
+            }
+            // Qt puts a menu under its bar item as a popup menu.
+            const bool menuish = role == ATSPI_ROLE_MENU || role == ATSPI_ROLE_MENU_ITEM || role == ATSPI_ROLE_POPUP_MENU;
+            return depth > 0 && !menuish ? Walk::Next::over : Walk::Next::below;
+        });
+        if (found)
+            break;
     }
-    return std::nullopt;
+    return found;
 }
 
 } // namespace mendra::AtspiCopyMenu

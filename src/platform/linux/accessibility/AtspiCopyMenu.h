@@ -24,8 +24,8 @@ bool isCopyBinding(const QString& keys);
 // Whether an object identifier names the copy action ("edit-copy", "app.copy").
 bool isCopyIdentifier(const QString& id);
 
-// The enabled Copy item in the menu bars of the application's active window. The walk is bounded in nodes and
-// time; nothing when there is no such item (a disabled Copy, as with nothing selected, is not taken). GUI
+// The enabled Copy item in the menu bars of the application's active window. The walks are bounded in nodes,
+// children and time and never go below a node that manages its descendants (AtspiTreeWalk); nothing when there is no such item (a disabled Copy, as with nothing selected, is not taken). GUI
 // thread only, while connected.
 std::optional<Item> find(const AtspiElement& application);
 

@@ -294,10 +294,10 @@ std::optional<QVariantMap> AtspiElement::attributes() const
     return look(lookAttributes).attributes;
 }
 
-std::optional<QList<AtspiElement>> AtspiElement::children() const
+std::optional<QList<AtspiElement>> AtspiElement::children(qint64 limit) const
 {
     const std::optional<qint64> count = childCount();
-    if (!count)
+    if (!count || *count > limit)
         return std::nullopt;
     QList<AtspiElement> result;
     for (qint64 i = 0; i < *count; ++i) {
@@ -338,36 +338,6 @@ std::optional<AtspiElement> AtspiElement::childAt(qint64 index) const
     if (error.isSet())
         return std::nullopt;
     return AtspiElement(std::move(child));
-}
-
-std::optional<QList<AtspiElement>> AtspiElement::focusedDescendants() const
-{
-    if (!accessible_)
-        return std::nullopt;
-    auto collection = GRef<AtspiCollection>::adopt(atspi_accessible_get_collection_iface(accessible_.get()));
-    if (!collection)
-        return std::nullopt;
-    auto states = GRef<AtspiStateSet>::adopt(atspi_state_set_new(nullptr));
-    atspi_state_set_add(states.get(), ATSPI_STATE_FOCUSED);
-    auto rule = GRef<AtspiMatchRule>::adopt(atspi_match_rule_new(states.get(), ATSPI_Collection_MATCH_ALL, nullptr,
-                                                                 ATSPI_Collection_MATCH_ALL, nullptr,
-                                                                 ATSPI_Collection_MATCH_ALL, nullptr,
-                                                                 ATSPI_Collection_MATCH_ALL, FALSE));
-    GErrorSlot error;
-    GArray* matches = atspi_collection_get_matches(collection.get(), rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL,
-                                                   0, TRUE, error.out());
-    if (error.isSet() || !matches) {
-        if (matches)
-            g_array_free(matches, TRUE);
-        return std::nullopt;
-    }
-    QList<AtspiElement> result;
-    for (guint i = 0; i < matches->len; ++i) {
-        if (AtspiAccessible* match = g_array_index(matches, AtspiAccessible*, i))
-            result.append(AtspiElement(GRef<AtspiAccessible>::adopt(match)));
-    }
-    g_array_free(matches, TRUE);
-    return result;
 }
 
 std::optional<QString> AtspiElement::accessibleId() const

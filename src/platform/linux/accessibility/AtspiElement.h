@@ -84,14 +84,15 @@ public:
     std::optional<QStringList> labelledByNames() const;
     // The object attributes ("placeholder-text", "id", "class", "xml-roles", ...).
     std::optional<QVariantMap> attributes() const;
-    std::optional<QList<AtspiElement>> children() const;
+    // The children, read one by one; nothing when they cannot be read or there are more than `limit`. Not for a
+    // node that manages its descendants (see AtspiTreeWalk).
+    std::optional<QList<AtspiElement>> children(qint64 limit) const;
     // The number of children, and one child by its index: a call each, for a node whose children are too many to
-    // read all of them.
+    // read all of them. Each costs the application O(1) in every toolkit we know.
     std::optional<qint64> childCount() const;
     AtspiElement child(qint64 index) const;
-    // The nodes under this one that carry FOCUSED, in the tree's order, asked in one call of the Collection
-    // interface; nothing when the toolkit does not offer that interface (Qt, GTK 4) or the call fails.
-    std::optional<QList<AtspiElement>> focusedDescendants() const;
+    // The child at `index`: an empty element where there is none, nothing when the call failed.
+    std::optional<AtspiElement> childAt(qint64 index) const;
     // The toolkit's identifier of the object (a widget or action name), when it gives one.
     std::optional<QString> accessibleId() const;
 
@@ -205,8 +206,6 @@ public:
     bool replace(TextOffsets::UnitRange range, const QString& text) const;
 
 private:
-    // The child at `index`: an empty element where there is none, nothing when the call failed.
-    std::optional<AtspiElement> childAt(qint64 index) const;
     std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
     // `change`, when given, is made in the same batch ahead of the look; `took` tells whether it was taken.
     TextState askTextState(std::optional<Lead> lead, int parts, const std::function<void()>& meanwhile,

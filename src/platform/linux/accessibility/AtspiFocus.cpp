@@ -1,6 +1,7 @@
 #include "accessibility/AtspiFocus.h"
 
 #include "accessibility/AtspiConnection.h"
+#include "accessibility/AtspiTreeWalk.h"
 #include "session/FrontApplication.h"
 
 #include <QCoreApplication>
@@ -22,11 +23,11 @@ void onFocusEvent(AtspiEvent* event, void*)
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
-constexpr int searchNodeLimit = 2000;
-constexpr int searchDepthLimit = 64;
 // A search asks node after node, and a busy toolkit answers slowly: under load, reaching a GTK 4 editor's box a
 // hundred nodes down took longer than one call's timeout. Waiting beats telling the user to select text.
-constexpr int searchBudgetMs = 1500;
+const AtspiWalkLimits searchLimits{.nodes = 2000, .depth = 64, .ms = 1500};
+// The applications on the bus: the registry answers their list, and more than this many is no desktop we know.
+constexpr qint64 applicationLimit = 512;
 // How long a search that found no box stands while no focus event arrives and what it found stays focused: one
 // fix asks for the focus several times.
 constexpr int missReuseMs = 1000;
@@ -47,10 +48,10 @@ qsizetype recency(const AtspiElement& node, const QList<ElementId>& recent)
 // The focused nodes under `root` (itself included): the best text box (the most recently focused, then the
 // deepest) and, for when none is one, the best of any kind (one with text, then one on screen, then the deepest).
 // A node hidden in every toolkit's terms (neither SHOWING nor VISIBLE) is left out with everything under it: GTK 4
-// marks the widgets of a shown window VISIBLE but not SHOWING. The search stops after `limit` nodes or when the
-// search budget has passed.
+// marks the widgets of a shown window VISIBLE but not SHOWING. One bounded walk (AtspiTreeWalk) over every root
+// searched: nothing below a node that manages its descendants, whose focused cell or row the focus events tell.
 struct FocusSearch {
-    explicit FocusSearch(QList<ElementId> recent = {}) : recent(std::move(recent)) { clock.start(); }
+    explicit FocusSearch(QList<ElementId> recent = {}) : recent(std::move(recent)) {}
 
     struct Found {
         AtspiElement node;
@@ -61,52 +62,25 @@ struct FocusSearch {
     };
 
     const QList<ElementId> recent;
-    int visited = 0;
-    QElapsedTimer clock;
+    // The carry: whether every node above is showing.
+    AtspiTreeWalk<AtspiElement, bool> walk{searchLimits};
     Found box;
     Found any;
 
-    void search(const AtspiElement& root) { visit(root, 0, true); }
-
-    // The focused nodes under `root` as its toolkit lists them in one call, where it can (see
-    // AtspiElement::focusedDescendants): the tree's order stands for the depth, and a node's own SHOWING for that
-    // of the nodes above it. False where it cannot.
-    bool searchListed(const AtspiElement& root)
+    void search(const AtspiElement& root)
     {
-        const auto focused = root.focusedDescendants();
-        if (!focused)
-            return false;
-        for (qsizetype i = 0; i < focused->size(); ++i) {
-            const AtspiElement& node = (*focused)[i];
-            const auto states = node.states();
-            if (states && states->has(ATSPI_STATE_FOCUSED))
-                consider({node, int(i) + 1, node.hasText(), states->has(ATSPI_STATE_SHOWING), recency(node, recent)},
-                         *states);
-        }
-        return true;
-    }
-
-    void visit(const AtspiElement& node, int depth, bool showing)
-    {
-        if (++visited > searchNodeLimit || depth > searchDepthLimit || clock.elapsed() > searchBudgetMs)
-            return;
-        const auto states = node.states();
-        if (!states)
-            return;
-        if (depth > 0) {
-            if (!states->has(ATSPI_STATE_SHOWING) && !states->has(ATSPI_STATE_VISIBLE))
-                return;
-            showing = showing && states->has(ATSPI_STATE_SHOWING);
-        }
-        if (states->has(ATSPI_STATE_FOCUSED))
-            consider({node, depth, node.hasText(), showing, recency(node, recent)}, *states);
-        if (states->has(ATSPI_STATE_MANAGES_DESCENDANTS) && depth > 0)
-            return; // tables and lists with thousands of cells
-        const auto children = node.children();
-        if (!children)
-            return;
-        for (const AtspiElement& child : *children)
-            visit(child, depth + 1, showing);
+        walk.walk(root, true, [this](const AtspiElement& node, int depth, const AtspiElement::Look& look,
+                                     bool& showing) {
+            const AtspiStates& states = *look.states;
+            if (depth > 0) {
+                if (!states.has(ATSPI_STATE_SHOWING) && !states.has(ATSPI_STATE_VISIBLE))
+                    return AtspiTreeWalk<AtspiElement, bool>::Next::over;
+                showing = showing && states.has(ATSPI_STATE_SHOWING);
+            }
+            if (states.has(ATSPI_STATE_FOCUSED))
+                consider({node, depth, node.hasText(), showing, recency(node, recent)}, states);
+            return AtspiTreeWalk<AtspiElement, bool>::Next::below;
+        });
     }
 
     void consider(const Found& found, const AtspiStates& states)
@@ -275,10 +249,10 @@ AtspiFocus::Focused AtspiFocus::search(qint32 pid, const QList<AtspiElement>& re
         recentIds.append(element.id());
     FocusSearch search(recentIds);
     const AtspiElement app = applicationOf(pid);
-    if (const auto windows = app ? app.children() : std::nullopt) {
+    if (const auto windows = app ? app.children(AtspiWalkLimits::childLimit) : std::nullopt) {
         for (const AtspiElement& window : *windows) {
             const auto states = window.states();
-            if (states && states->has(ATSPI_STATE_ACTIVE) && !search.searchListed(window))
+            if (states && states->has(ATSPI_STATE_ACTIVE))
                 search.search(window);
         }
     }
@@ -312,7 +286,7 @@ std::optional<QList<AtspiFocus::Application>> AtspiFocus::applications()
         return std::nullopt;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const AtspiElement desktop(GRef<AtspiAccessible>::adopt(atspi_get_desktop(0)));
-    const auto apps = desktop.children();
+    const auto apps = desktop.children(applicationLimit);
     if (!apps)
         return std::nullopt;
     QList<Application> found;
@@ -327,7 +301,7 @@ AtspiElement AtspiFocus::applicationOf(qint32 pid)
         return {};
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     const AtspiElement desktop(GRef<AtspiAccessible>::adopt(atspi_get_desktop(0)));
-    const auto apps = desktop.children();
+    const auto apps = desktop.children(applicationLimit);
     if (!apps)
         return {};
     // On the fix's road: ask each application's process only until the one sought is found.

@@ -18,10 +18,13 @@ class FrontApplication;
 // document beside its paragraph). The text box is the focused node that is editable and has text: the tracker
 // keeps the sources of the last focus events and takes the most recent one that is still such a box in the
 // application asked about; failing that it searches that application's active window for one, the most recently
-// focused first, then the deepest: in one call where the toolkit offers the Collection interface, else node by
-// node within a bounded number of nodes and time. Where no focused node is a box, the focused node with text wins,
-// then one on screen, then the deepest; that answer stands until the next focus event, while what it found stays
-// focused, for a second at most: the several reads of one fix search once. At most one tracker exists at a time (the events
+// focused first, then the deepest, node by node in a walk whose cost to the application is bounded (AtspiTreeWalk):
+// never below a node that manages its descendants nor one with more children than a walk may read, so a cell of a
+// sheet or a row of a long list is known by its focus event alone. (The Collection interface would answer in one
+// call, but its bridges walk every descendant for it, a sheet's rows x columns cells too.) Where no focused node is
+// a box, the most recent focus event source still focused wins, else the focused node with text, then one on
+// screen, then the deepest; that answer stands until the next focus event, while what it found stays focused, for
+// a second at most: the several reads of one fix search once. At most one tracker exists at a time (the events
 // arrive through libatspi's global dispatch). This process's own boxes are never asked about: its toolkit
 // answers the bus on this very thread, which would be waiting. GUI thread only.
 class AtspiFocus {

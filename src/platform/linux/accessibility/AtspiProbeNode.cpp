@@ -1,6 +1,7 @@
 #include "accessibility/AtspiProbeNode.h"
 
 #include "accessibility/AtspiConnection.h"
+#include "accessibility/AtspiTreeWalk.h"
 
 #include <atspi/atspi.h>
 
@@ -357,6 +358,15 @@ std::shared_ptr<ProbeNode> AtspiProbeNode::child(qint64 index)
     if (!usable())
         return nullptr;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    // Asked once per node: a walk reads a node's children one after the other.
+    if (!mayGoBelow_) {
+        const auto states = element_.states();
+        if (!states)
+            return nullptr;
+        mayGoBelow_ = AtspiWalkLimits::mayGoBelow(*states);
+    }
+    if (!*mayGoBelow_)
+        return nullptr;
     AtspiElement below = element_.child(index);
     if (!below)
         return nullptr;

@@ -35,6 +35,8 @@ public:
     // Nothing above the application's own root: the desktop that holds every application is not its parent.
     std::shared_ptr<ProbeNode> parent() override;
     std::optional<qint64> childCount() override;
+    // None below a node that manages its descendants (a table, a sheet, a long list): its toolkit makes each child
+    // when asked, and a walk there costs it more than the walk learns.
     std::shared_ptr<ProbeNode> child(qint64 index) override;
 
     // The role table: the role name of an AT-SPI role, with its states for the roles whose kind they decide (a
@@ -58,6 +60,7 @@ private:
 
     AtspiConnection& connection_;
     AtspiElement element_;
+    std::optional<bool> mayGoBelow_;
 };
 
 } // namespace mendra
