@@ -1,6 +1,6 @@
-// A press over a selection far longer than any fix may send, in real editors of both toolkits: the program in
-// front is not made to measure or read the selection it holds, so it goes on answering at once, keeps its text,
-// and the fix ends saying how much may be selected.
+// A press over a selection far longer than any fix may send, in real editors of both toolkits (mousepad: GTK 3;
+// KWrite: Qt): the program in front is not made to measure or read the selection it holds, so it goes on answering
+// at once, keeps its text, and the fix ends saying how much may be selected.
 #include "support/KeyringProgramTest.h"
 #include "support/LocalFixService.h"
 #include "support/RigApps.h"
@@ -87,6 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      {QStringLiteral("--disable-server"),
                                       rig::writeFile(files, QStringLiteral("long.txt"), text.toUtf8())});
                              }},
-                      Editor{"featherpad",
-                             [](const QString& text, QTemporaryDir&) { return rig::App::startFeatherPad(text); }}),
+                      Editor{"kwrite",
+                             [](const QString& text, QTemporaryDir&) { return rig::App::startKWrite(text); }}),
     [](const ::testing::TestParamInfo<Editor>& info) { return std::string(info.param.name); });
