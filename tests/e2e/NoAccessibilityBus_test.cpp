@@ -41,7 +41,7 @@ TEST(NoAccessibilityBus, NotTrustedAndEveryReadGivesNothingWithoutWaiting)
     AtspiCaretField nothing(desktop.connection, desktop.focus, desktop.front, AtspiElement(), qint32(app->pid()));
     EXPECT_EQ(nothing.role(), AttributeRead::failed());
     EXPECT_FALSE(nothing.currentValue());
-    EXPECT_FALSE(nothing.setValue(QStringLiteral("x")));
+    EXPECT_EQ(nothing.setValue(QStringLiteral("x")), ValueWrite::refused);
     EXPECT_EQ(nothing.focus(), FocusCheck::failed);
     // No read waited on a bus that is not there (libatspi's own wait for its address is 25 s).
     EXPECT_LT(clock.elapsed(), 5000);

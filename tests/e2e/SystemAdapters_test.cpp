@@ -257,7 +257,7 @@ TEST_F(SystemAdapters, ReadsAfterOurOwnWriteAndCaretMoveSeeWhatTheyChanged)
         // One turn of the event loop from here on, as a fix's write and its checks take one.
         ASSERT_EQ(field->currentValue(), emojiText);
         const AttributeRead role = field->role();
-        ASSERT_TRUE(field->setValue(fixed));
+        ASSERT_EQ(field->setValue(fixed), ValueWrite::taken);
         EXPECT_EQ(field->currentValue(), fixed);
         EXPECT_EQ(field->characterCount(), fixed.size());
         EXPECT_EQ(field->role(), role);
@@ -283,7 +283,7 @@ TEST_F(SystemAdapters, OwnWriteLeavesTheBoxStatesOfItsTurnWhileTheNextTurnReadsT
     ASSERT_TRUE(app && field);
     ASSERT_EQ(field->valueSettable(), true);
     const QString locked = emojiText + QStringLiteral(" [locked]");
-    ASSERT_TRUE(field->setValue(locked));
+    ASSERT_EQ(field->setValue(locked), ValueWrite::taken);
     EXPECT_EQ(field->currentValue(), locked);
     EXPECT_EQ(field->valueSettable(), true);
 

@@ -40,7 +40,7 @@ std::optional<AttributedString> FakeCaretField::attributedText(TextSpan span)
     return out;
 }
 
-bool FakeCaretField::setValue(const QString& text)
+ValueWrite FakeCaretField::setValue(const QString& text)
 {
     valueWrites.append(text);
     if (valueWritesLand) {
@@ -49,7 +49,9 @@ bool FakeCaretField::setValue(const QString& text)
     }
     if (unreadableAfterSet)
         readable = false;
-    return acceptsSetValue;
+    if (!answersSetValue)
+        return ValueWrite::unanswered;
+    return acceptsSetValue ? ValueWrite::taken : ValueWrite::refused;
 }
 
 } // namespace mendra::fakes

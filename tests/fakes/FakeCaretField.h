@@ -22,7 +22,7 @@ public:
     std::optional<AttributedString> attributedText(TextSpan span) override;
     std::optional<QStringList> labels() override { return labelList; }
     bool secureInputEnabled() override { return secureInput; }
-    bool setValue(const QString& text) override;
+    ValueWrite setValue(const QString& text) override;
     FocusCheck focus() override { return focusCheck; }
 
     qint32 processId = 4242;
@@ -43,6 +43,7 @@ public:
     std::function<QString(const QString&)> transformOnSet;
     bool valueWritesLand = true;
     bool acceptsSetValue = true;
+    bool answersSetValue = true;   // false: the write goes unanswered (and lands or not, as above)
     bool selectsAllOnSet = false;  // after a landed set, the whole new value is selected
     bool unreadableAfterSet = false;
     QStringList valueWrites;       // every text passed to setValue

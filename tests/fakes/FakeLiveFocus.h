@@ -13,17 +13,24 @@ public:
     std::optional<TextSpan> selectedRange() override
     {
         ++reads;
+        ++textReads;
         return range;
     }
     std::optional<QString> selectedText() override
     {
         ++reads;
+        ++textReads;
         return text;
     }
     bool caretInBoxLongerThan(qint64 limit) override
     {
         ++reads;
         return range && range->length == 0 && count && *count > limit;
+    }
+    bool selectionLongerThan(qint64 limit) override
+    {
+        ++reads;
+        return range && range->length > limit;
     }
     bool isSelectedTextSettable() override
     {
@@ -33,6 +40,7 @@ public:
     std::optional<QString> value() override
     {
         ++reads;
+        ++textReads;
         return boxValue;
     }
     std::optional<qint32> pid() override { return processId; }
@@ -68,6 +76,8 @@ public:
     int textTargets = 0;
     int reads = 0;     // of its text, range, count and settable check
     int roleReads = 0; // of whether it is a terminal
+    // The reads that go over the text itself (an offset of the selection is worked out over the text before it).
+    int textReads = 0;
 };
 
 // Answers with `element` (null: nothing has the focus), counting the calls.

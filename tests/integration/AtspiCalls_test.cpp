@@ -3,6 +3,7 @@
 // (tests/e2e/fixtures/atspi_declared_peer.py): every call goes out as its interface declares it, nothing else
 // goes out, and answers of another type are never taken.
 #include "accessibility/AtspiCalls.h"
+#include "accessibility/AtspiConnection.h"
 
 #include "support/PrivateSecretService.h"
 #include "support/QtPrinters.h"
@@ -117,10 +118,12 @@ TEST_F(AtspiCallsTest, EveryCallGoesOutAsItsInterfaceDeclaresItAndItsAnswerReads
     const auto moved = calls.setCaret(2);
     const auto run = calls.attributeRun(0, false);
     const auto defaults = calls.defaultAttributes();
+    const auto box = calls.characterExtents(2);
     const auto written = calls.setContents(boxText);
     calls.run();
 
     EXPECT_EQ(calls.answer(role), 79u);
+    EXPECT_EQ(calls.answer(box), QRect(120, 50, 10, 20)) << "asked in screen coordinates";
     ASSERT_TRUE(calls.answer(states));
     EXPECT_EQ(calls.answer(states)->size(), 2);
     EXPECT_EQ(calls.answer(attributes), (QVariantMap{{QStringLiteral("id"), QStringLiteral("message")}}));
@@ -144,7 +147,9 @@ TEST_F(AtspiCallsTest, EveryCallGoesOutAsItsInterfaceDeclaresItAndItsAnswerReads
         declared.insert(arrivingAs(call));
     const QStringList calls_heard = heard();
     EXPECT_EQ(QSet<QString>(calls_heard.cbegin(), calls_heard.cend()), declared) << qPrintable(calls_heard.join('\n'));
-    EXPECT_EQ(calls_heard.size(), 16);
+    EXPECT_EQ(calls_heard.size(), 17);
+    for (const auto answered : {set, added, removed, moved, written})
+        EXPECT_FALSE(calls.unanswered(answered));
 }
 
 TEST_F(AtspiCallsTest, AnswersOfAnotherTypeReadAsNone)
@@ -164,9 +169,11 @@ TEST_F(AtspiCallsTest, AnswersOfAnotherTypeReadAsNone)
     const auto moved = calls.setCaret(2);
     const auto run = calls.attributeRun(0, true);
     const auto defaults = calls.defaultAttributes();
+    const auto box = calls.characterExtents(0);
     const auto written = calls.setContents(QStringLiteral("x"));
     calls.run();
-    EXPECT_EQ(heard().size(), 15) << "every call reached the peer";
+    EXPECT_EQ(heard().size(), 16) << "every call reached the peer";
+    EXPECT_EQ(calls.answer(box), std::nullopt);
 
     EXPECT_EQ(calls.answer(role), std::nullopt);
     EXPECT_EQ(calls.answer(states), std::nullopt);
@@ -191,11 +198,14 @@ TEST_F(AtspiCallsTest, CallsThatCannotBeMadeRightAreNotSent)
         const auto text = calls.text(0, qint64(1) << 33);
         const auto caret = calls.setCaret(-(qint64(1) << 40));
         const auto run = calls.attributeRun(qint64(1) << 31, false);
-        EXPECT_EQ(calls.messages(), (QList<DBusMessage*>{nullptr, nullptr, nullptr}));
+        const auto box = calls.characterExtents(qint64(1) << 32);
+        EXPECT_EQ(calls.messages(), (QList<DBusMessage*>{nullptr, nullptr, nullptr, nullptr}));
         calls.run();
         EXPECT_EQ(calls.answer(text), std::nullopt);
         EXPECT_EQ(calls.answer(caret), std::nullopt);
         EXPECT_FALSE(calls.answer(run).has_value());
+        EXPECT_EQ(calls.answer(box), std::nullopt);
+        EXPECT_FALSE(calls.unanswered(text)) << "a call never sent is not one left unanswered";
     }
     {
         AtspiCalls calls = callsTo("/nothing");
@@ -210,4 +220,25 @@ TEST_F(AtspiCallsTest, CallsThatCannotBeMadeRightAreNotSent)
         calls.run();
         EXPECT_EQ(calls.answer(count), std::nullopt);
     }
+}
+
+// A write the program does not answer in time is told apart from one it refused: it may still be made when the
+// program gets to it. The calls around it, answered, read as answered.
+TEST_F(AtspiCallsTest, AWriteLeftUnansweredIsToldFromARefusedOne)
+{
+    MessagingTimeout bound(200);
+    AtspiCalls calls = callsTo("/busy");
+    const auto count = calls.count();
+    const auto written = calls.setContents(QStringLiteral("fixed"));
+    calls.run();
+    EXPECT_EQ(calls.answer(count), boxText.toUcs4().size());
+    EXPECT_FALSE(calls.unanswered(count));
+    EXPECT_EQ(calls.answer(written), std::nullopt);
+    EXPECT_TRUE(calls.unanswered(written));
+
+    AtspiCalls refused = callsTo("/odd");
+    const auto odd = refused.setContents(QStringLiteral("fixed"));
+    refused.run();
+    EXPECT_EQ(refused.answer(odd), std::nullopt);
+    EXPECT_FALSE(refused.unanswered(odd)) << "an answer of another type is an answer";
 }

@@ -244,6 +244,13 @@ TEST(CaretCapture, WriteResults)
          CaretWriteResult::unconfirmed(), true, fix.toUpper()},
         {"unreadable after the write", [](Field& f) { f.unreadableAfterSet = true; },
          CaretWriteResult::readBackFailed(), true, fix},
+        // Left unanswered, it may still land: never "nothing changed", whatever the box shows now.
+        {"unanswered, the box still shows the text before",
+         [](Field& f) {
+             f.answersSetValue = false;
+             f.valueWritesLand = false;
+         },
+         CaretWriteResult::unconfirmed(), true, value},
         // Every check before the write leaves the box alone.
         {"count unreadable", [](Field& f) { f.countReadable = false; }, CaretWriteResult::unreadable(), false,
          value},

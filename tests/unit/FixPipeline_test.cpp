@@ -245,6 +245,7 @@ TEST_F(FixPipelineTest, ReadFailureTable)
         {E::focusMoved, O::appSwitched(), "You moved to another field. Nothing changed"},
         {E::stillSelected, O::replaceFailed("still selected"),
          "Your text is still selected. Press an arrow key before you type"},
+        {E::selectionTooLong, O::tooLong(), "Select up to 4000 characters"},
         {SelectionReadFailure::other("reader exploded"), O::selectionFailed("reader exploded"),
          "Couldn't read the selection"},
         {SelectionReadFailure::accessibilityPermissionMissing("accessibilityPermissionMissing"),
@@ -796,6 +797,15 @@ TEST_F(RouteTest, SelectionValueWriteResults)
          [](FakeCaretField& f) { f.selection = {0, 3}; }},
         {{"notWritten, fallback", O::pasted(1, true), P::done(1), {}, landedByPaste, true},
          [](FakeCaretField& f) { f.valueWritesLand = false; }, true},
+        // The box's program did not answer the write: it may still make it, so the fallback's paste must not go
+        // in as well, and the user is told to check, never that nothing changed.
+        {{"unanswered, fallback held back", O::replaced(1, ReplaceOutcome::unconfirmed()), P::fixedUnverified(), {},
+          counted},
+         [](FakeCaretField& f) {
+             f.answersSetValue = false;
+             f.valueWritesLand = false;
+         },
+         true},
         {{"notPossible, no fallback", O::copiedInstead(1), P::copiedForPaste(), {"the cat"}, counted},
          [](FakeCaretField& f) { f.valueSettableAnswer = false; }},
     };
@@ -805,10 +815,14 @@ TEST_F(RouteTest, SelectionValueWriteResults)
         field->settable = false;
         row.box(*field);
         SelectionSnapshot& read = willRead(SelectionSnapshot(QStringLiteral("teh cat"), field, TextSpan{0, 7}));
+        std::shared_ptr<FakePasteTarget> fallback;
         if (row.withFallback)
-            read.pasteFallback = std::make_shared<FakePasteTarget>();
+            read.pasteFallback = fallback = std::make_shared<FakePasteTarget>();
         client.script.push_back(changedTo(QStringLiteral("the cat")));
         check(row.expect);
+        EXPECT_LE(field->valueWrites.size(), 1);
+        if (fallback)
+            EXPECT_EQ(fallback->calls.size(), row.expect.outcome.kind() == O::Kind::pasted ? 1u : 0u);
     }
 }
 

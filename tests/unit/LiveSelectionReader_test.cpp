@@ -529,3 +529,40 @@ TEST_F(LiveSelectionReaderTest, TakesTheClipboardRouteOfTheApplicationsThatPrefe
     EXPECT_TRUE(browser.value()->paste);
     EXPECT_EQ(system->focusPids.size(), 2u);
 }
+
+// A selection whose ends lie far apart is refused from its ends: no text of it, nor of the box, is read, no copy
+// goes to the program, and nothing else is asked of it. One within the bound is read as any other.
+TEST_F(LiveSelectionReaderTest, ASelectionFarTooLongIsRefusedFromItsEndsAlone)
+{
+    struct Case {
+        const char* name;
+        TextSpan range;
+        bool refused;
+    };
+    const qint64 bound = LiveSelectionReader::longestSelectionUnits;
+    const Case cases[] = {
+        {"a whole book selected", {0, 200000}, true},
+        {"one unit past the bound, deep in the text", {123456, bound + 1}, true},
+        {"at the bound", {0, bound}, false},
+        {"a word", teh, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        element->range = c.range;
+        element->text = QString(c.range.length, QLatin1Char('a'));
+        element->textReads = 0;
+        element->fieldPids.clear();
+        texts->calls.clear();
+        const SelectionRead read = this->read();
+        if (c.refused) {
+            EXPECT_EQ(errorOf(read), SelectionReadError::selectionTooLong);
+            EXPECT_EQ(element->textReads, 0) << "text read";
+            EXPECT_TRUE(element->fieldPids.empty()) << "the whole box read";
+            EXPECT_TRUE(texts->calls.empty()) << "the desktop's reader asked";
+            EXPECT_TRUE(untouched()) << "a key or the clipboard touched";
+        } else {
+            ASSERT_TRUE(read && read.value());
+            EXPECT_EQ(read.value()->text.size(), c.range.length);
+        }
+    }
+}

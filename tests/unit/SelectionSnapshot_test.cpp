@@ -101,7 +101,7 @@ TEST(SelectionReadError, CaseNamesInReportOrder)
     const QStringList expected = {
         "cannotVerifySelection", "cannotReadField",        "selectionChanged",     "formattedField",
         "sensitiveField",        "fieldTooLong",           "clipboardChanged",     "clipboardRestoreFailed",
-        "clipboardNotSaveable",  "focusMoved",             "stillSelected",
+        "clipboardNotSaveable",  "focusMoved",             "stillSelected",        "selectionTooLong",
     };
     QStringList names;
     for (SelectionReadError e : allSelectionReadErrors)

@@ -65,6 +65,16 @@ TEST(SelectionValueWrite, Results)
          after.toUpper()},
         {"read-back fails", teh, "teh", "the", [](Field& f) { f.unreadableAfterSet = true; }, Result::readBackFailed(),
          after},
+        // Left unanswered: it may land whenever the box's program catches up, so what the box shows now says
+        // nothing, and nothing may be written after it.
+        {"unanswered, the box still shows the value before", teh, "teh", "the",
+         [](Field& f) {
+             f.answersSetValue = false;
+             f.valueWritesLand = false;
+         },
+         Result::unconfirmed(), value},
+        {"unanswered, the fix shows", teh, "teh", "the", [](Field& f) { f.answersSetValue = false; },
+         Result::unconfirmed(), after},
         // The route does not apply; nothing is written.
         {"negative location", {-1, 3}, "teh", "the", [](Field&) {}, Result::notPossible(), value},
         {"negative length", {6, -1}, "", "the", [](Field&) {}, Result::notPossible(), value},

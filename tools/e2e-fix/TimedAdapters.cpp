@@ -82,7 +82,7 @@ public:
     }
     std::optional<QStringList> labels() override { return boxRead(clock_, [&] { return inner_->labels(); }); }
     bool secureInputEnabled() override { return timed(clock_, "secure", [&] { return inner_->secureInputEnabled(); }); }
-    bool setValue(const QString& value) override
+    ValueWrite setValue(const QString& value) override
     {
         clock_.markWritten();
         return timed(clock_, "write", [&] { return inner_->setValue(value); });
@@ -101,6 +101,10 @@ public:
     bool caretInBoxLongerThan(qint64 limit) override
     {
         return boxRead(clock_, [&] { return inner_->caretInBoxLongerThan(limit); });
+    }
+    bool selectionLongerThan(qint64 limit) override
+    {
+        return boxRead(clock_, [&] { return inner_->selectionLongerThan(limit); });
     }
     std::optional<QString> selectedText() override { return boxRead(clock_, [&] { return inner_->selectedText(); }); }
     bool isSelectedTextSettable() override

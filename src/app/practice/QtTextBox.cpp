@@ -344,7 +344,13 @@ bool QtTextBox::secureInputEnabled()
     return false;
 }
 
-bool QtTextBox::setValue(const QString& value)
+ValueWrite QtTextBox::setValue(const QString& value)
+{
+    // In this process: always answered.
+    return writeValue(value) ? ValueWrite::taken : ValueWrite::refused;
+}
+
+bool QtTextBox::writeValue(const QString& value)
 {
     if (!editable())
         return false;

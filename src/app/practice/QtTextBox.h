@@ -43,10 +43,11 @@ public:
     std::optional<QStringList> labels() override;
     // No desktop-wide secure entry exists here; a password line edit says so through its subrole.
     bool secureInputEnabled() override;
-    bool setValue(const QString& value) override;
+    ValueWrite setValue(const QString& value) override;
     FocusCheck focus() override;
 
 private:
+    bool writeValue(const QString& value);
     QLineEdit* lineEdit() const;
     QTextDocument* document() const;
     // The text edit's cursor, through whichever of the two widgets it is.

@@ -158,7 +158,10 @@ CaretWriteResult write(CaretField& field, const QString& value, const QString& r
         return CaretWriteResult::unreadable();
     }
 
-    field.setValue(replacement); // judged by what the box holds, not by this answer
+    // Judged by what the box holds, not by this answer; one left unanswered may land later (see
+    // SelectionValueWrite).
+    if (field.setValue(replacement) == ValueWrite::unanswered)
+        return CaretWriteResult::unconfirmed();
     const std::optional<QString> readBack = field.currentValue();
     if (!readBack)
         return CaretWriteResult::readBackFailed();

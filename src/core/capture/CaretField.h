@@ -2,6 +2,7 @@
 #include "capture/AttributeRead.h"
 #include "capture/AttributedString.h"
 #include "capture/FocusCheck.h"
+#include "capture/ValueWrite.h"
 #include "fix/TextTarget.h"
 
 #include <QStringList>
@@ -30,8 +31,8 @@ public:
     virtual std::optional<QStringList> labels() = 0;
     // Whether the desktop is in secure (password) entry.
     virtual bool secureInputEnabled() = 0;
-    // Replaces the whole value; true when the box accepted the call (which says nothing about what it holds).
-    virtual bool setValue(const QString& value) = 0;
+    // Replaces the whole value.
+    virtual ValueWrite setValue(const QString& value) = 0;
     virtual FocusCheck focus() = 0;
 };
 

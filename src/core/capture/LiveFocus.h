@@ -27,6 +27,10 @@ public:
     // count and the selection as its toolkit gives them, without its text (a toolkit that counts code points
     // counts no more of them than UTF-16 units). False when that cannot be told.
     virtual bool caretInBoxLongerThan(qint64 limit) = 0;
+    // Whether the selection's ends, as its toolkit gives them and in its own unit, lie more than `limit` apart:
+    // told from the ends alone, before any of the selected text is read or measured. False when that cannot be
+    // told.
+    virtual bool selectionLongerThan(qint64 limit) = 0;
     // The selected text; nothing when it cannot be read.
     virtual std::optional<QString> selectedText() = 0;
     // Whether the selected text can be replaced in place; false when that cannot be told. Answers as

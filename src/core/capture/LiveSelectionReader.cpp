@@ -155,6 +155,10 @@ QCoro::Task<SelectionRead> LiveSelectionReader::read(Parts parts, std::optional<
         // the text.
         if (element->caretInBoxLongerThan(CaretPolicy::limit))
             co_return SelectionRead::failure(SelectionReadError::fieldTooLong);
+        // A selection far too long to send, likewise from its ends: reading its text, or anything measured over it,
+        // can keep its program busy for seconds.
+        if (element->selectionLongerThan(longestSelectionUnits))
+            co_return SelectionRead::failure(SelectionReadError::selectionTooLong);
         if (const std::optional<TextSpan> range = element->selectedRange()) {
             noRange = false;
             if (range->length > 0) {

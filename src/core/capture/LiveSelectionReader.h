@@ -31,6 +31,12 @@ public:
     static PasteRoute electronRoute(std::shared_ptr<RunningApplications> apps, ElectronApps::PasteAdapters adapters,
                                     Logger log, QSet<QString> alsoPaste = {});
 
+    // How far apart a selection's ends may lie, in its toolkit's unit, for its text to be read: four units to each
+    // character that may be sent, as one character may take several. Judged from the ends before anything of the
+    // selection is read, so that a selection of a whole book costs its program no more than a short one; the exact
+    // count is made on the text read.
+    static constexpr qint64 longestSelectionUnits = 4 * 4000;
+
     // Bundle-identifier prefixes of code editors whose Copy with nothing selected copies the whole line.
     static const QStringList& lineCopyBundles();
 

@@ -70,7 +70,11 @@ SelectionValueWriteResult write(CaretField& field, TextSpan range, const QString
     const QString fix = repaired(replacement);
     QString rebuilt = *value;
     rebuilt.replace(range.location, range.length, fix);
-    field.setValue(rebuilt); // judged by what the box holds, not by this answer
+    // Judged by what the box holds, not by this answer; but a write left unanswered may still land whenever the
+    // box's program catches up, over whatever is there then: nothing may be written after it, and what the box
+    // holds now says nothing.
+    if (field.setValue(rebuilt) == ValueWrite::unanswered)
+        return Result::unconfirmed();
 
     const std::optional<QString> readBack = field.currentValue();
     if (!readBack)

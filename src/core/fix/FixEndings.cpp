@@ -199,9 +199,11 @@ FixEnding requestUnreachable(const QString& description)
     return {O::requestFailed(description), P::error(QStringLiteral("Couldn't reach ") + Brand::name)};
 }
 
-Stop readFailure(SelectionReadError error)
+FixEnding readRefusal(SelectionReadError error, int limit)
 {
-    return lookup(readFailures, error);
+    if (error == SelectionReadError::selectionTooLong)
+        return tooLong(limit);
+    return ending(lookup(readFailures, error));
 }
 
 std::optional<Stop> sendGate(SendGate verdict)

@@ -75,8 +75,8 @@ FixEnding requestFailed(const FixClientError& error);
 // A request that failed with something that is not a service error.
 FixEnding requestUnreachable(const QString& description);
 
-// A reader's refusal.
-Stop readFailure(SelectionReadError error);
+// A reader's refusal; a selection too long to send names `limit` as tooLong() does.
+FixEnding readRefusal(SelectionReadError error, int limit);
 // A send gate's verdict; nothing when the request may go.
 std::optional<Stop> sendGate(SendGate verdict);
 

@@ -169,7 +169,7 @@ QCoro::Task<PipelineOutcome> FixPipeline::pressBody(Run& run)
         if (!read->ok()) {
             const SelectionReadFailure& failure = read->error();
             if (const auto error = failure.readError())
-                co_return finish(FixEndings::readFailure(*error));
+                co_return finish(FixEndings::readRefusal(*error, timing.maxCharacters));
             co_return finish(FixEndings::selectionFailed(failure.description()));
         }
         if (!read->value() || Characters::trimmed(read->value()->text).isEmpty())

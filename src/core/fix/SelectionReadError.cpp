@@ -27,6 +27,8 @@ QString caseName(SelectionReadError error)
         return QStringLiteral("focusMoved");
     case SelectionReadError::stillSelected:
         return QStringLiteral("stillSelected");
+    case SelectionReadError::selectionTooLong:
+        return QStringLiteral("selectionTooLong");
     }
     return {};
 }

@@ -19,15 +19,16 @@ enum class SelectionReadError {
     clipboardNotSaveable,   // the clipboard holds something that cannot be saved and put back
     focusMoved,             // the focus moved to another box during the read
     stillSelected,          // the text stayed selected after a whole-box read
+    selectionTooLong,       // the selection's ends lie further apart than any text that may be sent
 };
 
-inline constexpr std::array<SelectionReadError, 11> allSelectionReadErrors = {
+inline constexpr std::array<SelectionReadError, 12> allSelectionReadErrors = {
     SelectionReadError::cannotVerifySelection, SelectionReadError::cannotReadField,
     SelectionReadError::selectionChanged,      SelectionReadError::formattedField,
     SelectionReadError::sensitiveField,        SelectionReadError::fieldTooLong,
     SelectionReadError::clipboardChanged,      SelectionReadError::clipboardRestoreFailed,
     SelectionReadError::clipboardNotSaveable,  SelectionReadError::focusMoved,
-    SelectionReadError::stillSelected,
+    SelectionReadError::stillSelected,         SelectionReadError::selectionTooLong,
 };
 
 QString caseName(SelectionReadError error);

@@ -37,6 +37,7 @@ QString rawValue(ProbeVerdict verdict)
     case ProbeVerdict::clipboardNotSaveable: return QStringLiteral("refused: clipboardNotSaveable");
     case ProbeVerdict::focusMoved: return QStringLiteral("refused: focusMoved");
     case ProbeVerdict::stillSelected: return QStringLiteral("refused: stillSelected");
+    case ProbeVerdict::selectionTooLong: return QStringLiteral("refused: selectionTooLong");
     case ProbeVerdict::otherError: return QStringLiteral("refused: other error");
     }
     return {};

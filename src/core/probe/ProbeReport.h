@@ -44,9 +44,10 @@ enum class ProbeVerdict {
     clipboardNotSaveable,
     focusMoved,
     stillSelected,
+    selectionTooLong,
     otherError,
 };
-inline constexpr int probeVerdictCount = 15;
+inline constexpr int probeVerdictCount = 16;
 QString rawValue(ProbeVerdict verdict);
 // A refusal of the capture becomes the verdict of the same name; any other failure is otherError.
 ProbeVerdict probeVerdict(const SelectionReadFailure& failure);

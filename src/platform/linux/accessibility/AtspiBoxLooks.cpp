@@ -56,7 +56,7 @@ const AtspiElement::TextState& AtspiBoxLooks::look(const AtspiElement& element, 
 
 AtspiElement::TextState AtspiBoxLooks::ask(const AtspiElement& element, AtspiElement::Lead lead, int parts,
                                            const std::function<void()>& meanwhile,
-                                           const AtspiElement::Change* change, bool* took)
+                                           const AtspiElement::Change* change, ValueWrite* took)
 {
     AtspiElement::TextState state;
     if (change)
@@ -88,14 +88,14 @@ AtspiBoxLooks::Kept* AtspiBoxLooks::endTurn(const AtspiElement& element)
     return &*known;
 }
 
-bool AtspiBoxLooks::change(const AtspiElement& element, OffsetUnit unit, int parts,
+ValueWrite AtspiBoxLooks::change(const AtspiElement& element, OffsetUnit unit, int parts,
                            const AtspiElement::Change& change)
 {
     Kept* const known = endTurn(element);
     if (!known)
         return element.change(change);
     const int asked = known->stale | parts;
-    bool took = false;
+    ValueWrite took = ValueWrite::refused;
     const AtspiElement::TextState fresh = ask(element, AtspiElement::Lead{unit, leadUnits},
                                               asked, {}, &change, &took);
     known->state = merged(std::move(known->state), fresh, asked);

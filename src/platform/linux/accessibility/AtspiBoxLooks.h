@@ -43,9 +43,9 @@ public:
     void wantRuns(const AtspiElement& element);
     // This program makes `change` (see AtspiElement::Change), which may change `parts` of `element`'s text: the
     // turn ends as with changed(), and when this turn's look at the element stands, what the change may have
-    // touched is asked in the same batch as the change, after it (see AtspiElement::changeThenLook). Whether the
-    // application took the change.
-    bool change(const AtspiElement& element, OffsetUnit unit, int parts, const AtspiElement::Change& change);
+    // touched is asked in the same batch as the change, after it (see AtspiElement::changeThenLook). How the
+    // application answered the change.
+    ValueWrite change(const AtspiElement& element, OffsetUnit unit, int parts, const AtspiElement::Change& change);
 
 private:
     struct Kept {
@@ -61,7 +61,7 @@ private:
     // `change`, when given, is made first in the same batch; `took` tells whether it was taken.
     AtspiElement::TextState ask(const AtspiElement& element, AtspiElement::Lead lead, int parts,
                                 const std::function<void()>& meanwhile, const AtspiElement::Change* change = nullptr,
-                                bool* took = nullptr);
+                                ValueWrite* took = nullptr);
 
     EventTurns& turns_;
     quint64 turn_ = 0;

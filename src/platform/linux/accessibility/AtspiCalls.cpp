@@ -82,6 +82,7 @@ const AtspiCalls::Declared AtspiCalls::RemoveSelection{textInterface, "RemoveSel
 const AtspiCalls::Declared AtspiCalls::SetCaretOffset{textInterface, "SetCaretOffset", "i", "b"};
 const AtspiCalls::Declared AtspiCalls::GetAttributeRun{textInterface, "GetAttributeRun", "ib", "a{ss}ii"};
 const AtspiCalls::Declared AtspiCalls::GetDefaultAttributes{textInterface, "GetDefaultAttributes", "", "a{ss}"};
+const AtspiCalls::Declared AtspiCalls::GetCharacterExtents{textInterface, "GetCharacterExtents", "iu", "iiii"};
 const AtspiCalls::Declared AtspiCalls::SetTextContents{editableTextInterface, "SetTextContents", "s", "b"};
 
 bool AtspiCalls::Declared::operator==(const Declared& other) const
@@ -93,20 +94,8 @@ bool AtspiCalls::Declared::operator==(const Declared& other) const
 
 const QList<AtspiCalls::Declared>& AtspiCalls::catalogue()
 {
-    static const QList<Declared> all{GetRole, GetState, GetAttributes, CharacterCount, CaretOffset, GetText, GetNSelections, GetSelection, SetSelection, AddSelection, RemoveSelection, SetCaretOffset, GetAttributeRun, GetDefaultAttributes, SetTextContents};
+    static const QList<Declared> all{GetRole, GetState, GetAttributes, CharacterCount, CaretOffset, GetText, GetNSelections, GetSelection, SetSelection, AddSelection, RemoveSelection, SetCaretOffset, GetAttributeRun, GetDefaultAttributes, GetCharacterExtents, SetTextContents};
     return all;
-}
-
-bool AtspiCalls::answersTextPastItsEnd(const QString& toolkit, const QString& application)
-{
-    if (toolkit == QLatin1String("gtk"))
-        return application != QLatin1String("soffice");
-    return toolkit == QLatin1String("GTK") || toolkit == QLatin1String("Chromium");
-}
-
-bool AtspiCalls::answersAbsentSelection(const QString& toolkit, const QString& application)
-{
-    return toolkit == QLatin1String("gtk") && application != QLatin1String("soffice");
 }
 
 AtspiCalls::AtspiCalls(AtspiAccessible* object)
@@ -257,6 +246,17 @@ AtspiCalls::Asked<QVariantMap> AtspiCalls::defaultAttributes()
     return {addInts(GetDefaultAttributes, {})};
 }
 
+AtspiCalls::Asked<QRect> AtspiCalls::characterExtents(qint64 offset)
+{
+    if (!fitsInt32(offset))
+        return {add(GetCharacterExtents, [](DBusMessage*) { return false; })};
+    return {add(GetCharacterExtents, [offset](DBusMessage* message) {
+        const dbus_int32_t at = dbus_int32_t(offset);
+        const dbus_uint32_t screen = ATSPI_COORD_TYPE_SCREEN;
+        return dbus_message_append_args(message, DBUS_TYPE_INT32, &at, DBUS_TYPE_UINT32, &screen, DBUS_TYPE_INVALID);
+    })};
+}
+
 AtspiCalls::Asked<bool> AtspiCalls::setContents(const QString& contents)
 {
     const QByteArray utf8 = contents.toUtf8();
@@ -281,12 +281,16 @@ void AtspiCalls::run(const std::function<void()>& meanwhile)
     if (meanwhile)
         meanwhile();
     answers_.fill(nullptr, calls_.size());
+    unanswered_.fill(false, calls_.size());
     for (qsizetype i = 0; i < calls_.size(); ++i) {
         if (!pending[i])
             continue;
         dbus_pending_call_block(pending[i]);
         DBusMessage* answer = dbus_pending_call_steal_reply(pending[i]);
         dbus_pending_call_unref(pending[i]);
+        // libdbus answers a call that timed out, or whose connection went, with NoReply in its place.
+        unanswered_[i] = !answer || dbus_message_is_error(answer, DBUS_ERROR_NO_REPLY)
+            || dbus_message_is_error(answer, DBUS_ERROR_TIMEOUT) || dbus_message_is_error(answer, DBUS_ERROR_TIMED_OUT);
         if (answer && dbus_message_get_type(answer) != DBUS_MESSAGE_TYPE_METHOD_RETURN) {
             dbus_message_unref(answer);
             answer = nullptr;
@@ -368,6 +372,21 @@ std::optional<bool> AtspiCalls::answer(Asked<bool> call) const
         return std::nullopt;
     const auto value = next<dbus_bool_t>(it, DBUS_TYPE_BOOLEAN);
     return value ? std::optional<bool>(*value != FALSE) : std::nullopt;
+}
+
+std::optional<QRect> AtspiCalls::answer(Asked<QRect> call) const
+{
+    DBusMessageIter it;
+    if (!answerOf(call.index, &it))
+        return std::nullopt;
+    dbus_int32_t values[4];
+    for (dbus_int32_t& value : values) {
+        const auto read = next<dbus_int32_t>(it, DBUS_TYPE_INT32);
+        if (!read)
+            return std::nullopt;
+        value = *read;
+    }
+    return QRect(values[0], values[1], values[2], values[3]);
 }
 
 std::optional<AtspiCalls::AttributeRun> AtspiCalls::answer(Asked<AttributeRun> call) const

@@ -2,6 +2,7 @@
 #include "capture/TextOffsets.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QVariantMap>
 
@@ -26,6 +27,10 @@ namespace mendra {
 // The calls of one batch are all sent first, then every answer is awaited, each within the messaging timeout in
 // force (MessagingTimeout): the application answers them in the order they came, in one turn of its loop. A
 // call that fails, times out or is answered with an error has no answer. GUI thread only.
+//
+// What each call costs the application that answers it is written beside it: every call is one wake-up of its
+// loop, and none here is asked over more of a text than the caller has bounded (a range is never asked past a
+// count the application gave, nor a per-character measure over a long range).
 class AtspiCalls {
 public:
     // A call as its interface declares it: the D-Bus signatures of its arguments and of its answer. A property
@@ -55,30 +60,27 @@ public:
     // Never asked: Accessible.GetChildren (O(children), each child's object made and sent in one answer: a
     // sheet's millions) and Collection.GetMatches with traversal (O(descendants): its bridges walk the whole
     // tree below, cells of a sheet too, for one answer).
-    static const Declared CharacterCount;      // Text, property
-    static const Declared CaretOffset;         // Text, property
-    static const Declared GetText;             // Text
-    static const Declared GetNSelections;      // Text
-    static const Declared GetSelection;        // Text
-    static const Declared SetSelection;        // Text
-    static const Declared AddSelection;        // Text
-    static const Declared RemoveSelection;     // Text
-    static const Declared SetCaretOffset;      // Text
-    static const Declared GetAttributeRun;     // Text
-    static const Declared GetDefaultAttributes; // Text
-    static const Declared SetTextContents;     // EditableText
+    // Text. What each costs the program that answers it:
+    static const Declared CharacterCount;      // property; a count it keeps, or one pass over the text
+    static const Declared CaretOffset;         // property; a number it keeps
+    static const Declared GetText;             // a copy of the range: linear in its length
+    static const Declared GetNSelections;      // a number it keeps
+    static const Declared GetSelection;        // two numbers it keeps; an error for a selection it does not have
+    static const Declared SetSelection;        // a redraw of the range's lines
+    static const Declared AddSelection;        // as SetSelection
+    static const Declared RemoveSelection;     // a redraw
+    static const Declared SetCaretOffset;      // a redraw, and a scroll to the caret
+    static const Declared GetAttributeRun;     // a walk over the formatting on either side of the offset
+    static const Declared GetDefaultAttributes; // the box's style, read once
+    // The screen box of one character: its line laid out, and (GTK 3) a round trip to the X server for its
+    // window's place. Asked of a range's two ends only: a range's own extents are measured a character at a time
+    // (GTK 3 with that round trip each, Qt likewise), seconds for a long one.
+    static const Declared GetCharacterExtents;
+    // EditableText. The new text laid out, and every listener on the bus told of the change; a write that times
+    // out on our side is still made when the program gets to it.
+    static const Declared SetTextContents;
     // All of the above: everything this program asks directly.
     static const QList<Declared>& catalogue();
-
-    // Whether the text objects of an application answer a GetText whose end lies past the end of the text with
-    // the text up to its end, by its toolkit's name (ToolkitName) and the application's name: GTK 3 and 4 and
-    // Chromium do; Qt's multi-line boxes, Gecko and LibreOffice (whose toolkit says "gtk") answer nothing. Only
-    // of those that do is the start of a text asked before its length is known.
-    static bool answersTextPastItsEnd(const QString& toolkit, const QString& application);
-    // Whether they answer GetSelection for a selection they do not have with an empty range rather than an error
-    // or a complaint, likewise: GTK 3 does (its ATK bridge); GTK 4 refuses. Only of those that do is the range
-    // asked together with the number of selections, saving a round trip on a selected text.
-    static bool answersAbsentSelection(const QString& toolkit, const QString& application);
 
     // A call of this batch, by what its answer reads as; one that was not asked, or could not be, reads as none.
     template <typename T>
@@ -114,6 +116,8 @@ public:
     Asked<bool> setCaret(qint64 offset);
     Asked<AttributeRun> attributeRun(qint64 offset, bool withDefaults);
     Asked<QVariantMap> defaultAttributes();
+    // In screen coordinates (device pixels).
+    Asked<QRect> characterExtents(qint64 offset);
     // org.a11y.atspi.EditableText
     Asked<bool> setContents(const QString& text);
 
@@ -129,6 +133,14 @@ public:
     std::optional<TextOffsets::UnitRange> answer(Asked<TextOffsets::UnitRange> call) const;
     std::optional<bool> answer(Asked<bool> call) const;
     std::optional<AttributeRun> answer(Asked<AttributeRun> call) const;
+    std::optional<QRect> answer(Asked<QRect> call) const;
+    // Whether a call that was sent had no answer in time: what it asked may still be done whenever the
+    // application gets to it.
+    template <typename T>
+    bool unanswered(Asked<T> call) const
+    {
+        return call.index >= 0 && call.index < unanswered_.size() && unanswered_[call.index];
+    }
 
     // The message of each call asked so far, before run(): null for one that could not be made.
     const QList<DBusMessage*>& messages() const { return calls_; }
@@ -147,6 +159,7 @@ private:
     QList<const Declared*> declared_;
     QList<DBusMessage*> calls_;
     QList<DBusMessage*> answers_;
+    QList<bool> unanswered_;
     bool ran_ = false;
 };
 

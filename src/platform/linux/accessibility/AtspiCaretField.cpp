@@ -263,10 +263,10 @@ std::optional<QString> AtspiCaretField::currentValue()
     return value;
 }
 
-bool AtspiCaretField::setValue(const QString& value)
+ValueWrite AtspiCaretField::setValue(const QString& value)
 {
     if (!usable())
-        return false;
+        return ValueWrite::refused;
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     beforeWrite_ = lastValue_;
     written_ = value;

@@ -42,7 +42,7 @@ public:
     std::optional<AttributedString> attributedText(TextSpan span) override;
     std::optional<QStringList> labels() override;
     bool secureInputEnabled() override;
-    bool setValue(const QString& value) override;
+    ValueWrite setValue(const QString& value) override;
     FocusCheck focus() override;
 
     const AtspiElement& element() const { return text_.element(); }

@@ -21,7 +21,8 @@ std::optional<QRect> AtspiCaretLocator::selectionRect()
     const AtspiElement::TextState state = focused.textState();
     if (!state.selection || !state.count)
         return std::nullopt;
-    const auto rect = focused.extents(*state.selection, *state.count);
+    // From the selection's ends: a long selection measured whole keeps its program busy for seconds.
+    const auto rect = focused.endsExtents(*state.selection, *state.count);
     if (!rect || rect->width() < 0 || rect->height() <= 0)
         return std::nullopt;
     const qreal ratio = pixelRatio_();

@@ -60,7 +60,8 @@ AtspiElement::Run keptRun(qint64 offset, qint64 count, qint64 end, QVariantMap a
     return {{offset, runEnd}, std::move(attributes)};
 }
 
-// Appends the runs over [offset, count), one call each.
+// Appends the runs over [offset, count), one call each: a walk over the formatting around each offset, so asked only
+// over a box of the size that is fixed.
 bool readRuns(AtspiText* text, qint64 offset, qint64 count, QList<AtspiElement::Run>& runs)
 {
     while (offset < count) {
@@ -123,6 +124,13 @@ std::optional<AtspiCalls::Asked<bool>> changeCalls(AtspiCalls& calls, const Atsp
     return calls.addSelection(range);
 }
 
+ValueWrite answerTo(const AtspiCalls& calls, AtspiCalls::Asked<bool> change)
+{
+    if (calls.unanswered(change))
+        return ValueWrite::unanswered;
+    return calls.answer(change).value_or(false) ? ValueWrite::taken : ValueWrite::refused;
+}
+
 // The answer to GetState; nothing for a gone object, which answers "defunct".
 std::optional<AtspiStates> statesOf(const std::optional<QList<quint32>>& words)
 {
@@ -173,27 +181,6 @@ std::optional<QString> AtspiElement::toolkit() const
     if (!application)
         application = accessible_;
     return takeString(atspi_accessible_get_toolkit_name(application.get(), error.out()));
-}
-
-std::optional<std::pair<QString, QString>> AtspiElement::answerer() const
-{
-    const auto name = toolkit();
-    if (!name)
-        return std::nullopt;
-    // The application's name tells apart toolkits that give the same one. Once libatspi holds it on the root it
-    // is read from there: libatspi's own lookup may ask the application again, a round trip on every look.
-    QString application;
-    const AtspiApplication* app = accessible_ ? accessible_.get()->parent.app : nullptr;
-    if (*name == QLatin1String("gtk") && app && app->root) {
-        const AtspiAccessible* root = app->root;
-        if (root->name && (root->cached_properties & ATSPI_CACHE_NAME)) {
-            application = QString::fromUtf8(root->name);
-        } else {
-            GErrorSlot error;
-            application = takeString(atspi_accessible_get_name(app->root, error.out())).value_or(QString());
-        }
-    }
-    return std::pair(*name, application);
 }
 
 OffsetUnit AtspiElement::unitOf(const std::optional<QString>& toolkit)
@@ -431,19 +418,19 @@ bool AtspiElement::select(TextOffsets::UnitRange range, std::optional<qint64> se
         return false;
     if (!selections)
         selections = askOnce(accessible_.get(), [](AtspiCalls& calls) { return calls.selectionCount(); });
-    return change(Change::selection(range, selections));
+    return change(Change::selection(range, selections)) == ValueWrite::taken;
 }
 
-bool AtspiElement::change(const Change& change) const
+ValueWrite AtspiElement::change(const Change& change) const
 {
     if (!accessible_)
-        return false;
+        return ValueWrite::refused;
     AtspiCalls calls(accessible_.get());
     const auto done = changeCalls(calls, change);
     if (!done)
-        return false;
+        return ValueWrite::refused;
     calls.run();
-    return calls.answer(*done).value_or(false);
+    return answerTo(calls, *done);
 }
 
 std::optional<QList<AtspiElement::Run>> AtspiElement::attributeRuns(qint64 count) const
@@ -457,34 +444,43 @@ std::optional<QList<AtspiElement::Run>> AtspiElement::attributeRuns(qint64 count
     return runs;
 }
 
-std::optional<QRect> AtspiElement::extents(TextOffsets::UnitRange range, qint64 count) const
+std::optional<QRect> AtspiElement::endsExtents(TextOffsets::UnitRange range, qint64 count) const
 {
     GRef<AtspiText> text;
-    if (!accessible_ || range.start < 0 || range.end < range.start || range.end > G_MAXINT
+    if (!accessible_ || range.start < 0 || range.end < range.start || range.end > count || count > G_MAXINT
         || !textOf(accessible_.get(), text))
         return std::nullopt;
-    GErrorSlot error;
-    AtspiRect* rect = nullptr;
-    bool atEnd = false;
-    if (range.start < range.end) {
-        rect = atspi_text_get_range_extents(text.get(), gint(range.start), gint(range.end), ATSPI_COORD_TYPE_SCREEN,
-                                            error.out());
-    } else {
-        // An empty range has no extents in every toolkit; the caret stands at the left edge of the character
-        // after it, or at the right edge of the last one.
-        atEnd = range.start > 0 && range.start >= count;
-        const qint64 offset = atEnd ? range.start - 1 : range.start;
-        rect = atspi_text_get_character_extents(text.get(), gint(offset), ATSPI_COORD_TYPE_SCREEN, error.out());
-    }
-    if (error.isSet() || !rect) {
-        g_free(rect);
+    // An empty range has no extents in every toolkit; the caret stands at the left edge of the character after it,
+    // or at the right edge of the last one.
+    const bool caret = range.start == range.end;
+    const bool atEnd = caret && range.start > 0 && range.start >= count;
+    const qint64 first = atEnd ? range.start - 1 : range.start;
+    const qint64 last = caret ? first : range.end - 1;
+    AtspiCalls calls(accessible_.get());
+    const auto firstBox = calls.characterExtents(first);
+    const auto lastBox = last != first ? calls.characterExtents(last) : firstBox;
+    calls.run();
+    const std::optional<QRect> from = calls.answer(firstBox);
+    if (!caret)
+        return boxOfEnds(from, calls.answer(lastBox));
+    if (!from || from->width() < 0 || from->height() <= 0)
         return std::nullopt;
-    }
-    QRect result(rect->x, rect->y, rect->width, rect->height);
-    g_free(rect);
-    if (range.start == range.end)
-        result = QRect(atEnd ? result.x() + result.width() : result.x(), result.y(), 0, result.height());
-    return result;
+    return QRect(atEnd ? from->x() + from->width() : from->x(), from->y(), 0, from->height());
+}
+
+std::optional<QRect> AtspiElement::boxOfEnds(const std::optional<QRect>& first, const std::optional<QRect>& last)
+{
+    const auto shown = [](const std::optional<QRect>& box) { return box && box->width() >= 0 && box->height() > 0; };
+    if (!shown(first) && !shown(last))
+        return std::nullopt;
+    const QRect a = shown(first) ? *first : *last;
+    const QRect b = shown(last) ? *last : a;
+    // Not QRect::united, which drops a rectangle without width: a character may have none (a line's end).
+    const int left = std::min(a.x(), b.x());
+    const int top = std::min(a.y(), b.y());
+    const int right = std::max(a.x() + a.width(), b.x() + b.width());
+    const int bottom = std::max(a.y() + a.height(), b.y() + b.height());
+    return QRect(left, top, right - left, bottom - top);
 }
 
 AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead, int parts,
@@ -495,10 +491,10 @@ AtspiElement::TextState AtspiElement::textState(std::optional<Lead> lead, int pa
     return answered(askTextState(lead, parts, meanwhile), lead, parts);
 }
 
-std::pair<bool, AtspiElement::TextState> AtspiElement::changeThenLook(const Change& change,
-                                                                      std::optional<Lead> lead, int parts) const
+std::pair<ValueWrite, AtspiElement::TextState> AtspiElement::changeThenLook(const Change& change,
+                                                                            std::optional<Lead> lead, int parts) const
 {
-    bool took = false;
+    ValueWrite took = ValueWrite::refused;
     TextState state = askTextState(lead, parts, {}, &change, &took);
     return {took, answered(std::move(state), lead, parts)};
 }
@@ -527,12 +523,12 @@ bool AtspiElement::unanswered(const TextState& state)
 
 AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int parts,
                                                    const std::function<void()>& meanwhile, const Change* change,
-                                                   bool* took) const
+                                                   ValueWrite* took) const
 {
     TextState state;
     GRef<AtspiText> text;
     if (took)
-        *took = false;
+        *took = ValueWrite::refused;
     if (!accessible_) {
         if (meanwhile)
             meanwhile();
@@ -540,7 +536,7 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     }
     if (!textOf(accessible_.get(), text)) {
         if (change) {
-            const bool done = this->change(*change);
+            const ValueWrite done = this->change(*change);
             if (took)
                 *took = done;
         }
@@ -557,20 +553,18 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     }
     if (!(parts & (lookSelection | lookText)))
         parts |= lookSelection | lookText;
-    const auto known = answerer();
-    if (lead && (lead->units < 0 || lead->units > G_MAXINT || !(parts & lookText) || !known ||
-                 !AtspiCalls::answersTextPastItsEnd(known->first, known->second)))
+    if (lead && (lead->units < 0 || lead->units > G_MAXINT || !(parts & lookText)))
         lead.reset();
+    // What may be asked of any toolkit goes in the first batch; the start of the text and the selection's range
+    // only once the count and the number of selections are known, in a second: a range past the end of a text,
+    // or the range of a selection that is not there, is answered by some toolkits with an exception escaping
+    // their loop or a read past their string.
     AtspiCalls calls(accessible_.get());
     const auto changed = change ? changeCalls(calls, *change) : std::nullopt;
     const bool selected = parts & lookSelection;
     const auto selections = selected ? calls.selectionCount() : AtspiCalls::Asked<qint64>();
     const auto caret = selected ? calls.caret() : AtspiCalls::Asked<qint64>();
-    const auto range = selected && known && AtspiCalls::answersAbsentSelection(known->first, known->second)
-                           ? calls.selection(0)
-                           : AtspiCalls::Asked<TextOffsets::UnitRange>();
     const auto count = parts & lookText ? calls.count() : AtspiCalls::Asked<qint64>();
-    const auto start = lead ? calls.text(0, lead->units) : AtspiCalls::Asked<QString>();
     const auto role = parts & lookRole ? calls.role() : AtspiCalls::Asked<quint32>();
     const auto states = parts & lookStates ? calls.states() : AtspiCalls::Asked<QList<quint32>>();
     const auto attributes = parts & lookAttributes ? calls.attributes() : AtspiCalls::Asked<QVariantMap>();
@@ -578,7 +572,7 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
     calls.run(meanwhile);
     state.firstRun = runs.read(calls);
     if (took)
-        *took = changed && calls.answer(*changed).value_or(false);
+        *took = changed ? answerTo(calls, *changed) : ValueWrite::refused;
     if (const auto answer = calls.answer(role))
         state.role = int(*answer);
     state.states = statesOf(calls.answer(states));
@@ -590,23 +584,23 @@ AtspiElement::TextState AtspiElement::askTextState(std::optional<Lead> lead, int
         state.caret = caretAt;
     if (countAt && *countAt >= 0)
         state.count = countAt;
-    // Asked before the count was known: it is the start only when its length agrees with that count.
-    if (auto value = calls.answer(start);
-        value && state.count && TextOffsets::length(*value, lead->unit) == std::min(lead->units, *state.count))
-        state.lead = std::move(value);
-    if (!state.selections || *state.selections < 0 || *state.selections > 1)
-        return state;
-    if (*state.selections == 0) {
-        if (state.caret)
-            state.selection = TextOffsets::UnitRange{*state.caret, *state.caret};
+    const bool oneSelection = state.selections == 1;
+    if (state.selections == 0 && state.caret)
+        state.selection = TextOffsets::UnitRange{*state.caret, *state.caret};
+    const qint64 leadEnd = lead && state.count ? std::min(lead->units, *state.count) : 0;
+    if (!oneSelection && leadEnd == 0) {
+        if (lead && state.count == 0)
+            state.lead = QString();
         return state;
     }
-    // Asked apart only of a text that says it has a selection: a toolkit need not answer for one that is not there
-    // (GTK 4 refuses, an application's own text may not expect it).
-    const auto selection = range.index >= 0 ? calls.answer(range)
-                                            : askOnce(accessible_.get(), [](AtspiCalls& again) {
-                                                  return again.selection(0);
-                                              });
+    // The second batch: within the count the application gave, and of a selection it says it has.
+    AtspiCalls after(accessible_.get());
+    const auto range = oneSelection ? after.selection(0) : AtspiCalls::Asked<TextOffsets::UnitRange>();
+    const auto start = leadEnd > 0 ? after.text(0, leadEnd) : AtspiCalls::Asked<QString>();
+    after.run();
+    if (auto value = after.answer(start); value && TextOffsets::length(*value, lead->unit) == leadEnd)
+        state.lead = std::move(value);
+    const auto selection = after.answer(range);
     if (selection && selection->start >= 0 && selection->end >= selection->start)
         state.selection = selection;
     return state;
@@ -693,7 +687,19 @@ bool AtspiElement::hasEditableText() const
 bool AtspiElement::setContents(const QString& text) const
 {
     // Asked whether or not the element lists the interface for editing: some bridges take it all the same.
-    return change(Change::contents(text));
+    return change(Change::contents(text)) == ValueWrite::taken;
+}
+
+std::optional<AtspiElement::InsertLength> AtspiElement::insertLengthOf(const std::optional<QString>& toolkit)
+{
+    if (!toolkit)
+        return std::nullopt;
+    if (*toolkit == QLatin1String("Qt"))
+        return InsertLength::utf16Units;
+    for (const char* bytes : {"gtk", "GTK", "Chromium", "Gecko"})
+        if (*toolkit == QLatin1String(bytes))
+            return InsertLength::utf8Bytes;
+    return std::nullopt;
 }
 
 bool AtspiElement::replace(TextOffsets::UnitRange range, const QString& text) const
@@ -703,11 +709,14 @@ bool AtspiElement::replace(TextOffsets::UnitRange range, const QString& text) co
     auto editable = GRef<AtspiEditableText>::adopt(atspi_accessible_get_editable_text_iface(accessible_.get()));
     if (!editable)
         return false;
+    const auto counted = insertLengthOf(toolkit());
+    if (!counted)
+        return false;
     const QByteArray utf8 = text.toUtf8();
-    // The insert length is UTF-8 bytes for GTK and UTF-16 units for Qt; either wrong one corrupts the text.
-    const qint64 length = unit() == OffsetUnit::utf16 ? text.size() : utf8.size();
+    const qint64 length = *counted == InsertLength::utf16Units ? text.size() : utf8.size();
     if (length > G_MAXINT)
         return false;
+    // Each a change of the text, laid out and told to every listener on the bus.
     GErrorSlot error;
     if (range.end > range.start
         && (!atspi_editable_text_delete_text(editable.get(), gint(range.start), gint(range.end), error.out())

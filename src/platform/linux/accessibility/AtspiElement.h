@@ -2,6 +2,7 @@
 #include "accessibility/GLibRef.h"
 #include "capture/AttributedString.h"
 #include "capture/TextOffsets.h"
+#include "capture/ValueWrite.h"
 
 #include <QHashFunctions>
 #include <QRect>
@@ -148,8 +149,9 @@ public:
         qint64 units;
     };
     // `parts` (LookPart) are asked with the text: lookSelection the selection, the caret and the number of
-    // selections, lookText the count and the lead (only of a toolkit that answers a range past the end of the
-    // text: see AtspiCalls::answersTextPastItsEnd); both when `parts` names neither. A text that answers as
+    // selections, lookText the count and the lead; both when `parts` names neither. The selection's range and
+    // the lead are asked in a second batch, once the application has said it has a selection and how long its
+    // text is. A text that answers as
     // empty, with no caret and no selection, is asked again a few times, a moment apart: see unanswered().
     // `meanwhile` runs once, while the application answers the first asking (see look()).
     TextState textState(std::optional<Lead> lead = std::nullopt, int parts = 0,
@@ -170,9 +172,9 @@ public:
     };
     // Makes `change` and asks `parts` of the text state after it, as textState() asks them, in one batch: the
     // application answers calls in the order they came, so the state read is the one the change left, and the
-    // wait is one round trip where a change and a look after its answer take two. Whether the application took
-    // the change (see setContents() and select()), and the state.
-    std::pair<bool, TextState> changeThenLook(const Change& change, std::optional<Lead> lead, int parts) const;
+    // wait is one round trip where a change and a look after its answer take two. How the application answered
+    // the change (see change()), and the state.
+    std::pair<ValueWrite, TextState> changeThenLook(const Change& change, std::optional<Lead> lead, int parts) const;
     // The whole text of a text state, when its lead holds all of it: counted in `unit`.
     static std::optional<QString> wholeTextOf(const TextState& state, OffsetUnit unit);
     // Whether a text state reads as a text that has not answered yet: no characters, no caret, no selection.
@@ -193,26 +195,34 @@ public:
     // defaults are asked then, and of those only the runs after `firstRun` when it was read with the text.
     std::optional<Attributed> attributedText(OffsetUnit unit, const std::optional<QString>& whole = std::nullopt,
                                              const std::optional<TextState::FirstRun>& firstRun = std::nullopt) const;
-    // Screen rectangle (device pixels) of a range; an empty range gives the caret's rectangle, zero wide.
-    std::optional<QRect> extents(TextOffsets::UnitRange range, qint64 count) const;
+    // Screen rectangle (device pixels) that holds the ends of a range: the boxes of its first and its last
+    // character, asked together, never the range's own extents (which GTK 3 and Qt measure a character at a time).
+    // An empty range gives the caret's rectangle, zero wide.
+    std::optional<QRect> endsExtents(TextOffsets::UnitRange range, qint64 count) const;
+    // The rectangle that holds the boxes of a range's first and last characters, either of which may be missing
+    // or have no width; nothing when neither has a height.
+    static std::optional<QRect> boxOfEnds(const std::optional<QRect>& first, const std::optional<QRect>& last);
 
     // Writing.
     bool hasEditableText() const;
     // Replaces the whole text, also where the element does not list the interface for editing.
     bool setContents(const QString& text) const;
-    // setContents() or select(), as `change` says.
-    bool change(const Change& change) const;
-    // Deletes the range and inserts `text` at its start, with the insert length in the toolkit's unit.
+    // setContents() or select(), as `change` says; how the application answered it.
+    ValueWrite change(const Change& change) const;
+    // What the length of an insertion counts, by toolkit: the ATK bridge (GTK 3, Chromium, Gecko, LibreOffice)
+    // and GTK 4 take UTF-8 bytes, Qt UTF-16 units. Nothing for any other: a wrong length is trusted (Qt fills the
+    // difference with whatever its memory holds), so it is not sent.
+    enum class InsertLength { utf8Bytes, utf16Units };
+    static std::optional<InsertLength> insertLengthOf(const std::optional<QString>& toolkit);
+    // Deletes the range and inserts `text` at its start, with the insert length in the toolkit's unit; nothing is
+    // sent to a toolkit whose unit is not known.
     bool replace(TextOffsets::UnitRange range, const QString& text) const;
 
 private:
     std::optional<QString> readString(gchar* (*read)(AtspiAccessible*, GError**)) const;
     // `change`, when given, is made in the same batch ahead of the look; `took` tells whether it was taken.
     TextState askTextState(std::optional<Lead> lead, int parts, const std::function<void()>& meanwhile,
-                           const Change* change = nullptr, bool* took = nullptr) const;
-    // The toolkit's name and, where the toolkit's name is shared by others, the application's: what decides which
-    // calls past the letter of the protocol may be asked (AtspiCalls::answersTextPastItsEnd and the like).
-    std::optional<std::pair<QString, QString>> answerer() const;
+                           const Change* change = nullptr, ValueWrite* took = nullptr) const;
     // `first` asked again while it reads as unanswered (see unanswered()).
     TextState answered(TextState first, std::optional<Lead> lead, int parts) const;
 

@@ -23,6 +23,7 @@ public:
 
     std::optional<TextSpan> selectedRange() override { return text_.selectedRange(); }
     bool caretInBoxLongerThan(qint64 limit) override { return text_.caretInBoxLongerThan(limit); }
+    bool selectionLongerThan(qint64 limit) override { return text_.selectionLongerThan(limit); }
     // Nothing in a password box, whose text reads as the bullets it shows.
     std::optional<QString> selectedText() override;
     bool isSelectedTextSettable() override { return text_.isSelectedTextSettable(); }

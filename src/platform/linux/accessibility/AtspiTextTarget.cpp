@@ -61,7 +61,7 @@ void AtspiTextTarget::wantRuns()
         connection_.looks().wantRuns(element_);
 }
 
-bool AtspiTextTarget::change(int parts, const AtspiElement::Change& change)
+ValueWrite AtspiTextTarget::change(int parts, const AtspiElement::Change& change)
 {
     return connection_.looks().change(element_, unit_, parts, change);
 }
@@ -94,6 +94,15 @@ bool AtspiTextTarget::caretInBoxLongerThan(qint64 limit)
     if (!state.selection || !state.count || *state.count <= limit || state.selection->start != state.selection->end)
         return false;
     return !chromium_ || (state.caret && *state.caret == state.selection->start && *state.caret > 0);
+}
+
+bool AtspiTextTarget::selectionLongerThan(qint64 limit)
+{
+    if (!usable())
+        return false;
+    MessagingTimeout bound(MessagingTimeout::boxReadMs);
+    const AtspiElement::TextState& state = look();
+    return state.selection && state.selection->end - state.selection->start > limit;
 }
 
 std::optional<TextSpan> AtspiTextTarget::selectedRange()
@@ -182,7 +191,7 @@ bool AtspiTextTarget::setSelectedRange(TextSpan span)
         changed(AtspiBoxLooks::selectionParts);
         return element_.select(*units, selections);
     }
-    return change(AtspiBoxLooks::selectionParts, AtspiElement::Change::selection(*units, selections));
+    return change(AtspiBoxLooks::selectionParts, AtspiElement::Change::selection(*units, selections)) == ValueWrite::taken;
 }
 
 std::optional<QString> AtspiTextTarget::string(TextSpan span)

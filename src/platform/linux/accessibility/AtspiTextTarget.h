@@ -35,6 +35,9 @@ public:
     // without reading its text. (Chromium's caret, whose selection comes as an empty range when an end is
     // miscounted, counts only where its caret stands.)
     bool caretInBoxLongerThan(qint64 limit);
+    // The selection's ends, as the box's look tells them in its unit, lie more than `limit` apart: told without
+    // reading its text or measuring anything over it.
+    bool selectionLongerThan(qint64 limit);
 
     const AtspiElement& element() const { return element_; }
     OffsetUnit unit() const { return unit_; }
@@ -50,8 +53,8 @@ public:
     // AtspiBoxLooks::wantRuns).
     void wantRuns();
     // This program makes `change`, which may change `parts` of the box's text: what it may have touched is read
-    // with it (see AtspiBoxLooks::change). Whether the box took it.
-    bool change(int parts, const AtspiElement::Change& change);
+    // with it (see AtspiBoxLooks::change). How the box's program answered it.
+    ValueWrite change(int parts, const AtspiElement::Change& change);
 
 protected:
     // The selection in the toolkit's unit, read with the box's character count and the start of its text (the
