@@ -2,6 +2,7 @@
 #include "capture/ChromiumCustomData.h"
 #include "capture/ClipboardPasteTarget.h"
 #include "capture/ClipboardKeeper.h"
+#include "capture/PasteCapture.h"
 #include "capture/PasteFallback.h"
 #include "capture/PasteVerify.h"
 #include "fakes/AwaitResult.h"
@@ -316,6 +317,59 @@ TEST(ClipboardPasteTargetTakes, AFixLeftWaitingIsNeverTakenForTheUsersClipboard)
         EXPECT_EQ(rig.store->calls(Op::restore), restores);
         EXPECT_EQ(rig.store->calls(Op::changeCount), counts);
         EXPECT_EQ(rig.field->insertionAsks, insertionAsks);
+    }
+}
+
+// The shortcut pressed again in the same, still busy program: the new route saves the user's clipboard from the
+// loan the waiting fix holds, and its own Copy does not land either. However that copy's watch ends, the user's
+// clipboard is owed until it is back: when the program takes the fix at last (while the copy is watched or after),
+// or at a quit; never left under the fix with nobody owing it.
+TEST(ClipboardPasteTargetTakes, ARetryWhoseCopyNeverLandsLeavesTheUsersClipboardOwed)
+{
+    const struct {
+        const char* name;
+        std::optional<qint64> pastesAt; // after the retry's Copy, when the program gets to the first Paste
+        bool quits;
+    } cases[] = {
+        {"the program pastes while the copy is watched", 2000, false},
+        {"the program pastes after the copy was given up on", 7000, false},
+        {"the program quits", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+        rig.store->taken = 0;
+        rig.field->pasteTakes = false; // busy: the paste waits in its queue
+        ClockedPaste first(rig);
+        while (!first.result)
+            first.step();
+        ASSERT_EQ(first.result, PasteWriteResult::notTaken());
+        ASSERT_EQ(rig.store->text(), the);
+
+        rig.field->copyWrites = false; // still busy: the retry's Copy waits behind the Paste
+        const auto clock = std::make_shared<ManualClockSleeper>();
+        const PasteCapture retry(rig.store, rig.keys, clock, {}, rig.log());
+        std::optional<PasteCapture::CopyResult> copied;
+        const auto copying = [](const PasteCapture& capture, std::shared_ptr<PasteFocus> focus,
+                                std::optional<PasteCapture::CopyResult>& out) -> QCoro::Task<void> {
+            out = co_await capture.copy(std::move(focus));
+        }(retry, rig.field, copied);
+        for (qint64 now = 10; now <= 9000; now += 10) {
+            first.step();
+            clock->advance(10);
+            spinUntil([&] { return clock->due() == 0; });
+            if (now == c.pastesAt)
+                rig.field->pasteLate(*rig.store);
+        }
+        ASSERT_TRUE(copied);
+        ASSERT_TRUE(*copied);
+        EXPECT_EQ((*copied)->kind(), PasteCapture::Outcome::Kind::nothingCopied);
+        if (c.quits) {
+            EXPECT_EQ(rig.store->text(), the); // the program may still paste: the fix waits for it
+            EXPECT_EQ(rig.store->keeper()->giveBack(rig.log()), ClipboardKeeper::GiveBack::restored);
+        }
+        EXPECT_EQ(rig.field->text, c.quits ? QStringLiteral("I saw teh cat") : QStringLiteral("I saw the cat"));
+        EXPECT_TRUE(rig.holdsUsersClipboard());
     }
 }
 

@@ -125,7 +125,7 @@ QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::opt
         co_await watch.sleeper->sleep(step, wake);
         waited += step;
         // Settled by a later route, or the desktop went with its clipboard and focus: neither is touched again.
-        if (keeper && !keeper->holds(watch.loan))
+        if (keeper && !keeper->owes(watch.loan))
             co_return Seen::ended;
         wake = watch.nextWake(); // before the look: no take or insertion after it is missed
         // An application that reads the clipboard on its main thread answers nothing else until it has the fix,
@@ -196,7 +196,7 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
 
     // Nothing is pasted over anything but the text that was fixed.
     const PasteCapture check(route.pasteboard, route.keys, route.sleeper, route.timing, route.log);
-    const PasteCapture::CopyResult copied = co_await check.copy(route.focus, PasteCapture::Expect::due);
+    const PasteCapture::CopyResult copied = co_await check.copy(route.focus, PasteCapture::Expect::due, original);
     if (!copied)
         co_return fromCaptureError(copied.error());
     switch (copied->kind()) {
@@ -240,7 +240,7 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
 
     // While the fix is on the clipboard the user's clipboard is owed: held where a quit or a later route finds it.
     ClipboardKeeper* keeper = pasteboard.keeper();
-    const int loan = keeper ? keeper->hold(saved->snapshot, c1) : 0;
+    const int loan = keeper ? keeper->hold(saved->snapshot, c1, saved->owedBy) : 0;
     // Only while the clipboard still holds the fix: a later writer keeps what it wrote.
     const auto giveBack = [&](PasteWriteResult result) {
         if (keeper)
