@@ -39,7 +39,8 @@ protected:
     {
         auto field = rig.field;
         return PasteFallback::make(
-            bound, teh, [this] { return std::optional<FocusIdentity>(bound); }, [field] { return field->value(); },
+            bound, teh, [this] { return std::optional<FocusIdentity>(bound); }, [this] { return front; },
+            [field] { return field->value(); },
             [field] { return field->axSelectedText(); }, rig.store, rig.keys, rig.sleeper, rig.log());
     }
     static int verifySleeps(const PasteRig& r) { return int(r.sleeper->sleeps.size()) - 1; } // the check copy's one
@@ -48,6 +49,7 @@ protected:
     PastePayload captured{teh, {}, CopyFormat::plain};
     PasteTiming timing;
     const FocusIdentity bound{4242, ElementKey::of(QStringLiteral("box"))};
+    std::optional<qint32> front = 4242; // the process of the active window
 };
 
 } // namespace
@@ -371,6 +373,54 @@ TEST(ClipboardPasteTargetTakes, ARetryWhoseCopyNeverLandsLeavesTheUsersClipboard
         EXPECT_EQ(rig.field->text, c.quits ? QStringLiteral("I saw teh cat") : QStringLiteral("I saw the cat"));
         EXPECT_TRUE(rig.holdsUsersClipboard());
     }
+}
+
+// A fallback paste into a program that stops answering the bus once Paste is pressed (busy, or a program whose
+// bus bridge went): its wait asks the window system whether the program is in front, never the bus, and ends once
+// another program is.
+TEST(ClipboardPasteTargetTakes, AWaitOnAProgramTheBusCannotReachEndsWhenItLeavesTheFront)
+{
+    PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+    rig.store->taken = 0;
+    rig.field->pasteTakes = false; // busy: the paste waits in its queue
+    const FocusIdentity bound{4242, ElementKey::of(QStringLiteral("box"))};
+    bool pasted = false;
+    int busCallsAfterPaste = 0;
+    std::optional<qint32> front = 4242;
+    rig.field->afterKey = [&](BoxKey key) { pasted = pasted || key == BoxKey::paste; };
+    auto field = rig.field;
+    auto focus = std::make_shared<BoundPasteFocus>(
+        bound,
+        [&]() -> std::optional<FocusIdentity> {
+            if (!pasted)
+                return bound;
+            ++busCallsAfterPaste;
+            return std::nullopt;
+        },
+        [&] { return front; }, [field] { return field->value(); }, [field] { return field->axSelectedText(); });
+    const auto clock = std::make_shared<ManualClockSleeper>();
+    ClipboardPasteTarget target(rig.store, rig.keys, focus, clock, PastePayload{teh}, PasteTiming{}, rig.log());
+    std::optional<PasteWriteResult> result;
+    const auto pasting = [](ClipboardPasteTarget& t, std::optional<PasteWriteResult>& out) -> QCoro::Task<void> {
+        out = co_await t.replace(teh, the);
+    }(target, result);
+    int looksWhenLeft = -1;
+    for (qint64 now = 10; now <= 20000; now += 10) {
+        clock->advance(10);
+        spinUntil([&] { return clock->due() == 0; });
+        if (now == 10000) {
+            front = 777;
+            // One more wake of the wait at most to see it.
+            for (int i = 0; i < 200; ++i) {
+                clock->advance(10);
+                spinUntil([&] { return clock->due() == 0; });
+            }
+            looksWhenLeft = rig.store->calls(Op::changeCount);
+        }
+    }
+    EXPECT_EQ(result, PasteWriteResult::notTaken());
+    EXPECT_EQ(busCallsAfterPaste, 0);
+    EXPECT_EQ(rig.store->calls(Op::changeCount), looksWhenLeft) << "the wait goes on after the program left";
 }
 
 TEST_F(ClipboardPasteTargetTest, VerifiesBoxesThatShowEmojiOrReWrapLines)

@@ -502,7 +502,8 @@ TEST(BoundPasteFocus, ComparesTheCurrentFocusWithTheBoundIdentity)
     const FocusIdentity bound{42, ElementKey::of(QStringLiteral(":1.7/org/a11y/atspi/accessible/12"))};
     std::optional<FocusIdentity> current;
     BoundPasteFocus focus(
-        bound, [&] { return current; }, [] { return std::optional<QString>(QStringLiteral("value")); },
+        bound, [&] { return current; }, [] { return std::optional<qint32>(42); },
+        [] { return std::optional<QString>(QStringLiteral("value")); },
         [] { return std::optional<QString>(QStringLiteral("sel")); });
 
     EXPECT_EQ(focus.focusCheck(), FocusCheck::failed);
@@ -516,6 +517,38 @@ TEST(BoundPasteFocus, ComparesTheCurrentFocusWithTheBoundIdentity)
     EXPECT_TRUE(focus.isSameFocus());
     EXPECT_EQ(focus.value(), QStringLiteral("value"));
     EXPECT_EQ(focus.axSelectedText(), QStringLiteral("sel"));
+}
+
+// Whether the bound element's program is still in front is the window system's answer, never the bus's: a busy
+// program's bus answers late or not at all, and a program off the bus has no focused element to tell.
+TEST(BoundPasteFocus, TellsWhetherItsProgramIsInFrontByTheWindowSystemAlone)
+{
+    const FocusIdentity bound{42, ElementKey::of(QStringLiteral("box"))};
+    const struct {
+        const char* name;
+        std::optional<FocusIdentity> onTheBus; // the focused element the bus gives
+        std::optional<qint32> front;           // the process of the window system's active window
+        FocusCheck expected;
+    } cases[] = {
+        {"the bus does not answer, the program in front", std::nullopt, 42, FocusCheck::same},
+        {"the bus does not answer, another program in front", std::nullopt, 43, FocusCheck::moved},
+        {"the bus still names the box, another program in front", bound, 43, FocusCheck::moved},
+        {"the bus names another program, the box's in front", FocusIdentity{43, bound.element}, 42, FocusCheck::same},
+        {"no active window", bound, std::nullopt, FocusCheck::failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int busCalls = 0;
+        BoundPasteFocus focus(
+            bound,
+            [&] {
+                ++busCalls;
+                return c.onTheBus;
+            },
+            [&] { return c.front; }, [] { return std::optional<QString>(); }, [] { return std::optional<QString>(); });
+        EXPECT_EQ(focus.appCheck(), c.expected);
+        EXPECT_EQ(busCalls, 0);
+    }
 }
 
 TEST(ProcessFocus, StandsForTheProcessAndHasNoText)
