@@ -230,7 +230,8 @@ struct ClockedPaste {
 // The user's clipboard comes back only once the box's program has taken the fix: a program busy when Paste comes
 // (a page's own key handler, a loaded machine) asks for the clipboard late, and must find the fix there, never
 // the user's clipboard. While it keeps the focus without asking, the fix waits up to the bound, and then on the
-// clipboard, until the program asks or loses the focus; the route has long answered by then.
+// clipboard, until the program asks; the route has long answered by then. A program that loses the focus first
+// may still hold Paste in its queue: the fix stays there for it all the same.
 TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken)
 {
     const struct {
@@ -240,11 +241,18 @@ TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken
         PasteWriteResult expected;
         qint64 answersBy;
         QString boxAfter;
+        bool usersBack; // the user's clipboard is back at the end (10 s)
     } cases[] = {
-        {"busy for 3 s, then pastes", 3000, {}, PasteWriteResult::verified(), 3100, QStringLiteral("I saw the cat")},
-        {"leaves before the bound", {}, 2500, PasteWriteResult::unverified(), 2700, QStringLiteral("I saw teh cat")},
-        {"pastes after the bound", 8000, {}, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw the cat")},
-        {"leaves after the bound", {}, 8000, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw teh cat")},
+        {"busy for 3 s, then pastes", 3000, {}, PasteWriteResult::verified(), 3100, QStringLiteral("I saw the cat"),
+         true},
+        {"leaves before the bound, pastes as it wakes", 4000, 2500, PasteWriteResult::verified(), 4100,
+         QStringLiteral("I saw the cat"), true},
+        {"leaves before the bound", {}, 2500, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw teh cat"),
+         false},
+        {"pastes after the bound", 8000, {}, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw the cat"), true},
+        {"leaves after the bound", {}, 8000, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw teh cat"), false},
+        {"leaves after the bound, pastes as it wakes", 9000, 8000, PasteWriteResult::notTaken(), 6300,
+         QStringLiteral("I saw the cat"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +260,7 @@ TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken
         rig.store->taken = 0;
         rig.field->pasteTakes = false; // busy: the paste waits in its queue
         ClockedPaste paste(rig);
-        bool gone = false; // pasted, or the focus went
+        bool pasted = false;
         std::optional<int> readsAtPaste;
         for (qint64 now = 10; now <= 10000; now += 10) {
             paste.step();
@@ -260,15 +268,12 @@ TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken
                 paste.answeredAt = now;
             if (now == c.pastesAt) {
                 rig.field->pasteLate(*rig.store);
-                gone = true;
+                pasted = true;
             }
-            if (now == c.leavesAt) {
+            if (now == c.leavesAt)
                 rig.field->app = FocusCheck::moved;
-                gone = true;
-            }
-            // From Paste on, the program finds the fix until it has it or has lost the focus; a box that took
-            // nothing is not read.
-            if (rig.keys->count(BoxKey::paste) > 0 && !gone) {
+            // From Paste on, the program finds the fix until it has it; a box that took nothing is not read.
+            if (rig.keys->count(BoxKey::paste) > 0 && !pasted) {
                 ASSERT_EQ(rig.store->text(), the) << "at " << now << " ms";
                 if (!readsAtPaste)
                     readsAtPaste = rig.field->valueReads;
@@ -278,7 +283,45 @@ TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken
         EXPECT_EQ(paste.result, c.expected);
         EXPECT_LE(paste.answeredAt.value_or(10001), c.answersBy);
         EXPECT_EQ(rig.field->text, c.boxAfter);
-        EXPECT_TRUE(rig.holdsUsersClipboard());
+        EXPECT_EQ(rig.holdsUsersClipboard(), c.usersBack);
+    }
+}
+
+// A program that lost the focus and never took the fix: the wait for a Paste it may still hold ends, the fix stays
+// on the clipboard as the pill said, and the user's clipboard is owed still: a quit, or the next route, puts it
+// back.
+TEST(ClipboardPasteTargetTakes, AFixLeftForAProgramThatLeftStaysOwedOnceItsWaitEnds)
+{
+    for (const bool quits : {false, true}) {
+        SCOPED_TRACE(quits ? "the program quits" : "another fix");
+        PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+        rig.store->taken = 0;
+        rig.field->pasteTakes = false;
+        ClockedPaste first(rig);
+        for (qint64 now = 10; !first.result; now += 10) {
+            first.step();
+            if (now == 2500)
+                rig.field->app = FocusCheck::moved;
+        }
+        ASSERT_EQ(first.result, PasteWriteResult::notTaken());
+        for (int i = 0; i < (PasteTiming().queuedPasteMs + 2000) / 100; ++i) {
+            first.clock->advance(100);
+            spinUntil([&] { return first.clock->due() == 0; });
+        }
+        const int looks = rig.store->calls(Op::changeCount);
+        first.step();
+        first.clock->advance(1000);
+        spinUntil([&] { return first.clock->due() == 0; });
+        EXPECT_EQ(rig.store->calls(Op::changeCount), looks) << "the wait has not ended";
+        EXPECT_EQ(rig.store->text(), the);
+
+        if (quits) {
+            EXPECT_EQ(rig.store->keeper()->giveBack(rig.log()), ClipboardKeeper::GiveBack::restored);
+        } else {
+            EXPECT_EQ(PasteSnapshot::counted(*rig.store)->snapshot.items, rig.userClipboard);
+        }
+        if (quits)
+            EXPECT_TRUE(rig.holdsUsersClipboard());
     }
 }
 
@@ -404,23 +447,21 @@ TEST(ClipboardPasteTargetTakes, AWaitOnAProgramTheBusCannotReachEndsWhenItLeaves
     const auto pasting = [](ClipboardPasteTarget& t, std::optional<PasteWriteResult>& out) -> QCoro::Task<void> {
         out = co_await t.replace(teh, the);
     }(target, result);
-    int looksWhenLeft = -1;
-    for (qint64 now = 10; now <= 20000; now += 10) {
-        clock->advance(10);
-        spinUntil([&] { return clock->due() == 0; });
-        if (now == 10000) {
-            front = 777;
-            // One more wake of the wait at most to see it.
-            for (int i = 0; i < 200; ++i) {
-                clock->advance(10);
-                spinUntil([&] { return clock->due() == 0; });
-            }
-            looksWhenLeft = rig.store->calls(Op::changeCount);
+    const auto advance = [&](int stepMs, qint64 forMs) {
+        for (qint64 passed = 0; passed < forMs; passed += stepMs) {
+            clock->advance(stepMs);
+            spinUntil([&] { return clock->due() == 0; });
         }
-    }
+    };
+    advance(10, 10000);
     EXPECT_EQ(result, PasteWriteResult::notTaken());
+    front = 777;
+    // A Paste it may still hold is waited for a while, then the wait ends.
+    advance(100, PasteTiming().queuedPasteMs + 2000);
+    const int looksWhenEnded = rig.store->calls(Op::changeCount);
+    advance(100, 5000);
     EXPECT_EQ(busCallsAfterPaste, 0);
-    EXPECT_EQ(rig.store->calls(Op::changeCount), looksWhenLeft) << "the wait goes on after the program left";
+    EXPECT_EQ(rig.store->calls(Op::changeCount), looksWhenEnded) << "the wait goes on after the program left";
 }
 
 TEST_F(ClipboardPasteTargetTest, VerifiesBoxesThatShowEmojiOrReWrapLines)

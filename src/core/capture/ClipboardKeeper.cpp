@@ -47,6 +47,12 @@ void ClipboardKeeper::release(int loan)
         found->watched = false;
 }
 
+void ClipboardKeeper::unwatch(int loan)
+{
+    if (const auto found = find(loan); found != loans_.end())
+        found->watched = false;
+}
+
 std::optional<ClipboardKeeper::Owed> ClipboardKeeper::owed(qint64 count) const
 {
     for (const Loan& held : loans_) {

@@ -57,6 +57,8 @@ public:
     // again by the loan it carried while that one is watched, else given back now. A loan carried on only stops
     // being watched.
     GiveBack handBack(int loan, const Logger& log);
+    // Nothing watches `loan` any more, its debt unpaid: it stays owed to a later route or a quit.
+    void unwatch(int loan);
     // Whatever is held is let go without a look at the clipboard: the clipboard is going. The watches over a
     // loan end at their next wake without touching it.
     void forget() { loans_.clear(); }
