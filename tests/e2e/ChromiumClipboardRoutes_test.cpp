@@ -292,8 +292,8 @@ TEST_F(ChromiumClipboardRoutes, APageBusyWhenPasteComesGetsTheFixNeverTheUsersCl
     }
 }
 
-// A copy asked for and given up on may land later (the page busy in its Ctrl+C handler past the copy's wait): it
-// is undone when it lands, and the user's clipboard is theirs again.
+// A copy asked for and given up on may land later (the page busy in its Ctrl+C handler past the copy's wait): when
+// it holds the text it was asked for, it is undone as it lands, and the user's clipboard is theirs again.
 TEST_F(ChromiumClipboardRoutes, ACopyThatLandsAfterTheWaitIsUndone)
 {
     const QString text = QStringLiteral("I saw teh cat");
@@ -307,7 +307,7 @@ TEST_F(ChromiumClipboardRoutes, ACopyThatLandsAfterTheWaitIsUndone)
     int changes = 0;
     const int watch = desktop.clipboard->watchOwner([&changes](xcb_window_t) { ++changes; });
 
-    const auto copied = fakes::awaitResult(capture().copy(box));
+    const auto copied = fakes::awaitResult(capture().copy(box, PasteCapture::Expect::maybe, QStringLiteral("teh")));
     ASSERT_TRUE(copied) << "copy failed: " << testing::PrintToString(copied.error());
     EXPECT_EQ(copied->kind(), PasteCapture::Outcome::Kind::nothingCopied);
     // The page's copy lands, and the user's clipboard goes back over it.

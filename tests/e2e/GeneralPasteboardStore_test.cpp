@@ -273,6 +273,33 @@ TEST_F(GeneralPasteboardStoreTest, PayloadOfOtherClientsNeedsPlainText)
     }
 }
 
+// A copy whose HTML is listed but never comes in time may hold a link or a picture: a paste of its plain text
+// could lose them, so it counts as formatted; the same text without HTML listed does not.
+TEST_F(GeneralPasteboardStoreTest, HTMLListedButNotGivenCountsAsFormatting)
+{
+    const QString textPath = file(QStringLiteral("copy.txt"), "linked words");
+    struct Case {
+        const char* name;
+        QStringList never;
+        bool formatted;
+    };
+    const Case cases[] = {
+        {"no HTML listed", {}, false},
+        {"HTML listed and never given", {QStringLiteral("text/html")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = store.changeCount();
+        const auto owner = rig::ClipboardOwner::start({{QStringLiteral("text/plain"), textPath}}, c.never);
+        ASSERT_TRUE(owner);
+        ASSERT_TRUE(rig::waitUntil([&] { return store.changeCount() != before; }));
+        const std::optional<PastePayload> payload = store.readPayload();
+        ASSERT_TRUE(payload);
+        EXPECT_EQ(payload->plain, QStringLiteral("linked words"));
+        EXPECT_EQ(payload->carriesFormatting(), c.formatted);
+    }
+}
+
 TEST_F(GeneralPasteboardStoreTest, TakeThatDoesNotHoldIsReportedAndLeavesTheOwnerAlone)
 {
     ASSERT_TRUE(rig::xclipWrite("xclip's text"));

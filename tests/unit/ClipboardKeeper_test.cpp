@@ -82,3 +82,57 @@ TEST(ClipboardKeeper, AGiveBackThatFailsIsLogged)
     EXPECT_EQ(lent.sink.lines[0].message, QStringLiteral("could not restore the user's clipboard"));
     EXPECT_EQ(lent.keeper.giveBack(lent.log()), GiveBack::notHeld);
 }
+
+// A later route that saved the user's clipboard from a loan takes its own loan over that one (its Copy has not
+// landed yet, so the clipboard still holds the first route's fix). The debt stays owed until someone pays it.
+TEST(ClipboardKeeper, ALoanTakenOverAnotherCarriesItsDebtOn)
+{
+    const struct {
+        const char* name;
+        std::function<GiveBack(Lent&, int later)> then;
+        GiveBack expected;
+        bool firstHeld;     // the first loan answers for the clipboard again
+        bool usersBack;
+    } cases[] = {
+        {"the later loan let go unpaid, the first still watched",
+         [](Lent& l, int later) { return l.keeper.handBack(later, l.log()); }, GiveBack::carriedOn, true, false},
+        {"the later loan let go unpaid, the first no longer watched",
+         [](Lent& l, int later) {
+             EXPECT_EQ(l.keeper.giveBack(l.loan, l.log()), GiveBack::carriedOn); // the first leaves it to the later
+             return l.keeper.handBack(later, l.log());
+         },
+         GiveBack::restored, false, true},
+        {"a quit before the later copy lands",
+         [](Lent& l, int) { return l.keeper.giveBack(l.log()); }, GiveBack::restored, false, true},
+        {"the later copy lands and is given back",
+         [](Lent& l, int later) {
+             l.store.otherWriterText(QStringLiteral("teh"));
+             return l.keeper.giveBack(later, l.log());
+         },
+         GiveBack::restored, false, true},
+        {"another writer meanwhile",
+         [](Lent& l, int later) {
+             l.store.otherWriterText(QStringLiteral("theirs"));
+             return l.keeper.handBack(later, l.log());
+         },
+         GiveBack::carriedOn, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lent lent;
+        const auto saved = PasteSnapshot::counted(lent.store);
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->owedBy, lent.loan);
+        const int later = lent.keeper.hold(saved->snapshot, saved->count + 1, saved->owedBy);
+        EXPECT_TRUE(lent.keeper.owes(lent.loan));
+        EXPECT_FALSE(lent.keeper.holds(lent.loan));
+        // A save meanwhile still finds the user's clipboard owed.
+        ASSERT_TRUE(PasteSnapshot::counted(lent.store));
+        EXPECT_EQ(PasteSnapshot::counted(lent.store)->snapshot.items, users);
+
+        EXPECT_EQ(c.then(lent, later), c.expected);
+        EXPECT_EQ(lent.keeper.holds(lent.loan), c.firstHeld);
+        EXPECT_EQ(lent.store.items == users, c.usersBack);
+        EXPECT_FALSE(lent.keeper.owes(later));
+    }
+}

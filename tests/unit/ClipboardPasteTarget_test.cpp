@@ -2,6 +2,7 @@
 #include "capture/ChromiumCustomData.h"
 #include "capture/ClipboardPasteTarget.h"
 #include "capture/ClipboardKeeper.h"
+#include "capture/PasteCapture.h"
 #include "capture/PasteFallback.h"
 #include "capture/PasteVerify.h"
 #include "fakes/AwaitResult.h"
@@ -38,7 +39,8 @@ protected:
     {
         auto field = rig.field;
         return PasteFallback::make(
-            bound, teh, [this] { return std::optional<FocusIdentity>(bound); }, [field] { return field->value(); },
+            bound, teh, [this] { return std::optional<FocusIdentity>(bound); }, [this] { return front; },
+            [field] { return field->value(); },
             [field] { return field->axSelectedText(); }, rig.store, rig.keys, rig.sleeper, rig.log());
     }
     static int verifySleeps(const PasteRig& r) { return int(r.sleeper->sleeps.size()) - 1; } // the check copy's one
@@ -47,6 +49,7 @@ protected:
     PastePayload captured{teh, {}, CopyFormat::plain};
     PasteTiming timing;
     const FocusIdentity bound{4242, ElementKey::of(QStringLiteral("box"))};
+    std::optional<qint32> front = 4242; // the process of the active window
 };
 
 } // namespace
@@ -227,7 +230,8 @@ struct ClockedPaste {
 // The user's clipboard comes back only once the box's program has taken the fix: a program busy when Paste comes
 // (a page's own key handler, a loaded machine) asks for the clipboard late, and must find the fix there, never
 // the user's clipboard. While it keeps the focus without asking, the fix waits up to the bound, and then on the
-// clipboard, until the program asks or loses the focus; the route has long answered by then.
+// clipboard, until the program asks; the route has long answered by then. A program that loses the focus first
+// may still hold Paste in its queue: the fix stays there for it all the same.
 TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken)
 {
     const struct {
@@ -237,11 +241,18 @@ TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken
         PasteWriteResult expected;
         qint64 answersBy;
         QString boxAfter;
+        bool usersBack; // the user's clipboard is back at the end (10 s)
     } cases[] = {
-        {"busy for 3 s, then pastes", 3000, {}, PasteWriteResult::verified(), 3100, QStringLiteral("I saw the cat")},
-        {"leaves before the bound", {}, 2500, PasteWriteResult::unverified(), 2700, QStringLiteral("I saw teh cat")},
-        {"pastes after the bound", 8000, {}, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw the cat")},
-        {"leaves after the bound", {}, 8000, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw teh cat")},
+        {"busy for 3 s, then pastes", 3000, {}, PasteWriteResult::verified(), 3100, QStringLiteral("I saw the cat"),
+         true},
+        {"leaves before the bound, pastes as it wakes", 4000, 2500, PasteWriteResult::verified(), 4100,
+         QStringLiteral("I saw the cat"), true},
+        {"leaves before the bound", {}, 2500, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw teh cat"),
+         false},
+        {"pastes after the bound", 8000, {}, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw the cat"), true},
+        {"leaves after the bound", {}, 8000, PasteWriteResult::notTaken(), 6300, QStringLiteral("I saw teh cat"), false},
+        {"leaves after the bound, pastes as it wakes", 9000, 8000, PasteWriteResult::notTaken(), 6300,
+         QStringLiteral("I saw the cat"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,7 +260,7 @@ TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken
         rig.store->taken = 0;
         rig.field->pasteTakes = false; // busy: the paste waits in its queue
         ClockedPaste paste(rig);
-        bool gone = false; // pasted, or the focus went
+        bool pasted = false;
         std::optional<int> readsAtPaste;
         for (qint64 now = 10; now <= 10000; now += 10) {
             paste.step();
@@ -257,15 +268,12 @@ TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken
                 paste.answeredAt = now;
             if (now == c.pastesAt) {
                 rig.field->pasteLate(*rig.store);
-                gone = true;
+                pasted = true;
             }
-            if (now == c.leavesAt) {
+            if (now == c.leavesAt)
                 rig.field->app = FocusCheck::moved;
-                gone = true;
-            }
-            // From Paste on, the program finds the fix until it has it or has lost the focus; a box that took
-            // nothing is not read.
-            if (rig.keys->count(BoxKey::paste) > 0 && !gone) {
+            // From Paste on, the program finds the fix until it has it; a box that took nothing is not read.
+            if (rig.keys->count(BoxKey::paste) > 0 && !pasted) {
                 ASSERT_EQ(rig.store->text(), the) << "at " << now << " ms";
                 if (!readsAtPaste)
                     readsAtPaste = rig.field->valueReads;
@@ -275,7 +283,45 @@ TEST(ClipboardPasteTargetTakes, TheUsersClipboardComesBackOnlyOnceTheFixWasTaken
         EXPECT_EQ(paste.result, c.expected);
         EXPECT_LE(paste.answeredAt.value_or(10001), c.answersBy);
         EXPECT_EQ(rig.field->text, c.boxAfter);
-        EXPECT_TRUE(rig.holdsUsersClipboard());
+        EXPECT_EQ(rig.holdsUsersClipboard(), c.usersBack);
+    }
+}
+
+// A program that lost the focus and never took the fix: the wait for a Paste it may still hold ends, the fix stays
+// on the clipboard as the pill said, and the user's clipboard is owed still: a quit, or the next route, puts it
+// back.
+TEST(ClipboardPasteTargetTakes, AFixLeftForAProgramThatLeftStaysOwedOnceItsWaitEnds)
+{
+    for (const bool quits : {false, true}) {
+        SCOPED_TRACE(quits ? "the program quits" : "another fix");
+        PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+        rig.store->taken = 0;
+        rig.field->pasteTakes = false;
+        ClockedPaste first(rig);
+        for (qint64 now = 10; !first.result; now += 10) {
+            first.step();
+            if (now == 2500)
+                rig.field->app = FocusCheck::moved;
+        }
+        ASSERT_EQ(first.result, PasteWriteResult::notTaken());
+        for (int i = 0; i < (PasteTiming().queuedPasteMs + 2000) / 100; ++i) {
+            first.clock->advance(100);
+            spinUntil([&] { return first.clock->due() == 0; });
+        }
+        const int looks = rig.store->calls(Op::changeCount);
+        first.step();
+        first.clock->advance(1000);
+        spinUntil([&] { return first.clock->due() == 0; });
+        EXPECT_EQ(rig.store->calls(Op::changeCount), looks) << "the wait has not ended";
+        EXPECT_EQ(rig.store->text(), the);
+
+        if (quits) {
+            EXPECT_EQ(rig.store->keeper()->giveBack(rig.log()), ClipboardKeeper::GiveBack::restored);
+        } else {
+            EXPECT_EQ(PasteSnapshot::counted(*rig.store)->snapshot.items, rig.userClipboard);
+        }
+        if (quits)
+            EXPECT_TRUE(rig.holdsUsersClipboard());
     }
 }
 
@@ -317,6 +363,105 @@ TEST(ClipboardPasteTargetTakes, AFixLeftWaitingIsNeverTakenForTheUsersClipboard)
         EXPECT_EQ(rig.store->calls(Op::changeCount), counts);
         EXPECT_EQ(rig.field->insertionAsks, insertionAsks);
     }
+}
+
+// The shortcut pressed again in the same, still busy program: the new route saves the user's clipboard from the
+// loan the waiting fix holds, and its own Copy does not land either. However that copy's watch ends, the user's
+// clipboard is owed until it is back: when the program takes the fix at last (while the copy is watched or after),
+// or at a quit; never left under the fix with nobody owing it.
+TEST(ClipboardPasteTargetTakes, ARetryWhoseCopyNeverLandsLeavesTheUsersClipboardOwed)
+{
+    const struct {
+        const char* name;
+        std::optional<qint64> pastesAt; // after the retry's Copy, when the program gets to the first Paste
+        bool quits;
+    } cases[] = {
+        {"the program pastes while the copy is watched", 2000, false},
+        {"the program pastes after the copy was given up on", 7000, false},
+        {"the program quits", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+        rig.store->taken = 0;
+        rig.field->pasteTakes = false; // busy: the paste waits in its queue
+        ClockedPaste first(rig);
+        while (!first.result)
+            first.step();
+        ASSERT_EQ(first.result, PasteWriteResult::notTaken());
+        ASSERT_EQ(rig.store->text(), the);
+
+        rig.field->copyWrites = false; // still busy: the retry's Copy waits behind the Paste
+        const auto clock = std::make_shared<ManualClockSleeper>();
+        const PasteCapture retry(rig.store, rig.keys, clock, {}, rig.log());
+        std::optional<PasteCapture::CopyResult> copied;
+        const auto copying = [](const PasteCapture& capture, std::shared_ptr<PasteFocus> focus,
+                                std::optional<PasteCapture::CopyResult>& out) -> QCoro::Task<void> {
+            out = co_await capture.copy(std::move(focus));
+        }(retry, rig.field, copied);
+        for (qint64 now = 10; now <= 9000; now += 10) {
+            first.step();
+            clock->advance(10);
+            spinUntil([&] { return clock->due() == 0; });
+            if (now == c.pastesAt)
+                rig.field->pasteLate(*rig.store);
+        }
+        ASSERT_TRUE(copied);
+        ASSERT_TRUE(*copied);
+        EXPECT_EQ((*copied)->kind(), PasteCapture::Outcome::Kind::nothingCopied);
+        if (c.quits) {
+            EXPECT_EQ(rig.store->text(), the); // the program may still paste: the fix waits for it
+            EXPECT_EQ(rig.store->keeper()->giveBack(rig.log()), ClipboardKeeper::GiveBack::restored);
+        }
+        EXPECT_EQ(rig.field->text, c.quits ? QStringLiteral("I saw teh cat") : QStringLiteral("I saw the cat"));
+        EXPECT_TRUE(rig.holdsUsersClipboard());
+    }
+}
+
+// A fallback paste into a program that stops answering the bus once Paste is pressed (busy, or a program whose
+// bus bridge went): its wait asks the window system whether the program is in front, never the bus, and ends once
+// another program is.
+TEST(ClipboardPasteTargetTakes, AWaitOnAProgramTheBusCannotReachEndsWhenItLeavesTheFront)
+{
+    PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+    rig.store->taken = 0;
+    rig.field->pasteTakes = false; // busy: the paste waits in its queue
+    const FocusIdentity bound{4242, ElementKey::of(QStringLiteral("box"))};
+    bool pasted = false;
+    int busCallsAfterPaste = 0;
+    std::optional<qint32> front = 4242;
+    rig.field->afterKey = [&](BoxKey key) { pasted = pasted || key == BoxKey::paste; };
+    auto field = rig.field;
+    auto focus = std::make_shared<BoundPasteFocus>(
+        bound,
+        [&]() -> std::optional<FocusIdentity> {
+            if (!pasted)
+                return bound;
+            ++busCallsAfterPaste;
+            return std::nullopt;
+        },
+        [&] { return front; }, [field] { return field->value(); }, [field] { return field->axSelectedText(); });
+    const auto clock = std::make_shared<ManualClockSleeper>();
+    ClipboardPasteTarget target(rig.store, rig.keys, focus, clock, PastePayload{teh}, PasteTiming{}, rig.log());
+    std::optional<PasteWriteResult> result;
+    const auto pasting = [](ClipboardPasteTarget& t, std::optional<PasteWriteResult>& out) -> QCoro::Task<void> {
+        out = co_await t.replace(teh, the);
+    }(target, result);
+    const auto advance = [&](int stepMs, qint64 forMs) {
+        for (qint64 passed = 0; passed < forMs; passed += stepMs) {
+            clock->advance(stepMs);
+            spinUntil([&] { return clock->due() == 0; });
+        }
+    };
+    advance(10, 10000);
+    EXPECT_EQ(result, PasteWriteResult::notTaken());
+    front = 777;
+    // A Paste it may still hold is waited for a while, then the wait ends.
+    advance(100, PasteTiming().queuedPasteMs + 2000);
+    const int looksWhenEnded = rig.store->calls(Op::changeCount);
+    advance(100, 5000);
+    EXPECT_EQ(busCallsAfterPaste, 0);
+    EXPECT_EQ(rig.store->calls(Op::changeCount), looksWhenEnded) << "the wait goes on after the program left";
 }
 
 TEST_F(ClipboardPasteTargetTest, VerifiesBoxesThatShowEmojiOrReWrapLines)

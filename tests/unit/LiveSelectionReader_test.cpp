@@ -141,6 +141,13 @@ TEST_F(LiveSelectionReaderTest, ASelectionReadsWithItsBoxAndAPasteFallbackWhenIt
     EXPECT_EQ(bound->focusCheck(), FocusCheck::failed);
     focus->element.reset();
     EXPECT_EQ(bound->focusCheck(), FocusCheck::failed);
+
+    // Whether its program is in front is the window system's answer, whatever the bus says.
+    EXPECT_EQ(bound->appCheck(), FocusCheck::same);
+    system->front = 99;
+    EXPECT_EQ(bound->appCheck(), FocusCheck::moved);
+    system->front.reset();
+    EXPECT_EQ(bound->appCheck(), FocusCheck::failed);
 }
 
 TEST_F(LiveSelectionReaderTest, NoFallbackForASettableSelectionOrAnUnknownProcess)

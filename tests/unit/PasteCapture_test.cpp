@@ -20,14 +20,15 @@ namespace {
 
 // A copy into `rig`'s box on a manual clock, under way from construction on.
 struct ClockedCopy {
-    explicit ClockedCopy(PasteRig& rig) : capture(rig.store, rig.keys, clock, {}, rig.log())
+    explicit ClockedCopy(PasteRig& rig, std::optional<QString> asked = std::nullopt)
+        : capture(rig.store, rig.keys, clock, {}, rig.log())
     {
-        copying = run(capture, rig.field, result);
+        copying = run(capture, rig.field, std::move(asked), result);
     }
     static QCoro::Task<void> run(const PasteCapture& capture, std::shared_ptr<PasteFocus> field,
-                                 std::optional<PasteCapture::CopyResult>& out)
+                                 std::optional<QString> asked, std::optional<PasteCapture::CopyResult>& out)
     {
-        out = co_await capture.copy(std::move(field));
+        out = co_await capture.copy(std::move(field), PasteCapture::Expect::maybe, std::move(asked));
     }
 
     std::shared_ptr<ManualClockSleeper> clock = std::make_shared<ManualClockSleeper>();
@@ -239,9 +240,10 @@ namespace {
 
 // A copy into `rig`'s box on a manual clock moved on a poll at a time up to `untilMs`, with `at` called at each
 // step with the time; what the copy answered.
-PasteCapture::CopyResult copyOnAClock(PasteRig& rig, qint64 untilMs, const std::function<void(qint64)>& at)
+PasteCapture::CopyResult copyOnAClock(PasteRig& rig, qint64 untilMs, std::optional<QString> asked,
+                                      const std::function<void(qint64)>& at)
 {
-    ClockedCopy copy(rig);
+    ClockedCopy copy(rig, std::move(asked));
     for (qint64 now = 10; now <= untilMs; now += 10) {
         copy.clock->advance(10);
         spinUntil([&] { return copy.clock->due() == 0; });
@@ -255,37 +257,47 @@ PasteCapture::CopyResult copyOnAClock(PasteRig& rig, qint64 untilMs, const std::
 
 TEST(PasteCaptureLate, ACopyThatLandsLateIsUndone)
 {
+    const std::optional<QString> teh = QStringLiteral("teh");
     const struct {
         const char* name;
         bool posted;                                // the Copy stroke reported posted
         std::function<void(PasteRig&)> before;      // at 1 s, before the copy lands
         qint64 landsAt;
         bool undone;
+        QString lands = QStringLiteral("teh");      // what the change that comes holds
+        std::optional<QString> asked = QStringLiteral("teh"); // the text the copy was for, when known
     } cases[] = {
         {"lands 2 s after Copy", true, nullptr, 2000, true},
+        {"lands with other line ends", true, nullptr, 2000, true, QStringLiteral("a\r\nb"), QStringLiteral("a\nb")},
         {"a menu's Copy reported failed, lands 2 s after", false, nullptr, 2000, true},
         {"lands after the watch", true, nullptr, 600 + PasteTiming().lateCopyMs + 300, false},
         {"the focus left the program first", true, [](PasteRig& r) { r.field->app = FocusCheck::moved; }, 2000,
          false},
         {"a later route holds the clipboard",
          true, [](PasteRig& r) { r.store->keeper()->hold({}, r.store->changeCount()); }, 2000, false},
+        // Told "Select text first", the user selects other text and copies it themselves.
+        {"the user's own copy of other text", true, nullptr, 2000, false, QStringLiteral("their own words")},
+        {"what the copy was for is not known", true, nullptr, 2000, false, QStringLiteral("teh"), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
         rig.field->copyWrites = false; // busy: the copy comes later
         rig.keys->onPost = [&rig, posted = c.posted](BoxKey key) { return rig.field->perform(key, *rig.store) && posted; };
-        const auto result = copyOnAClock(rig, 8000, [&](qint64 now) {
+        const auto result = copyOnAClock(rig, 8000, c.asked, [&](qint64 now) {
             if (now == 1000 && c.before)
                 c.before(rig);
             if (now == c.landsAt)
-                rig.store->otherWriterText(QStringLiteral("teh"));
+                rig.store->otherWriterText(c.lands);
         });
         ASSERT_TRUE(result);
         EXPECT_EQ(result->kind(), c.posted ? Kind::nothingCopied : Kind::copyNotPosted);
         EXPECT_EQ(rig.holdsUsersClipboard(), c.undone);
-        EXPECT_EQ(rig.store->text(), c.undone ? std::optional<QString>(QStringLiteral("user's text"))
-                                              : std::optional<QString>(QStringLiteral("teh")));
+        EXPECT_EQ(rig.store->text(), c.undone ? QStringLiteral("user's text") : c.lands);
+        // What is on the clipboard now is what the next route saves: the user's own copy, never the older one.
+        const auto next = PasteSnapshot::counted(*rig.store);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->snapshot.items, rig.store->items);
     }
 }
 
@@ -296,7 +308,7 @@ TEST(PasteCaptureLate, AWatchEndsWithoutALookOnceTheClipboardIsLetGo)
     PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
     rig.field->copyWrites = false;
     int looksWhenLetGo = -1;
-    const auto result = copyOnAClock(rig, 3000, [&](qint64 now) {
+    const auto result = copyOnAClock(rig, 3000, QStringLiteral("teh"), [&](qint64 now) {
         if (now == 1000) {
             rig.store->keeper()->forget();
             looksWhenLetGo = rig.store->calls(Op::changeCount);
@@ -312,7 +324,7 @@ TEST(PasteCaptureLate, ThisProgramsOwnWriteIsNoLateCopy)
 {
     PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
     rig.field->copyWrites = false;
-    const auto result = copyOnAClock(rig, 3000, [&](qint64 now) {
+    const auto result = copyOnAClock(rig, 3000, QStringLiteral("teh"), [&](qint64 now) {
         if (now == 1000)
             rig.store->write({QStringLiteral("the"), {}, CopyFormat::other});
     });
@@ -490,7 +502,8 @@ TEST(BoundPasteFocus, ComparesTheCurrentFocusWithTheBoundIdentity)
     const FocusIdentity bound{42, ElementKey::of(QStringLiteral(":1.7/org/a11y/atspi/accessible/12"))};
     std::optional<FocusIdentity> current;
     BoundPasteFocus focus(
-        bound, [&] { return current; }, [] { return std::optional<QString>(QStringLiteral("value")); },
+        bound, [&] { return current; }, [] { return std::optional<qint32>(42); },
+        [] { return std::optional<QString>(QStringLiteral("value")); },
         [] { return std::optional<QString>(QStringLiteral("sel")); });
 
     EXPECT_EQ(focus.focusCheck(), FocusCheck::failed);
@@ -504,6 +517,38 @@ TEST(BoundPasteFocus, ComparesTheCurrentFocusWithTheBoundIdentity)
     EXPECT_TRUE(focus.isSameFocus());
     EXPECT_EQ(focus.value(), QStringLiteral("value"));
     EXPECT_EQ(focus.axSelectedText(), QStringLiteral("sel"));
+}
+
+// Whether the bound element's program is still in front is the window system's answer, never the bus's: a busy
+// program's bus answers late or not at all, and a program off the bus has no focused element to tell.
+TEST(BoundPasteFocus, TellsWhetherItsProgramIsInFrontByTheWindowSystemAlone)
+{
+    const FocusIdentity bound{42, ElementKey::of(QStringLiteral("box"))};
+    const struct {
+        const char* name;
+        std::optional<FocusIdentity> onTheBus; // the focused element the bus gives
+        std::optional<qint32> front;           // the process of the window system's active window
+        FocusCheck expected;
+    } cases[] = {
+        {"the bus does not answer, the program in front", std::nullopt, 42, FocusCheck::same},
+        {"the bus does not answer, another program in front", std::nullopt, 43, FocusCheck::moved},
+        {"the bus still names the box, another program in front", bound, 43, FocusCheck::moved},
+        {"the bus names another program, the box's in front", FocusIdentity{43, bound.element}, 42, FocusCheck::same},
+        {"no active window", bound, std::nullopt, FocusCheck::failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int busCalls = 0;
+        BoundPasteFocus focus(
+            bound,
+            [&] {
+                ++busCalls;
+                return c.onTheBus;
+            },
+            [&] { return c.front; }, [] { return std::optional<QString>(); }, [] { return std::optional<QString>(); });
+        EXPECT_EQ(focus.appCheck(), c.expected);
+        EXPECT_EQ(busCalls, 0);
+    }
 }
 
 TEST(ProcessFocus, StandsForTheProcessAndHasNoText)

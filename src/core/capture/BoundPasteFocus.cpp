@@ -3,10 +3,11 @@
 namespace mendra {
 
 BoundPasteFocus::BoundPasteFocus(FocusIdentity bound, std::function<std::optional<FocusIdentity>()> current,
+                                 std::function<std::optional<qint32>()> frontmost,
                                  std::function<std::optional<QString>()> readValue,
                                  std::function<std::optional<QString>()> readSelectedText)
-    : bound_(std::move(bound)), current_(std::move(current)), readValue_(std::move(readValue)),
-      readSelectedText_(std::move(readSelectedText))
+    : bound_(std::move(bound)), current_(std::move(current)), frontmost_(std::move(frontmost)),
+      readValue_(std::move(readValue)), readSelectedText_(std::move(readSelectedText))
 {
 }
 
@@ -22,10 +23,10 @@ FocusCheck BoundPasteFocus::focusCheck()
 
 FocusCheck BoundPasteFocus::appCheck()
 {
-    const std::optional<FocusIdentity> now = current_ ? current_() : std::nullopt;
-    if (!now)
+    const std::optional<qint32> front = frontmost_ ? frontmost_() : std::nullopt;
+    if (!front)
         return FocusCheck::failed;
-    return now->pid == bound_.pid ? FocusCheck::same : FocusCheck::moved;
+    return *front == bound_.pid ? FocusCheck::same : FocusCheck::moved;
 }
 
 bool BoundPasteFocus::isSameFocus()

@@ -67,12 +67,13 @@ QString notPostedReason(KeyPress press)
 
 // How the watch of a paste ended.
 enum class Seen {
-    verified,   // the box shows the fix
-    unverified, // the box's text changed otherwise, or cannot be read after a take; or another writer has the
-                // clipboard now, so the fix can no longer be taken
-    appLeft,    // the box's text did not change, and its program no longer has the focus
-    notTaken,   // the box's text did not change within the bound, its program keeping the focus
-    ended,      // a later route holds the user's clipboard now
+    verified,    // the box shows the fix
+    unverified,  // the box's text changed otherwise, or cannot be read after a take; or another writer has the
+                 // clipboard now, so the fix can no longer be taken
+    appLeft,     // the box's text did not change after a take, and its program no longer has the focus
+    notTaken,    // the box's text did not change within the bound
+    leftUntaken, // the box's program lost the focus before it took the fix and did not take it for queuedPasteMs
+    ended,       // a later route holds the user's clipboard now
 };
 
 // What a paste is watched with: the box and its text before the paste, the clipboard that holds the fix at change
@@ -102,8 +103,9 @@ struct Watch {
 // told) and the box's text then changed; a box whose text cannot be read gives the take alone to go by. Until it
 // has landed the user's clipboard must not come back: a program busy when Paste came (a page's own key handler, a
 // loaded machine) asks for the clipboard late, and a browser reads it once as the key comes and again when its
-// page pastes. Past the verify time the wait goes on while that program keeps the focus, past `boundMs` (from
-// Paste) only when there is none.
+// page pastes. Past the verify time the wait goes on up to `boundMs` (from Paste), or without one while that
+// program keeps the focus. A program that loses the focus before it took the fix may still hold Paste in its
+// queue and read the clipboard when it wakes: where takes are told, the fix waits for it queuedPasteMs more.
 QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::optional<int> boundMs)
 {
     PasteboardStore& pasteboard = *watch.pasteboard;
@@ -115,6 +117,7 @@ QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::opt
     // Where takes are not told, the paste counts as taken when it was pressed.
     std::optional<int> takenAt = watch.takenBefore ? std::nullopt : std::optional<int>(0);
     std::optional<int> changedAt;
+    std::optional<int> leftAt; // when the box's program was seen to have lost the focus
     const auto within = [&](const std::optional<int>& since) {
         return since && waited - *since <= timing.verifyTimeoutMs;
     };
@@ -125,7 +128,7 @@ QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::opt
         co_await watch.sleeper->sleep(step, wake);
         waited += step;
         // Settled by a later route, or the desktop went with its clipboard and focus: neither is touched again.
-        if (keeper && !keeper->holds(watch.loan))
+        if (keeper && !keeper->owes(watch.loan))
             co_return Seen::ended;
         wake = watch.nextWake(); // before the look: no take or insertion after it is missed
         // An application that reads the clipboard on its main thread answers nothing else until it has the fix,
@@ -144,23 +147,36 @@ QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::opt
         if (changedAt || waited <= timing.verifyTimeoutMs)
             continue;
         // Not in the box by the usual time. Waiting on is worth it while the fix is there to take and the box's
-        // program keeps the focus.
+        // program keeps the focus, or has not yet taken the Paste it may still hold.
         if (pasteboard.changeCount() != watch.fixAt)
             co_return Seen::unverified;
-        if (focus.appCheck() == FocusCheck::moved)
-            co_return Seen::appLeft;
+        if (leftAt || focus.appCheck() == FocusCheck::moved) {
+            if (takenAt)
+                co_return Seen::appLeft;
+            if (!leftAt)
+                leftAt = waited;
+            if (waited - *leftAt > timing.queuedPasteMs)
+                co_return Seen::leftUntaken;
+        }
         if (boundMs && *boundMs < waited)
             co_return Seen::notTaken;
     }
 }
 
-// After a paste not taken in time: the user's clipboard goes back once the box's program has taken the fix or
-// has lost the focus, unless another writer or a later route has the clipboard by then.
+// After a paste not taken in time: the user's clipboard goes back once the box's program has taken the fix, or
+// has lost the focus after it took it, unless another writer or a later route has the clipboard by then. A program
+// that never took it leaves the fix on the clipboard, the user's owed to the next route or a quit.
 QCoro::Task<void> giveBackWhenTaken(Watch watch, int waited)
 {
-    if (co_await watchPaste(watch, watch.nextWake(), waited, std::nullopt) == Seen::ended)
+    const Seen seen = co_await watchPaste(watch, watch.nextWake(), waited, std::nullopt);
+    if (seen == Seen::ended)
         co_return;
-    if (ClipboardKeeper* keeper = watch.pasteboard->keeper()) {
+    ClipboardKeeper* keeper = watch.pasteboard->keeper();
+    if (seen == Seen::leftUntaken && keeper) {
+        keeper->unwatch(watch.loan);
+        co_return;
+    }
+    if (keeper) {
         keeper->giveBack(watch.loan, watch.log);
     } else if (watch.pasteboard->changeCount() == watch.fixAt && !watch.pasteboard->restore(watch.users)) {
         PasteSnapshot::restoreFailed(watch.log);
@@ -196,7 +212,7 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
 
     // Nothing is pasted over anything but the text that was fixed.
     const PasteCapture check(route.pasteboard, route.keys, route.sleeper, route.timing, route.log);
-    const PasteCapture::CopyResult copied = co_await check.copy(route.focus, PasteCapture::Expect::due);
+    const PasteCapture::CopyResult copied = co_await check.copy(route.focus, PasteCapture::Expect::due, original);
     if (!copied)
         co_return fromCaptureError(copied.error());
     switch (copied->kind()) {
@@ -240,7 +256,7 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
 
     // While the fix is on the clipboard the user's clipboard is owed: held where a quit or a later route finds it.
     ClipboardKeeper* keeper = pasteboard.keeper();
-    const int loan = keeper ? keeper->hold(saved->snapshot, c1) : 0;
+    const int loan = keeper ? keeper->hold(saved->snapshot, c1, saved->owedBy) : 0;
     // Only while the clipboard still holds the fix: a later writer keeps what it wrote.
     const auto giveBack = [&](PasteWriteResult result) {
         if (keeper)
@@ -274,6 +290,7 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
     case Seen::ended:
         co_return PasteWriteResult::unverified(); // a later route has the user's clipboard now
     case Seen::notTaken:
+    case Seen::leftUntaken:
         break;
     }
     // The box's program may still ask for the fix: it stays until that program has it or the focus leaves it.

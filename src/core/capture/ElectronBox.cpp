@@ -181,7 +181,7 @@ QCoro::Task<SelectionRead> read(std::shared_ptr<BoxField> field, std::shared_ptr
             copy.focusBefore = focus;
         } else {
             const PasteCapture capture(pasteboard, keys, sleeper, timing, log);
-            const PasteCapture::CopyResult result = co_await capture.copy(field, PasteCapture::Expect::due);
+            const PasteCapture::CopyResult result = co_await capture.copy(field, PasteCapture::Expect::due, *value);
             if (!result)
                 copy.error = result.error();
             else if (result->kind() == PasteCapture::Outcome::Kind::copyNotPosted)

@@ -3,6 +3,7 @@
 #include "capture/CaretCapture.h"
 #include "capture/CaretField.h"
 #include "capture/CaretPolicy.h"
+#include "capture/FocusSystem.h"
 #include "capture/LiveFocus.h"
 #include "capture/PasteFallback.h"
 #include "capture/RouteTables.h"
@@ -64,7 +65,11 @@ SelectionSnapshot selectionSnapshot(const std::shared_ptr<LiveElement>& element,
         return FocusIdentity{*nowPid, now->key()};
     };
     snapshot.pasteFallback = PasteFallback::make(
-        FocusIdentity{*pid, element->key()}, text, std::move(current), [element] { return element->value(); },
+        FocusIdentity{*pid, element->key()}, text, std::move(current),
+        [system = adapters.system]() -> std::optional<qint32> {
+            return system ? system->frontmostPID() : std::nullopt;
+        },
+        [element] { return element->value(); },
         [element] { return element->selectedText(); }, adapters.pasteboard, adapters.keys, adapters.sleeper, log);
     return snapshot;
 }

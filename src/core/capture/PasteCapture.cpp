@@ -6,6 +6,7 @@
 #include "capture/PasteSnapshot.h"
 #include "capture/PasteboardStore.h"
 #include "support/Sleeper.h"
+#include "words/Characters.h"
 
 #include <algorithm>
 
@@ -15,24 +16,37 @@ namespace {
 using CopyResult = PasteCapture::CopyResult;
 using Outcome = PasteCapture::Outcome;
 
+// Whether what landed is the copy that was asked for: the same text, whatever its line ends.
+bool isTheCopy(const std::optional<PastePayload>& landed, const QString& asked)
+{
+    const auto lineFeeds = [](QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
+    return landed && Characters::equal(lineFeeds(landed->plain), lineFeeds(asked));
+}
+
 // A copy given up on may still land: a program busy in a key handler of its own answers late, a menu's Copy may
 // have gone through past the bus's timeout. For lateCopyMs its landing is undone, the user's clipboard (held as
-// `loan`) put back, unless the change was this program's own, the focus has left the box's program, or a later
-// route has the clipboard by then.
+// `loan`) put back, when what landed holds the text that was asked for (`asked`): any other change, or any at
+// all when the text is not known, may be the user's own copy and is left alone, as is one made after the focus
+// left the box's program or once a later route has the clipboard. A copy that never lands hands its loan back
+// unpaid: what the clipboard held before it is owed still.
 QCoro::Task<void> undoLateCopy(std::shared_ptr<PasteboardStore> pasteboard, std::shared_ptr<PasteFocus> focus,
                                std::shared_ptr<Sleeper> sleeper, PasteTiming timing, Logger log, qint64 before,
-                               int loan)
+                               int loan, std::optional<QString> asked)
 {
     ClipboardKeeper& keeper = *pasteboard->keeper();
     for (int waited = 0;;) {
         // Settled elsewhere, or the desktop went with its clipboard: nothing of it is touched again.
-        if (!keeper.holds(loan))
+        if (!keeper.owes(loan))
             co_return;
         const CancelToken change = pasteboard->nextChange(); // before the look: no change after it is missed
         const qint64 count = pasteboard->changeCount();
         if (count != before) {
-            const bool theCopy =
-                count == before + 1 && !pasteboard->ownedHere() && focus->appCheck() != FocusCheck::moved;
+            bool theCopy =
+                asked && count == before + 1 && !pasteboard->ownedHere() && focus->appCheck() != FocusCheck::moved;
+            if (theCopy) {
+                const std::optional<PastePayload> landed = pasteboard->readPayload();
+                theCopy = pasteboard->changeCount() == count && isTheCopy(landed, *asked);
+            }
             if (theCopy && keeper.giveBack(loan, log) == ClipboardKeeper::GiveBack::restored)
                 log.info(QStringLiteral("copy: a copy that landed late was undone"));
             keeper.release(loan);
@@ -44,12 +58,13 @@ QCoro::Task<void> undoLateCopy(std::shared_ptr<PasteboardStore> pasteboard, std:
         co_await sleeper->sleep(step, change);
         waited += step;
     }
-    keeper.release(loan);
+    keeper.handBack(loan, log);
 }
 
 QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, std::shared_ptr<KeyStroker> keys,
                                  std::shared_ptr<Sleeper> sleeper, PasteTiming timing, Logger log,
-                                 std::shared_ptr<PasteFocus> focus, PasteCapture::Expect expect)
+                                 std::shared_ptr<PasteFocus> focus, PasteCapture::Expect expect,
+                                 std::optional<QString> asked)
 {
     const auto taken = PasteSnapshot::counted(*pasteboard);
     if (!taken)
@@ -63,10 +78,10 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
         co_return CopyResult::failure(PasteCaptureError::focusUnreadable);
     // From the press on, the copy may land over the user's clipboard: it is owed back.
     ClipboardKeeper* keeper = pasteboard->keeper();
-    const int loan = keeper ? keeper->hold(saved, before + 1) : 0;
+    const int loan = keeper ? keeper->hold(saved, before + 1, taken->owedBy) : 0;
     const auto undoIfLate = [&] {
         if (keeper)
-            (void)undoLateCopy(pasteboard, focus, sleeper, timing, log, before, loan);
+            (void)undoLateCopy(pasteboard, focus, sleeper, timing, log, before, loan, asked);
     };
     if (pressed == KeyPress::failed) {
         undoIfLate();
@@ -135,9 +150,10 @@ PasteCapture::PasteCapture(std::shared_ptr<PasteboardStore> pasteboard, std::sha
 {
 }
 
-QCoro::Task<PasteCapture::CopyResult> PasteCapture::copy(std::shared_ptr<PasteFocus> focus, Expect expect) const
+QCoro::Task<PasteCapture::CopyResult> PasteCapture::copy(std::shared_ptr<PasteFocus> focus, Expect expect,
+                                                         std::optional<QString> asked) const
 {
-    return copyInto(pasteboard_, keys_, sleeper_, timing_, log_, std::move(focus), expect);
+    return copyInto(pasteboard_, keys_, sleeper_, timing_, log_, std::move(focus), expect, std::move(asked));
 }
 
 QCoro::Task<PasteCapture::CaptureResult> PasteCapture::capture(std::shared_ptr<PasteFocus> focus) const

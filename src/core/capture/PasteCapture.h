@@ -54,8 +54,10 @@ public:
     // Saves the clipboard, presses Copy into `focus`, waits for the clipboard to change (up to copyTimeoutMs, or
     // dueCopyTimeoutMs for a copy that is due), reads it between two equal change counts and puts the user's
     // clipboard back. When another writer moves the count during the read the clipboard is left to that writer.
-    // The task holds what it needs: this object may go first.
-    QCoro::Task<CopyResult> copy(std::shared_ptr<PasteFocus> focus, Expect expect = Expect::maybe) const;
+    // `asked` is the text the copy should bring, when it is known: a copy given up on that lands later holding it
+    // is undone; without it a late change is left alone. The task holds what it needs: this object may go first.
+    QCoro::Task<CopyResult> copy(std::shared_ptr<PasteFocus> focus, Expect expect = Expect::maybe,
+                                 std::optional<QString> asked = std::nullopt) const;
     // The copied payload, nothing when nothing was copied; an unposted Copy fails with copyNotPosted.
     QCoro::Task<CaptureResult> capture(std::shared_ptr<PasteFocus> focus) const;
 

@@ -15,6 +15,7 @@ namespace PasteFallback {
 // rich text.
 std::shared_ptr<ClipboardPasteTarget> make(FocusIdentity captured, const QString& text,
                                            std::function<std::optional<FocusIdentity>()> current,
+                                           std::function<std::optional<qint32>()> frontmost,
                                            std::function<std::optional<QString>()> readValue,
                                            std::function<std::optional<QString>()> readSelectedText,
                                            std::shared_ptr<PasteboardStore> pasteboard,

@@ -16,9 +16,11 @@ struct PastePayload {
     QMap<QString, QString> custom;
     CopyFormat format = CopyFormat::other;
     QByteArray html;
+    // The copy listed HTML that did not come (refused, or too slow): what it held cannot be told.
+    bool htmlUnread = false;
 
-    // The copy holds formatting that a paste of its plain text would lose.
-    bool carriesFormatting() const { return HTMLFormatting::carriesFormatting(html); }
+    // The copy holds formatting that a paste of its plain text would lose; HTML that was not read may.
+    bool carriesFormatting() const { return htmlUnread || HTMLFormatting::carriesFormatting(html); }
 
     bool operator==(const PastePayload&) const = default;
 };

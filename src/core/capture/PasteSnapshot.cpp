@@ -12,7 +12,7 @@ Result<Counted, PasteCaptureError> counted(PasteboardStore& pasteboard)
         // What a route of ours left over the user's clipboard is no clipboard of theirs: theirs is saved.
         if (const ClipboardKeeper* keeper = pasteboard.keeper()) {
             if (auto owed = keeper->owed(before))
-                return Counted{std::move(*owed), before};
+                return Counted{std::move(owed->users), before, owed->loan};
         }
         PasteboardSnapshot snapshot = pasteboard.snapshot();
         if (pasteboard.changeCount() != before)

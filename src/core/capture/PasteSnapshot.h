@@ -23,10 +23,12 @@ inline Logger log(LogSink& sink)
 Result<PasteboardSnapshot, PasteCaptureError> stable(PasteboardStore& pasteboard);
 
 // The same with the count it was taken at, the count after it included: a caller that goes on at once
-// needs no count of its own.
+// needs no count of its own. A snapshot of the user's clipboard held for a route before names the loan it is
+// owed by: a loan of the caller's is taken over it.
 struct Counted {
     PasteboardSnapshot snapshot;
     qint64 count = 0;
+    int owedBy = 0;
 };
 Result<Counted, PasteCaptureError> counted(PasteboardStore& pasteboard);
 

@@ -15,6 +15,10 @@ struct PasteTiming {
     // keeps the focus: a page busy with a key handler of its own, or on a loaded machine, asks late. Until it
     // asks, the user's clipboard must not be back.
     int takeTimeoutMs = 6000;
+    // How long a fix not taken yet stays on the clipboard for its program once that program has lost the focus: a
+    // Paste still queued in it reads the clipboard when it wakes. Past it the fix stays, and the user's clipboard
+    // is left owed to the next route or a quit.
+    int queuedPasteMs = 60000;
     // How long after a copy was given up its late landing is still undone.
     int lateCopyMs = 5000;
     // The interval of the long waits (a late take, a late copy): they end on the events they wait for, and only

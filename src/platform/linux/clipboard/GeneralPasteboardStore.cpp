@@ -79,7 +79,9 @@ std::optional<PastePayload> GeneralPasteboardStore::readPayload()
     if (const auto data = readOnce(ClipboardTargets::chromiumCustomData))
         payload.custom = ChromiumCustomData::decode(*data).value_or(QMap<QString, QString>());
     payload.format = CopyFormat::of({ClipboardTargets::formatItem(read->targets, readOnce)});
-    payload.html = readOnce(ClipboardTargets::html).value_or(QByteArray());
+    const auto html = readOnce(ClipboardTargets::html);
+    payload.html = html.value_or(QByteArray());
+    payload.htmlUnread = !html && read->targets.contains(ClipboardTargets::html);
     return payload;
 }
 
