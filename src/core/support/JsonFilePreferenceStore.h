@@ -98,8 +98,8 @@ private:
     void ensureFolder() const;
     // Nothing, or why the file could not be written.
     std::optional<QString> write(const QHash<QString, QVariant>& values);
-    // Accepts the change of `key` (nothing = removes it) and writes it into the file's current values. Answers
-    // whether the key was there, in memory or in the file.
+    // Accepts the change of `key` (nothing = removes it) and writes it into the file's current values, unless
+    // writing fails already: the retry takes it then. Answers whether the key was there, in memory or in the file.
     bool update(const QString& key, const std::optional<QVariant>& value, bool counting);
     // Under the lock, with the file as read: the file's values (the ones in memory when the file cannot be
     // read; none once it is moved aside) with the unsaved changes over them, written when that changes the file
