@@ -473,6 +473,55 @@ TEST_F(KeyTriggers, ARepeatLeftStoppedByALostGrabIsGivenBackByTheNext)
     EXPECT_TRUE(waitUntil([] { return keyRepeats(Keys::tilde) == true; }, 8000));
     ASSERT_TRUE(waitUntil([] { return !grabIsFree(Keys::tilde); }, 5000)) << "the tap grabbed the key again";
 }
+// The connection is lost while the key is down, and the tap grabs it again while it is still down: the repeat the
+// lost grab stopped is given back at the release, and is no setting of the user's at the next press either.
+TEST_F(KeyTriggers, ARepeatStoppedByAGrabLostWhileTheKeyIsDownIsGivenBackAtItsRelease)
+{
+    install(TapTrigger::section);
+    ASSERT_TRUE(monitor.keyTap().grab());
+    driver.press(Keys::tilde);
+    ASSERT_TRUE(waitUntil([] { return keyRepeats(Keys::tilde) == false; }, 2000));
+    OtherClient session;
+    session.killClientOf(monitor.keyTap().grab()->resource());
+    ASSERT_TRUE(waitUntil([] { return !grabIsFree(Keys::tilde); }, 5000)) << "grabbed again, the key still down";
+
+    driver.release(Keys::tilde);
+    EXPECT_TRUE(waitUntil([] { return keyRepeats(Keys::tilde) == true; }, 2000)) << "given back at the release";
+    settle();
+    driver.press(Keys::tilde);
+    pump(450);
+    EXPECT_EQ(keyRepeats(Keys::tilde), false) << "stopped while held, as before";
+    driver.release(Keys::tilde);
+    pump(300);
+    EXPECT_EQ(fires.size(), 1);
+    EXPECT_TRUE(waitUntil([] { return keyRepeats(Keys::tilde) == true; }, 2000)) << "given back after the next press";
+}
+
+// The grab ends while a press of its held key waits to be read (released and pressed again in that moment): the
+// repeat is still given back, not stopped again by that press after the grab gave it back.
+TEST_F(KeyTriggers, APressQueuedWhileTheGrabEndsLeavesTheRepeatOn)
+{
+    install(TapTrigger::section);
+    driver.press(Keys::tilde);
+    ASSERT_TRUE(waitUntil([] { return keyRepeats(Keys::tilde) == false; }, 2000));
+
+    // The server held, the grab's ending waits on it; the keys sent meanwhile reach the grab before its end.
+    OtherClient server;
+    server.grabServer();
+    std::thread meanwhile([&server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server.sendKey(Keys::tilde, false);
+        server.sendKey(Keys::tilde, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server.ungrabServer();
+    });
+    monitor.stop();
+    meanwhile.join();
+    driver.release(Keys::tilde);
+
+    EXPECT_TRUE(waitUntil([] { return keyRepeats(Keys::tilde) == true; }, 2000));
+}
+
 TEST_F(KeyTriggers, ACtrlCSentWhileTheSectionKeyIsHeldReachesTheWindow)
 {
     install(TapTrigger::section);

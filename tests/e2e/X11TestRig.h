@@ -294,6 +294,24 @@ public:
         XKillClient(display_, resource);
         XSync(display_, False);
     }
+    // While the server is grabbed it serves this client alone: every other client's requests wait, while the
+    // events of what this one sends still reach them.
+    void grabServer()
+    {
+        XGrabServer(display_);
+        XSync(display_, False);
+    }
+    void ungrabServer()
+    {
+        XUngrabServer(display_);
+        XSync(display_, False);
+    }
+    // A key sent through XTest from this connection (so also while it holds the server).
+    void sendKey(int keycode, bool press)
+    {
+        XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
+        XSync(display_, False);
+    }
 
 private:
     Display* display_;

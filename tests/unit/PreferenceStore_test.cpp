@@ -5,15 +5,19 @@
 #include "support/MemoryPreferenceStore.h"
 #include "support/ScopedEnv.h"
 #include "support/TypedJson.h"
+#include "words/CorrectionTally.h"
+#include "words/FixStats.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QSignalSpy>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace mendra;
 
@@ -384,6 +388,187 @@ TEST_F(SharedFileTest, ChangesThatCannotBeWrittenAreWrittenAtTheEnd)
     } // quitting before the retry
     JsonFilePreferenceStore again(path(), log);
     EXPECT_EQ(again.stringArray(QStringLiteral("MendraKeepRemoved")), QStringList{QStringLiteral("teh")});
+}
+
+// The file is found spoilt and moved aside while writing fails: all of memory is owed to the new file, not only
+// the changes made since, and goes into it whole once writing works; memory never takes the emptier file.
+TEST_F(SharedFileTest, AFileSpoiltWhileWritingFailsGetsAllOfMemoryOnceWritingWorks)
+{
+    struct Case {
+        const char* name;
+        bool changeMade; // or only found by the watch
+    };
+    const Case cases[] = {{"a change made over the spoilt file", true}, {"the spoilt file found by its watch", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir here;
+        const QString file = here.filePath(QStringLiteral("mendra/preferences.json"));
+        JsonFilePreferenceStore store(file, log);
+        store.setString(QStringLiteral("MendraLanguage"), QStringLiteral("de"));
+        MendraSettings::setKeepWords({QStringLiteral("Corvane")}, store);
+        store.setInteger(QStringLiteral("MendraSetupStep"), 3);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("not json");
+        }
+        {
+            const testsupport::FullDisk full;
+            if (c.changeMade)
+                store.setBool(QStringLiteral("MendraPaused"), true);
+            else
+                store.reload();
+            ASSERT_FALSE(store.movedAsidePath().isEmpty());
+            EXPECT_FALSE(store.lastSaveSucceeded()) << "memory is not in any file";
+            EXPECT_TRUE(store.unsavedFolder().has_value());
+        }
+        store.flush();
+
+        EXPECT_TRUE(store.lastSaveSucceeded());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const auto onDisk = JsonFilePreferenceStore::parse(f.readAll());
+        ASSERT_TRUE(onDisk.has_value());
+        EXPECT_EQ(onDisk->value(QStringLiteral("MendraLanguage")), QStringLiteral("de"));
+        EXPECT_EQ(onDisk->value(MendraSettings::keepWordsKey).toStringList(), QStringList{QStringLiteral("Corvane")});
+        EXPECT_EQ(onDisk->value(QStringLiteral("MendraSetupStep")), 3);
+        EXPECT_EQ(onDisk->contains(QStringLiteral("MendraPaused")), c.changeMade);
+        EXPECT_EQ(store.string(QStringLiteral("MendraLanguage")), QStringLiteral("de"));
+        EXPECT_EQ(store.stringArray(MendraSettings::keepWordsKey), QStringList{QStringLiteral("Corvane")});
+        EXPECT_EQ(store.integer(QStringLiteral("MendraSetupStep")), 3);
+    }
+}
+
+// While writing fails, the next attempt waits for the retry timer: an attempt (a temporary file made and removed
+// in the watched folder) must not wake the watch into another attempt, over and over.
+TEST_F(SharedFileTest, AWriteThatFailsIsTriedAgainOnTheTimerAlone)
+{
+    JsonFilePreferenceStore store(path(), log);
+    store.setString(QStringLiteral("MendraLanguage"), QStringLiteral("en"));
+    QFileSystemWatcher folder({QFileInfo(path()).absolutePath()});
+    QSignalSpy touched(&folder, &QFileSystemWatcher::directoryChanged);
+    {
+        const testsupport::FullDisk full;
+        store.setBool(QStringLiteral("MendraPaused"), true);
+        ASSERT_FALSE(store.lastSaveSucceeded());
+        // The first attempt's own traces pass, and the store's look at them.
+        QTest::qWait(JsonFilePreferenceStore::settleMs * 3);
+        touched.clear();
+        QTest::qWait(JsonFilePreferenceStore::retryMs / 2);
+        EXPECT_EQ(touched.count(), 0) << "no attempt before the retry is due";
+        EXPECT_EQ(sink.count(QStringLiteral("preferences: cannot write")), 1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.lastSaveSucceeded(); }, JsonFilePreferenceStore::retryMs + 5000));
+    const auto onDisk = JsonFilePreferenceStore::parse(fileBytes());
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(onDisk->value(QStringLiteral("MendraPaused")), true);
+}
+
+// A problem that lasts is said once, however many attempts meet it, and said again when it comes back after
+// writing worked.
+TEST_F(SharedFileTest, EachProblemIsSaidOnceUntilItChanges)
+{
+    struct Case {
+        const char* name;
+        bool folderInPlace; // a folder where the file should be: it cannot be read, by anyone
+        bool fullDisk;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the file cannot be read", true, false, "cannot be read"},
+        {"the file cannot be written", false, true, "preferences: cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir here;
+        const QString file = here.filePath(QStringLiteral("mendra/preferences.json"));
+        fakes::RecordingLogSink lines;
+        const Logger caseLog(lines, LogCategory::app);
+        JsonFilePreferenceStore store(file, caseLog);
+        store.setString(QStringLiteral("MendraLanguage"), QStringLiteral("en"));
+        const auto attempts = [&] {
+            std::optional<testsupport::FullDisk> full;
+            if (c.fullDisk)
+                full.emplace();
+            if (c.folderInPlace) {
+                QFile::remove(file);
+                QDir().mkpath(file);
+            }
+            for (int i = 0; i < 3; ++i) {
+                store.setInteger(QStringLiteral("MendraRound"), i);
+                store.flush();
+                store.reload();
+            }
+        };
+        attempts();
+        EXPECT_EQ(lines.count(QStringLiteral("preferences:")), 1) << lines.count(QString::fromUtf8(c.said));
+        EXPECT_EQ(lines.count(QString::fromUtf8(c.said)), 1);
+
+        if (c.folderInPlace)
+            QDir(file).removeRecursively();
+        store.flush();
+        ASSERT_TRUE(store.lastSaveSucceeded());
+        attempts();
+        EXPECT_EQ(lines.count(QString::fromUtf8(c.said)), 2) << "said again once it came back";
+    }
+}
+
+TEST_F(SharedFileTest, QuittingWhileWritesFailNamesTheChangesLost)
+{
+    auto store = std::make_unique<JsonFilePreferenceStore>(path(), log);
+    store->setString(QStringLiteral("MendraLanguage"), QStringLiteral("en"));
+    {
+        const testsupport::FullDisk full;
+        store->setStringArray(QStringLiteral("MendraKeepRemoved"), {QStringLiteral("teh")});
+        store->setBool(QStringLiteral("MendraPaused"), true);
+        store.reset(); // quitting before writing works again
+    }
+    EXPECT_FALSE(sink.contains(QStringLiteral("MendraLanguage"))) << "it was written";
+    EXPECT_TRUE(sink.contains(QStringLiteral("lost: MendraKeepRemoved, MendraPaused")));
+}
+
+// A change kept while writing failed gives way to a value another process wrote after it; a count adds this
+// process's increase to the other's count instead.
+TEST_F(SharedFileTest, AKeptChangeNeverUndoesANewerValueOfAnotherProcess)
+{
+    const auto noon = [] { return QDateTime(QDate(2026, 3, 4), QTime(12, 0), QTimeZone::utc()); };
+    const QList<WordChange> teh{{QStringLiteral("teh"), QStringLiteral("the")}};
+    const QList<WordChange> adn{{QStringLiteral("adn"), QStringLiteral("and")}};
+    JsonFilePreferenceStore mine(path(), log);
+    FixStats myStats(mine, IsoCalendar{QTimeZone::utc()}, noon);
+    CorrectionTally myTally(mine);
+    mine.setString(QStringLiteral("MendraLanguage"), QStringLiteral("en"));
+    myStats.record(5, 1);
+    myTally.record(teh);
+    {
+        const testsupport::FullDisk full;
+        mine.setString(QStringLiteral("MendraLanguage"), QStringLiteral("de"));
+        myStats.record(5, 1);
+        myTally.record(teh);
+        ASSERT_FALSE(mine.lastSaveSucceeded());
+    }
+    {
+        JsonFilePreferenceStore theirs(path(), log);
+        FixStats theirStats(theirs, IsoCalendar{QTimeZone::utc()}, noon);
+        theirStats.record(7, 0);
+        CorrectionTally(theirs).record(teh + adn);
+        theirs.setString(QStringLiteral("MendraLanguage"), QStringLiteral("fr"));
+    }
+    mine.flush();
+
+    ASSERT_TRUE(mine.lastSaveSucceeded());
+    JsonFilePreferenceStore after(path(), log);
+    for (PreferenceStore* store : {static_cast<PreferenceStore*>(&mine), static_cast<PreferenceStore*>(&after)}) {
+        EXPECT_EQ(store->string(QStringLiteral("MendraLanguage")), QStringLiteral("fr")) << "the newer value";
+        const WeekStats all = FixStats(*store, IsoCalendar{QTimeZone::utc()}, noon).allTime();
+        EXPECT_EQ(all.fixes, 3);
+        EXPECT_EQ(all.words, 17);
+        EXPECT_EQ(all.corrections, 2);
+        const std::vector<CorrectionCount> common = CorrectionTally(*store).mostCommon(6);
+        ASSERT_EQ(common.size(), 2u);
+        EXPECT_EQ(common[0].line(), QStringLiteral("teh \u2192 the \u00D73"));
+        EXPECT_EQ(common[1].line(), QStringLiteral("adn \u2192 and \u00D71"));
+    }
 }
 
 TEST_F(JsonFileStoreTest, NonObjectTopLevelCountsAsUnreadable)

@@ -20,8 +20,11 @@ namespace mendra {
 //
 // A change is accepted when it is made, whether or not the file can be written (a full disk, a quota, a folder
 // that cannot be written): it stays in memory, over whatever the file holds, and goes into the file with the
-// next write that works, which is tried again every few seconds, whenever the file changes, and when the store
-// is flushed or destroyed. Meanwhile unsavedFolder() names the folder, and the log says so once.
+// next write that works, tried again every few seconds (retryMs), when another process changes the file, and
+// when the store is flushed or destroyed. Once the file was moved aside, all of memory is owed to the new one.
+// A kept change of a key another process wrote after it gives way to that newer value, but a count (setCount,
+// replaceCounts) adds this process's increase to the other's. Meanwhile unsavedFolder() names the folder; the
+// log says each problem once, and again when it changes, and names at the end what could not be written.
 class JsonFilePreferenceStore final : public PreferenceStore {
     Q_OBJECT
 public:
@@ -61,6 +64,7 @@ public:
 protected:
     void storeValue(const QString& key, const QVariant& value) override;
     bool removeValue(const QString& key) override;
+    void storeCount(const QString& key, const QVariant& value) override;
 
 private:
     // The file as read under the lock.
@@ -68,23 +72,45 @@ private:
         enum class State { missing, parsed, cannotOpen, unparseable };
         State state = State::missing;
         QHash<QString, QVariant> values;
+        QString error; // cannotOpen: why
+    };
+    // What the file was when this store last read or wrote it: its own writes, and the temporary files of writes
+    // that failed, wake the watch too, and must not be taken for another process's.
+    struct Seen {
+        OnDisk::State state = OnDisk::State::missing;
+        QByteArray bytes;
+        bool operator==(const Seen&) const = default;
+    };
+    // A change not yet in the file.
+    struct Kept {
+        std::optional<QVariant> value; // nothing: removed
+        // The file's value the change was made over (invalid: absent; nothing: unknown, the file unreadable).
+        // For a count, the value this process's increase is counted from.
+        std::optional<QVariant> from;
+        bool counting = false;
     };
     OnDisk read();
-    bool moveAside();
+    static Seen look(const QString& path);
+    // Nothing, or why the file could not be moved aside.
+    std::optional<QString> moveAside();
+    // All of memory is owed to a new file.
+    void oweAll();
     void ensureFolder() const;
     // Nothing, or why the file could not be written.
     std::optional<QString> write(const QHash<QString, QVariant>& values);
-    // Accepts the change of `key` (nothing = removes it) and writes it into the file's current values. Answers
-    // whether the key was there, in memory or in the file.
-    bool update(const QString& key, const std::optional<QVariant>& value);
+    // Accepts the change of `key` (nothing = removes it) and writes it into the file's current values, unless
+    // writing fails already: the retry takes it then. Answers whether the key was there, in memory or in the file.
+    bool update(const QString& key, const std::optional<QVariant>& value, bool counting);
     // Under the lock, with the file as read: the file's values (the ones in memory when the file cannot be
-    // read, or is moved aside) with the unsaved changes over them, written when that changes the file. Memory
-    // takes them; answers the keys whose values changed, in order.
-    QStringList save(const OnDisk& disk);
+    // read; none once it is moved aside) with the unsaved changes over them, written when that changes the file
+    // and `mayWrite`. Memory takes them; answers the keys whose values changed, in order.
+    QStringList save(const OnDisk& disk, bool mayWrite);
     // Makes `values` the store's values; answers the keys whose values changed, in order.
     QStringList take(const QHash<QString, QVariant>& values);
     // The unsaved changes are written (none left) or not: the retry, the log and the signal follow.
     void saved(bool ok, const QString& why);
+    // Logs `line` unless `problem` is the one said last.
+    void tell(const QString& problem, const QString& line);
     void announce(const QStringList& keys);
     void watch();
 
@@ -92,8 +118,11 @@ private:
     Logger log_;
     QHash<QString, QVariant> values_;
     // Accepted changes not yet in the file, by key; nothing for a removal.
-    QHash<QString, std::optional<QVariant>> unsaved_;
+    QHash<QString, Kept> unsaved_;
     bool failing_ = false; // the last write failed, and changes wait
+    QString problem_;      // the one said last, until writing works
+    QString lockProblem_;
+    Seen seen_;
     QString movedAside_;
     QFileSystemWatcher watcher_;
     QTimer settle_;

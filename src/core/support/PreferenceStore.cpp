@@ -252,7 +252,17 @@ void PreferenceStore::replaceCounts(const QString& key, const QVariantMap& value
 {
     if (!counts(key))
         moveAside(key);
-    setDictionary(key, value);
+    const std::optional<QVariant> n = normalisedPreference(QVariant(value));
+    if (!n)
+        return;
+    storeCount(key, *n);
+    emit changed(key);
+}
+
+void PreferenceStore::setCount(const QString& key, qint64 value)
+{
+    storeCount(key, QVariant(qlonglong(value)));
+    emit changed(key);
 }
 
 bool PreferenceStore::boolValue(const QString& key) const

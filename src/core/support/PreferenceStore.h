@@ -36,8 +36,11 @@ public:
     std::optional<QString> moveAside(const QString& key);
     // setStringArray for a key that holds a string array: an object of another shape there is moved aside first.
     void replaceStringArray(const QString& key, const QStringList& value);
-    // setDictionary for a key that holds counts (see counts()), likewise.
+    // setDictionary for a key that holds counts (see counts()), likewise; the value is a count, as in setCount.
     void replaceCounts(const QString& key, const QVariantMap& value);
+    // setInteger for a count (of fixes, of put-backs): a store shared with other processes adds this process's
+    // increase to what another process counted meanwhile, where a plain value would be put over it.
+    void setCount(const QString& key, qint64 value);
     static QString unreadableKey(const QString& key, int n);
 
     // Typed reads: nothing when the key is absent or holds another kind.
@@ -72,6 +75,8 @@ protected:
     // The backing storage: `value` is already normalised. removeValue answers whether the key was there.
     virtual void storeValue(const QString& key, const QVariant& value) = 0;
     virtual bool removeValue(const QString& key) = 0;
+    // A count, or a dictionary of counts (see setCount): stored as any value unless the store tells them apart.
+    virtual void storeCount(const QString& key, const QVariant& value) { storeValue(key, value); }
 };
 
 // Brings a value to the stored kinds; nothing when it holds another kind anywhere inside.

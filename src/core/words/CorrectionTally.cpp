@@ -96,7 +96,7 @@ void CorrectionTally::record(const QList<WordChange>& changes)
         for (qsizetype i = 0; i < excess; ++i)
             tally->remove(entries[size_t(i)].key);
     }
-    defaults_->setDictionary(key, *tally);
+    defaults_->replaceCounts(key, *tally);
 }
 
 std::vector<CorrectionCount> CorrectionTally::mostCommon(int n) const

@@ -66,7 +66,7 @@ void FixStats::add(const QString& bucket, const QString& field, qint64 amount)
     const std::optional<qint64> count = defaults_->wholeNumber(name);
     if (!count)
         defaults_->moveAside(name);
-    defaults_->setInteger(name, count.value_or(0) + amount);
+    defaults_->setCount(name, count.value_or(0) + amount);
 }
 
 void FixStats::record(qint64 wordsChecked, qint64 corrections)

@@ -90,13 +90,6 @@ struct X11KeyGrab::Worker {
 
 X11KeyGrab::Worker::~Worker()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const XKeyCode key : QList<XKeyCode>(quieted))
-            unquiet(key);
-        if (connection)
-            xcb_flush(connection);
-    }
     if (thread.joinable()) {
         ending = true;
         // Wakes the thread from its wait; a broken connection has ended it already.
@@ -108,6 +101,14 @@ X11KeyGrab::Worker::~Worker()
         xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&word));
         xcb_flush(connection);
         thread.join();
+    }
+    // Only once the thread has ended: a press of the key read before the word would stop its repeat again.
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const XKeyCode key : QList<XKeyCode>(quieted))
+            unquiet(key);
+        if (connection)
+            xcb_flush(connection);
     }
     // Closing the connection ends every grab of it.
     if (connection)
@@ -273,17 +274,23 @@ void X11KeyGrab::Worker::setRepeat(XKeyCode key, bool on)
 
 void X11KeyGrab::Worker::quiet(XKeyCode key)
 {
-    // A key the user set not to repeat stays as they set it.
     const auto keys = repeating();
-    if (!keys || !(((*keys)[key.value / 8] >> (key.value % 8)) & 1))
+    if (!keys)
         return;
+    const bool repeats = ((*keys)[key.value / 8] >> (key.value % 8)) & 1;
     QList<quint32> stopped = stoppedOnDisplay();
-    if (!stopped.contains(key.value))
+    // A key the user set not to repeat stays as they set it; one a grab stopped (a lost connection's) is ours
+    // to give back.
+    if (!repeats && !stopped.contains(key.value))
+        return;
+    if (!stopped.contains(key.value)) {
         stopped.append(key.value);
-    // The record first: a process that ends between the two leaves a key given back for nothing, never one
-    // stopped for good.
-    recordStopped(stopped);
-    setRepeat(key, false);
+        // The record first: a process that ends between the two leaves a key given back for nothing, never one
+        // stopped for good.
+        recordStopped(stopped);
+    }
+    if (repeats)
+        setRepeat(key, false);
     xcb_flush(connection);
     quieted.append(key);
 }
@@ -431,6 +438,9 @@ void X11KeyGrab::Worker::released(XKeyCode key, quint32 time, X11EventClock::Loc
     if (!keys.contains(key))
         return;
     post({Event::Kind::release, key, 0, time});
+    // Stopped by a grab of it whose connection broke while it was down: given back here all the same.
+    if (!quieted.contains(key) && stoppedOnDisplay().contains(key.value))
+        quieted.append(key);
     unquiet(key);
 }
 

@@ -21,9 +21,11 @@ namespace mendra {
 // the application as usual. Once its press came, the key does not repeat until it is released: each repeat would
 // be a press that starts the grab again and takes the keyboard, with every key typed in that moment (a Ctrl+C of
 // the user's, or of a fix), from the application; so there are no repeats to swallow, under any modifier. Its
-// repeat is given back at the release, or when this goes; one taken by a process that ended before it could give
-// it back (killed while the key was down) is given back by the next grab opened on the display. When the keyboard
-// mapping moves Num Lock to another modifier, the grabs follow.
+// repeat is given back at the release, or when this goes (a press still queued then cannot stop it again); one
+// taken by a connection that ended before it could give it back (a process killed, a connection broken while the
+// key was down) is given back by the next grab opened on the display once the key is up, or at the key's next
+// release if that grab has the key too. When the keyboard mapping moves Num Lock to another modifier, the grabs
+// follow.
 //
 // Presses (repeats included) and releases of the grabbed keys, a lost connection and a regrab after a mapping
 // change reach `onEvent` on the GUI thread, in the server's order; nothing is delivered once this is gone.
