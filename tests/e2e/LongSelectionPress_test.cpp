@@ -73,7 +73,8 @@ TEST_P(LongSelectionPress, TheEditorGoesOnAnsweringKeepsItsTextAndIsToldHowMuchT
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(rig::focusedText(box->pid()), text) << "the editor's text changed, or it did not answer";
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-    EXPECT_LT(waited.count(), 5000) << "the editor was still busy after the press";
+    // The read itself moves 200 KB; the frozen editor took 13 s and more.
+    EXPECT_LT(waited.count(), 10000) << "the editor was still busy after the press";
     EXPECT_EQ(box->ended(), std::nullopt);
     EXPECT_TRUE(service.requests(QStringLiteral("/v1/fix")).empty());
 }

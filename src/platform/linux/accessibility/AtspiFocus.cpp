@@ -24,8 +24,10 @@ void onFocusEvent(AtspiEvent* event, void*)
 }
 
 // A search asks node after node, and a busy toolkit answers slowly: under load, reaching a GTK 4 editor's box a
-// hundred nodes down took longer than one call's timeout. Waiting beats telling the user to select text.
-const AtspiWalkLimits searchLimits{.nodes = 2000, .depth = 64, .ms = 1500};
+// hundred nodes down took longer than one call's timeout, and a LibreOffice window, walked node by node past its
+// toolbars, more than 1.5 s. Waiting beats telling the user to select text. What the walk costs the program is
+// bounded by its nodes; the time only bounds our own wait.
+const AtspiWalkLimits searchLimits{.nodes = 2000, .depth = 64, .ms = 3000};
 // The applications on the bus: the registry answers their list, and more than this many is no desktop we know.
 constexpr qint64 applicationLimit = 512;
 // How long a search that found no box stands while no focus event arrives and what it found stays focused: one
