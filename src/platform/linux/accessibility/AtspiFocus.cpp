@@ -23,6 +23,18 @@ void onFocusEvent(AtspiEvent* event, void*)
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
+// A caret moved or a selection made names its box as a focus event would. A box below a node that manages its
+// descendants (a word processor's paragraph) is not walked to; where its focus event came before we listened,
+// these name it. Whether it still has the focus is checked as for any recent source.
+void onTextEvent(AtspiEvent* event, void*)
+{
+    if (liveTracker && event->source)
+        liveTracker->noteFocused(AtspiElement(GRef<AtspiAccessible>::share(event->source)));
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+constexpr const char* textEvents[] = {"object:text-caret-moved", "object:text-selection-changed"};
+
 // A search asks node after node, and a busy toolkit answers slowly: under load, reaching a GTK 4 editor's box a
 // hundred nodes down took longer than one call's timeout, and a LibreOffice window, walked node by node past its
 // toolbars, more than 1.5 s. Waiting beats telling the user to select text. What the walk costs the program is
@@ -112,9 +124,14 @@ AtspiFocus::~AtspiFocus()
     if (listener && connection_.isConnected() && connection_.generation() == listenedGeneration_) {
         GErrorSlot error;
         atspi_event_listener_deregister(listener, "object:state-changed:focused", error.out());
+        if (auto* text = static_cast<AtspiEventListener*>(textListener_))
+            for (const char* name : textEvents)
+                atspi_event_listener_deregister(text, name, error.out());
     }
     if (listener)
         g_object_unref(listener);
+    if (textListener_)
+        g_object_unref(static_cast<AtspiEventListener*>(textListener_));
 }
 
 bool AtspiFocus::ready()
@@ -126,6 +143,8 @@ bool AtspiFocus::ready()
     // A new connection: the listeners of an older one no longer receive anything.
     if (listener_)
         g_object_unref(static_cast<AtspiEventListener*>(listener_));
+    if (textListener_)
+        g_object_unref(static_cast<AtspiEventListener*>(textListener_));
     recent_.clear();
     miss_.reset();
     pidByBusName_.clear();
@@ -135,6 +154,10 @@ bool AtspiFocus::ready()
     MessagingTimeout bound(MessagingTimeout::boxReadMs);
     GErrorSlot error;
     atspi_event_listener_register(listener, "object:state-changed:focused", error.out());
+    auto* text = atspi_event_listener_new(onTextEvent, nullptr, nullptr);
+    for (const char* name : textEvents)
+        atspi_event_listener_register(text, name, error.out());
+    textListener_ = text;
     listener_ = listener;
     listenedGeneration_ = connection_.generation();
     return true;

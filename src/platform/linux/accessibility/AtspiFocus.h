@@ -84,6 +84,7 @@ private:
     const FrontApplication& front_;
     const qint32 ownPid_;
     void* listener_ = nullptr; // the libatspi event listener
+    void* textListener_ = nullptr; // of carets moved and selections made
     quint64 listenedGeneration_ = 0;
     QList<AtspiElement> recent_; // focus event sources, the most recent first
     // The last search that found no text box.
