@@ -75,7 +75,7 @@ ClipboardKeeper::GiveBack ClipboardKeeper::payAll(const Logger& log)
     return GiveBack::failed;
 }
 
-ClipboardKeeper::GiveBack ClipboardKeeper::giveBack(int loan, const Logger& log)
+std::optional<ClipboardKeeper::GiveBack> ClipboardKeeper::notHolding(int loan)
 {
     const auto found = find(loan);
     if (found == loans_.end())
@@ -84,6 +84,13 @@ ClipboardKeeper::GiveBack ClipboardKeeper::giveBack(int loan, const Logger& log)
         found->watched = false;
         return GiveBack::carriedOn;
     }
+    return std::nullopt;
+}
+
+ClipboardKeeper::GiveBack ClipboardKeeper::giveBack(int loan, const Logger& log)
+{
+    if (const auto answer = notHolding(loan))
+        return *answer;
     return payAll(log);
 }
 
@@ -94,13 +101,8 @@ ClipboardKeeper::GiveBack ClipboardKeeper::giveBack(const Logger& log)
 
 ClipboardKeeper::GiveBack ClipboardKeeper::handBack(int loan, const Logger& log)
 {
-    const auto found = find(loan);
-    if (found == loans_.end())
-        return GiveBack::notHeld;
-    if (!holds(loan)) {
-        found->watched = false;
-        return GiveBack::carriedOn;
-    }
+    if (const auto answer = notHolding(loan))
+        return *answer;
     if (loans_.size() == 1) { // it carried nothing: its clipboard was the user's
         loans_.clear();
         return GiveBack::notHeld;

@@ -72,6 +72,9 @@ private:
     };
     // Pays the whole chain: restored while the clipboard holds what any of it put over the user's.
     GiveBack payAll(const Logger& log);
+    // What giving back `loan` answers when it is not the loan that holds the debt (it stops being watched), or
+    // nothing when it is.
+    std::optional<GiveBack> notHolding(int loan);
     std::vector<Loan>::iterator find(int loan);
     std::vector<Loan>::const_iterator find(int loan) const;
 
