@@ -10,6 +10,7 @@
 #include "fix/Settings.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,24 @@ protected:
         return found.value_or(DBusMenuNode{});
     }
     bool choose(const QString& label) { return host.click(row(label).id); }
+
+    // The menu the program pops up itself is on screen. Its keys show in the host's menu before it is mapped, and
+    // only once mapped does it hold the keyboard: a key pressed earlier goes to whatever window has the focus.
+    bool ownMenuShown()
+    {
+        const auto windows = rig::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--pid"), QString::number(program.pid())});
+        if (!windows)
+            return false;
+        for (const QString& window : windows->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            // A popup goes around the window manager; the program's other windows do not.
+            QProcess info;
+            info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+            if (info.waitForFinished(5000) && info.readAllStandardOutput().contains("Override Redirect State: yes"))
+                return true;
+        }
+        return false;
+    }
 
     // mousepad with `text` in front, all of it selected.
     std::unique_ptr<rig::App> mousepadWith(const QString& text)
@@ -143,11 +162,16 @@ TEST_F(StatusMenuOnTheRig, TheProgramsOwnMenuShowsTheKeysThatActInIt)
     EXPECT_TRUE(rig::waitUntil([&] { return row(QStringLiteral("Quit Corvane")).shortcut() == quitKeys; }))
         << qPrintable(program.log());
     EXPECT_EQ(row(QStringLiteral("Settings...")).shortcut(), (QStringList{"Control", ","}));
-    ASSERT_TRUE(rig::pressKeys({QStringLiteral("Escape")}));
-    EXPECT_TRUE(rig::waitUntil([&] { return row(QStringLiteral("Quit Corvane")).shortcut().isEmpty(); }));
+    ASSERT_TRUE(rig::waitUntil([&] { return ownMenuShown(); })) << "the program's own menu was not shown";
+    // Mapped, the menu takes the keyboard a moment later: Escape is pressed again until the menu has closed.
+    EXPECT_TRUE(rig::waitUntil([&] {
+        return rig::pressKeys({QStringLiteral("Escape")})
+               && rig::waitUntil([&] { return row(QStringLiteral("Quit Corvane")).shortcut().isEmpty(); }, 1500);
+    }));
 
     ASSERT_TRUE(host.activate(200, 10));
     ASSERT_TRUE(rig::waitUntil([&] { return !row(QStringLiteral("Settings...")).shortcut().isEmpty(); }));
+    ASSERT_TRUE(rig::waitUntil([&] { return ownMenuShown(); })) << "the program's own menu was not shown";
     ASSERT_TRUE(rig::pressKeys({QStringLiteral("ctrl+comma")}));
     EXPECT_TRUE(program.waitForLog(QStringLiteral("window: settings shown"))) << qPrintable(program.log());
 }
