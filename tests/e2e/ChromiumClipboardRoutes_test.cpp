@@ -265,8 +265,9 @@ TEST_F(ChromiumClipboardRoutes, APageBusyWhenPasteComesGetsTheFixNeverTheUsersCl
         PasteWriteResult expected;
     } cases[] = {
         {"busy 3 s, within the bound", 3000, PasteTiming().takeTimeoutMs, PasteWriteResult::verified()},
-        // (Chromium lets a page paste for 5 s after the key: busy longer, it pastes nothing.)
-        {"busy 4 s, past a bound of 2 s", 4000, 2000, PasteWriteResult::notTaken()},
+        // (Chromium lets a page paste for 5 s after the key: busy longer, it pastes nothing.) The bound is told by
+        // the route's polls, which a loaded machine slows: it is the shortest there is, the verify time.
+        {"busy 4 s, past a bound of 1.5 s", 4000, PasteTiming().verifyTimeoutMs, PasteWriteResult::notTaken()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
