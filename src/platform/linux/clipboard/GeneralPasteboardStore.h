@@ -22,8 +22,9 @@ public:
     bool restore(const PasteboardSnapshot& snapshot) override;
     bool write(const PastePayload& payload) override;
     std::optional<PastePayload> readPayload() override;
-    // The requests for data this program served, whatever it served.
-    std::optional<qint64> takenCount() override;
+    // The requests for data this program served, whatever it served: by `program` and by clients whose process
+    // the X server cannot name, or by anyone.
+    std::optional<qint64> takenCount(std::optional<qint32> program) override;
     CancelToken nextChange() override { return changes_->next; }
     bool changesAreWhole() const override { return true; }
     bool ownedHere() override;
