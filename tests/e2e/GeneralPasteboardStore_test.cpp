@@ -367,6 +367,18 @@ TEST_F(GeneralPasteboardStoreTest, AReadByAnotherProgramIsNoTakeByTheBoxsProgram
     EXPECT_GT(store.takenCount(managerPid), managerBefore);
     EXPECT_EQ(store.takenCount(boxPid), boxBefore) << "the manager's read was counted for the box's program";
 
+    // A sync tool's reader that comes and goes: the next client to connect, the box's reader included, may be
+    // given the slot (and the window ids) it leaves.
+    QProcess sync;
+    sync.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                         QStringLiteral("-o"), QStringLiteral("-t"), utf8});
+    ASSERT_TRUE(sync.waitForStarted());
+    const auto syncPid = qint32(sync.processId());
+    ASSERT_TRUE(sync.waitForFinished(20000)) << "xclip got no answer";
+    EXPECT_EQ(sync.readAllStandardOutput(), fix.toUtf8());
+    EXPECT_EQ(store.takenCount(syncPid), *boxBefore + 1); // both counted the untold reads alone before
+    EXPECT_EQ(store.takenCount(boxPid), boxBefore) << "the sync tool's read was counted for the box's program";
+
     box.write("go\n");
     box.closeWriteChannel();
     ASSERT_TRUE(box.waitForFinished(20000)) << "xclip got no answer";

@@ -22,9 +22,10 @@ class XcbConnection;
 
 // Owns a selection for this program and hands its data to whoever asks: the TARGETS list, TIMESTAMP,
 // MULTIPLE, and every offered target, large ones in increments (INCR) so that any size passes the server's
-// request limit. Transfers whose reader stops taking increments are dropped after a while. It runs on the
-// thread of its connection (SelectionServerThread); what it serves and how much it served may be read from
-// any thread.
+// request limit. Transfers whose reader stops taking increments are dropped after a while. Each request for data
+// is counted for the process the X server names for the client that asks (one round trip, asked every time: a
+// client's slot goes to the next client once it leaves). It runs on the thread of its connection
+// (SelectionServerThread); what it serves and how much it served may be read from any thread.
 class SelectionServer {
 public:
     // Target name to bytes, served exactly as given.
