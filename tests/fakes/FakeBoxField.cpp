@@ -73,7 +73,7 @@ bool FakeBoxField::perform(BoxKey key, FakePasteboardStore& pasteboard)
         break;
     case BoxKey::paste:
         if (pasteTakes)
-            pasteboard.take();
+            pasteboard.take(pid);
         if (const std::optional<QString> pasted = pasteboard.text(); pasteLands && pasteTakes && pasted)
             insert(*pasted);
         break;
@@ -96,7 +96,7 @@ void FakeBoxField::insert(const QString& pasted)
 
 void FakeBoxField::pasteLate(FakePasteboardStore& pasteboard)
 {
-    pasteboard.take();
+    pasteboard.take(pid);
     if (const std::optional<QString> pasted = pasteboard.text())
         insert(*pasted);
     CancelToken told = std::exchange(insertion, CancelToken());

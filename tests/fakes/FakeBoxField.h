@@ -32,6 +32,7 @@ public:
     std::optional<TextSpan> selectedRange() override;
     bool setSelectedRange(TextSpan span) override;
     std::optional<AttributedString> attributedText(TextSpan) override { return attributed; }
+    std::optional<qint32> program() override { return pid; }
     CancelToken nextInsertion() override
     {
         ++insertionAsks;
@@ -79,6 +80,7 @@ public:
     std::function<QString(const QString&)> copyTransform; // what Copy makes of the selected text
     bool pasteLands = true;
     bool pasteTakes = true; // Paste takes the clipboard's text (counted where the clipboard counts takes)
+    std::optional<qint32> pid; // its program's process, by which it takes the clipboard; untold unless set
     std::function<QString(const QString&)> pasteTransform; // what the box makes of pasted text
     bool arrowCollapses = true;
     std::optional<qint64> arrowLandsAt;     // where the right arrow leaves the caret; the selection's end if unset

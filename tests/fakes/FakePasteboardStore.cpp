@@ -100,10 +100,26 @@ void FakePasteboardStore::otherWriter(Items newItems, QList<QSet<QString>> newPr
     changed();
 }
 
-void FakePasteboardStore::take()
+std::optional<qint64> FakePasteboardStore::takenCount(std::optional<qint32> program)
 {
-    if (taken)
+    if (!taken || !program)
+        return taken;
+    // Its own takes and those whose taker cannot be told.
+    qint64 byOthers = 0;
+    for (auto it = takenBy.cbegin(); it != takenBy.cend(); ++it) {
+        if (it.key() != *program)
+            byOthers += it.value();
+    }
+    return *taken - byOthers;
+}
+
+void FakePasteboardStore::take(std::optional<qint32> by)
+{
+    if (taken) {
         ++*taken;
+        if (by)
+            ++takenBy[*by];
+    }
     changed();
 }
 

@@ -2,6 +2,7 @@
 #include "capture/ClipboardKeeper.h"
 #include "capture/PasteboardStore.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
@@ -24,7 +25,7 @@ public:
     bool restore(const PasteboardSnapshot& snapshot) override;
     bool write(const PastePayload& payload) override;
     std::optional<PastePayload> readPayload() override;
-    std::optional<qint64> takenCount() override { return taken; }
+    std::optional<qint64> takenCount(std::optional<qint32> program) override;
     CancelToken nextChange() override { return next_; }
     bool changesAreWhole() const override { return wholeChanges; }
     bool ownedHere() override { return ownWrite; }
@@ -32,8 +33,9 @@ public:
 
     // Another program takes the clipboard: one change.
     void otherWriter(Items newItems, QList<QSet<QString>> newPromised = {});
-    // Another program takes what this one wrote (counted when takes are told).
-    void take();
+    // Another program takes what this one wrote (counted when takes are told): process `by`, or one that cannot
+    // be told.
+    void take(std::optional<qint32> by = std::nullopt);
     void otherWriterText(const QString& text);
     // Runs `action` right after the `nth` call (from 1) of `op`.
     void after(Op op, int nth, std::function<void()> action);
@@ -47,6 +49,7 @@ public:
     QList<QSet<QString>> promised; // by item index
     qint64 count = 100;
     std::optional<qint64> taken; // how many times a box took what was written: untold unless set
+    QHash<qint32, qint64> takenBy; // of those, the takes by each process that could be told
     bool wholeChanges = false;   // whether a change is whole once counted (changesAreWhole)
     bool ownWrite = false;       // what the clipboard holds was written or put back through this store
     bool keeps = true;           // whether the user's clipboard is held in its keeper while routes work

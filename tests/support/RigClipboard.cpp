@@ -95,11 +95,14 @@ ClipboardOwner::~ClipboardOwner()
     process_.waitForFinished(3000);
 }
 
-std::unique_ptr<ClipboardManager> ClipboardManager::start()
+std::unique_ptr<ClipboardManager> ClipboardManager::start(Reads reads)
 {
     std::unique_ptr<ClipboardManager> manager(new ClipboardManager);
     manager->process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    manager->process_.start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_clipboard_manager_fixture"));
+    QStringList arguments;
+    if (reads == Reads::everyCopy)
+        arguments.append(QStringLiteral("--read-every-copy"));
+    manager->process_.start(QStringLiteral(MENDRA_BINARY_DIR "/tests/mendra_clipboard_manager_fixture"), arguments);
     const bool started = waitUntil([&] {
         return manager->process_.canReadLine() || manager->process_.state() == QProcess::NotRunning;
     });
@@ -110,12 +113,25 @@ std::unique_ptr<ClipboardManager> ClipboardManager::start()
 
 QList<int> ClipboardManager::saves()
 {
+    readLines();
+    return saves_;
+}
+
+QList<int> ClipboardManager::reads()
+{
+    readLines();
+    return reads_;
+}
+
+void ClipboardManager::readLines()
+{
     while (process_.canReadLine()) {
         const QByteArray line = process_.readLine().trimmed();
         if (line.startsWith("saved "))
             saves_.append(line.mid(6).toInt());
+        else if (line.startsWith("read "))
+            reads_.append(line.mid(5).toInt());
     }
-    return saves_;
 }
 
 ClipboardManager::~ClipboardManager()

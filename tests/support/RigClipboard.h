@@ -58,19 +58,26 @@ private:
 // clipboard of a program that hands it over before it quits.
 class ClipboardManager {
 public:
+    // What it reads besides a save it is asked for.
+    enum class Reads { savesAlone, everyCopy };
     // Waits until it manages the clipboard; nothing when it does not.
-    static std::unique_ptr<ClipboardManager> start();
+    static std::unique_ptr<ClipboardManager> start(Reads reads = Reads::savesAlone);
     ~ClipboardManager();
     ClipboardManager(const ClipboardManager&) = delete;
     ClipboardManager& operator=(const ClipboardManager&) = delete;
 
     // The targets kept by each save so far (-1 for a save that failed).
     QList<int> saves();
+    // The targets that came in each read of a new clipboard so far (-1 for one that failed); with everyCopy.
+    QList<int> reads();
+    qint64 pid() const { return process_.processId(); }
 
 private:
     ClipboardManager() = default;
     QProcess process_;
+    void readLines();
     QList<int> saves_;
+    QList<int> reads_;
 };
 
 } // namespace mendra::rig

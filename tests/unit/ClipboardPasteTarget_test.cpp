@@ -200,7 +200,7 @@ namespace {
 
 // A paste on a manual clock: the test moves time on a poll at a time and acts in between.
 struct ClockedPaste {
-    ClockedPaste(PasteRig& rig, std::shared_ptr<FakeBoxField> field)
+    ClockedPaste(PasteRig& rig, std::shared_ptr<PasteFocus> field)
         : target(rig.store, rig.keys, std::move(field), clock, PastePayload{teh}, PasteTiming{}, rig.log())
     {
         pasting = run(target, result);
@@ -462,6 +462,71 @@ TEST(ClipboardPasteTargetTakes, AWaitOnAProgramTheBusCannotReachEndsWhenItLeaves
     advance(100, 5000);
     EXPECT_EQ(busCallsAfterPaste, 0);
     EXPECT_EQ(rig.store->calls(Op::changeCount), looksWhenEnded) << "the wait goes on after the program left";
+}
+
+// A box whose text cannot be read has the take alone to go by. A clipboard manager or a sync tool reads every new
+// clipboard at once: that read is no paste, and the user's clipboard must not come back under a Paste the box's
+// program still holds. Only a take by that program counts, or one whose taker cannot be told (as where takes carry
+// no process at all).
+TEST(ClipboardPasteTargetTakes, AReadByAnotherProgramIsNoTakeByTheBoxsProgram)
+{
+    static constexpr qint32 boxPid = 4242;
+    static constexpr qint32 managerPid = 777;
+    const struct {
+        const char* name;
+        bool programKnown;                 // the route knows the box's program
+        std::optional<std::optional<qint32>> readAt500; // another reader at 500 ms: its process, or none told
+        std::optional<qint64> pastesAt;    // when the busy program gets to the paste
+        PasteWriteResult expected;
+        bool fixWaitsForThePaste;          // from Paste until the program took it, the clipboard holds the fix
+        QString boxAfter;
+        bool usersBack;                    // the user's clipboard is back at the end (10 s)
+    } cases[] = {
+        {"a manager reads, the program pastes at 3 s", true, managerPid, 3000, PasteWriteResult::unverified(), true,
+         QStringLiteral("I saw the cat"), true},
+        {"a manager reads, the program keeps the focus and never pastes", true, managerPid, {},
+         PasteWriteResult::notTaken(), true, QStringLiteral("I saw teh cat"), false},
+        {"the program pastes at 3 s, nobody else reads", true, {}, 3000, PasteWriteResult::unverified(), true,
+         QStringLiteral("I saw the cat"), true},
+        {"a reader whose process cannot be told", true, std::optional<qint32>(), {}, PasteWriteResult::unverified(),
+         false, QStringLiteral("I saw teh cat"), true},
+        {"the box's program is not known: any read", false, managerPid, {}, PasteWriteResult::unverified(), false,
+         QStringLiteral("I saw teh cat"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteRig rig(QStringLiteral("I saw teh cat"), {6, 3});
+        rig.store->taken = 0;
+        rig.field->pasteTakes = false; // busy: the paste waits in its queue
+        rig.field->valueReadable = false;
+        std::shared_ptr<PasteFocus> focus = rig.field;
+        if (c.programKnown) {
+            rig.field->pid = boxPid;
+            // As the fallback of a box that cannot be written binds it.
+            const FocusIdentity bound{boxPid, ElementKey::of(QStringLiteral("box"))};
+            auto field = rig.field;
+            focus = std::make_shared<BoundPasteFocus>(
+                bound, [bound] { return std::optional<FocusIdentity>(bound); },
+                [] { return std::optional<qint32>(boxPid); }, [] { return std::optional<QString>(); },
+                [field] { return field->axSelectedText(); });
+        }
+        ClockedPaste paste(rig, focus);
+        bool pasted = false;
+        for (qint64 now = 10; now <= 10000; now += 10) {
+            paste.step();
+            if (now == 500 && c.readAt500)
+                rig.store->take(*c.readAt500);
+            if (now == c.pastesAt) {
+                rig.field->pasteLate(*rig.store);
+                pasted = true;
+            }
+            if (c.fixWaitsForThePaste && rig.keys->count(BoxKey::paste) > 0 && !pasted)
+                ASSERT_EQ(rig.store->text(), the) << "at " << now << " ms";
+        }
+        EXPECT_EQ(paste.result, c.expected);
+        EXPECT_EQ(rig.field->text, c.boxAfter);
+        EXPECT_EQ(rig.holdsUsersClipboard(), c.usersBack);
+    }
 }
 
 TEST_F(ClipboardPasteTargetTest, VerifiesBoxesThatShowEmojiOrReWrapLines)

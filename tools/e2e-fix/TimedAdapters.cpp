@@ -152,6 +152,8 @@ public:
 
     bool isSameFocus() override { return timed(clock_, "focus", [&] { return inner_->isSameFocus(); }); }
     FocusCheck focusCheck() override { return timed(clock_, "focus", [&] { return inner_->focusCheck(); }); }
+    FocusCheck appCheck() override { return timed(clock_, "focus", [&] { return inner_->appCheck(); }); }
+    std::optional<qint32> program() override { return inner_->program(); }
     std::optional<QString> value() override { return boxRead(clock_, [&] { return inner_->value(); }); }
     std::optional<QString> axSelectedText() override
     {
@@ -241,7 +243,10 @@ public:
     {
         return timed(clock_, "clipboard", [&] { return inner_->readPayload(); }, Read::yes);
     }
-    std::optional<qint64> takenCount() override { return timed(clock_, "count", [&] { return inner_->takenCount(); }); }
+    std::optional<qint64> takenCount(std::optional<qint32> program) override
+    {
+        return timed(clock_, "count", [&] { return inner_->takenCount(program); });
+    }
     CancelToken nextChange() override { return inner_->nextChange(); }
     bool changesAreWhole() const override { return inner_->changesAreWhole(); }
     bool ownedHere() override { return timed(clock_, "count", [&] { return inner_->ownedHere(); }); }

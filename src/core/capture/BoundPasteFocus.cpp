@@ -44,4 +44,9 @@ std::optional<QString> BoundPasteFocus::axSelectedText()
     return readSelectedText_ ? readSelectedText_() : std::nullopt;
 }
 
+std::optional<qint32> BoundPasteFocus::program()
+{
+    return bound_.pid > 0 ? std::optional<qint32>(bound_.pid) : std::nullopt;
+}
+
 } // namespace mendra

@@ -23,6 +23,7 @@ public:
     FocusCheck appCheck() override;
     std::optional<QString> value() override;
     std::optional<QString> axSelectedText() override;
+    std::optional<qint32> program() override;
 
     const FocusIdentity& bound() const { return bound_; }
 

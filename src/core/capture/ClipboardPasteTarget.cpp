@@ -77,7 +77,8 @@ enum class Seen {
 };
 
 // What a paste is watched with: the box and its text before the paste, the clipboard that holds the fix at change
-// count `fixAt` in place of `users`, and the count of takes before Paste (nothing where takes are not told).
+// count `fixAt` in place of `users`, and the count of takes by the box's program before Paste (nothing where takes
+// are not told).
 struct Watch {
     std::shared_ptr<PasteboardStore> pasteboard;
     std::shared_ptr<PasteFocus> focus;
@@ -87,6 +88,7 @@ struct Watch {
     std::optional<QString> before;
     QString original;
     QString fixed;
+    std::optional<qint32> program; // the box's, whose takes alone are its paste; every take counts without one
     std::optional<qint64> takenBefore;
     PasteboardSnapshot users;
     qint64 fixAt = 0;
@@ -99,13 +101,14 @@ struct Watch {
     }
 };
 
-// Watches the box after Paste, from `waited` ms on. The paste has landed once the fix was taken (where takes are
-// told) and the box's text then changed; a box whose text cannot be read gives the take alone to go by. Until it
-// has landed the user's clipboard must not come back: a program busy when Paste came (a page's own key handler, a
-// loaded machine) asks for the clipboard late, and a browser reads it once as the key comes and again when its
-// page pastes. Past the verify time the wait goes on up to `boundMs` (from Paste), or without one while that
-// program keeps the focus. A program that loses the focus before it took the fix may still hold Paste in its
-// queue and read the clipboard when it wakes: where takes are told, the fix waits for it queuedPasteMs more.
+// Watches the box after Paste, from `waited` ms on. The paste has landed once the fix was taken by the box's
+// program (where takes are told; a clipboard manager reads every new clipboard at once, and that is no paste) and
+// the box's text then changed; a box whose text cannot be read gives the take alone to go by. Until it has landed
+// the user's clipboard must not come back: a program busy when Paste came (a page's own key handler, a loaded
+// machine) asks for the clipboard late, and a browser reads it once as the key comes and again when its page
+// pastes. Past the verify time the wait goes on up to `boundMs` (from Paste), or without one while that program
+// keeps the focus. A program that loses the focus before it took the fix may still hold Paste in its queue and
+// read the clipboard when it wakes: where takes are told, the fix waits for it queuedPasteMs more.
 QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::optional<int> boundMs)
 {
     PasteboardStore& pasteboard = *watch.pasteboard;
@@ -133,7 +136,7 @@ QCoro::Task<Seen> watchPaste(Watch watch, CancelToken wake, int waited, std::opt
         wake = watch.nextWake(); // before the look: no take or insertion after it is missed
         // An application that reads the clipboard on its main thread answers nothing else until it has the fix,
         // and it has to ask us for it: its box is read only once the fix was taken, where that is told.
-        if (!takenAt && pasteboard.takenCount() != watch.takenBefore)
+        if (!takenAt && pasteboard.takenCount(watch.program) != watch.takenBefore)
             takenAt = waited;
         if (takenAt) {
             const std::optional<QString> now = watch.before ? focus.value() : std::nullopt;
@@ -274,8 +277,10 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
     if (!written || !Characters::equal(written->plain, fixed))
         co_return giveBack(PasteWriteResult::clipboardChanged());
 
-    const Watch watch{route.pasteboard, route.focus, route.sleeper, route.timing, route.log, before,
-                      original,         fixed,       pasteboard.takenCount(), saved->snapshot, c1, loan};
+    const std::optional<qint32> program = focus.program();
+    const Watch watch{route.pasteboard, route.focus, route.sleeper, route.timing, route.log,
+                      before,           original,    fixed,        program,     pasteboard.takenCount(program),
+                      saved->snapshot,  c1,          loan};
     CancelToken wake = watch.nextWake();
     const KeyPress pressed = route.keys->press(BoxKey::paste, focus);
     if (pressed != KeyPress::posted)

@@ -27,6 +27,9 @@ public:
     virtual std::optional<QString> value() = 0;
     // The element's selected text, when it can be read.
     virtual std::optional<QString> axSelectedText() = 0;
+    // The process of the element's program, where it is known: only its takes of a fix on the clipboard are its
+    // paste. By default none (every take counts).
+    virtual std::optional<qint32> program() { return std::nullopt; }
     // A token cancelled when the element's application next reports text put into it, where the platform tells
     // that; by default never (a poll finds the change). Asking may start the listening, so a route asks early.
     virtual CancelToken nextInsertion() { return {}; }

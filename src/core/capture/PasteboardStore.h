@@ -29,8 +29,14 @@ public:
     // Nothing when the clipboard holds no plain text.
     virtual std::optional<PastePayload> readPayload() = 0;
     // How many times another program has taken data this program put on the clipboard, as a count that only
-    // grows; nothing where that cannot be told. A paste waits for a take before it reads the box.
-    virtual std::optional<qint64> takenCount() { return std::nullopt; }
+    // grows; nothing where that cannot be told. With a `program` (a process id), only its takes count, and those
+    // whose taker cannot be told: a clipboard manager or a sync tool that reads every new clipboard at once is no
+    // paste. A paste waits for a take by the box's program before it reads the box.
+    virtual std::optional<qint64> takenCount(std::optional<qint32> program)
+    {
+        Q_UNUSED(program);
+        return std::nullopt;
+    }
 
     // A token cancelled at the next change of the clipboard, or take of this program's data, that comes after
     // this call: a wait that polls on it ends at that moment instead of at its next poll. Where changes cannot

@@ -14,6 +14,7 @@ public:
     FocusCheck focusCheck() override;
     std::optional<QString> value() override { return std::nullopt; }
     std::optional<QString> axSelectedText() override { return std::nullopt; }
+    std::optional<qint32> program() override { return pid_ > 0 ? std::optional<qint32>(pid_) : std::nullopt; }
 
     qint32 pid() const { return pid_; }
 

@@ -23,6 +23,7 @@ public:
     // At the next insertion its application reports, in whichever of its elements: the box's own events are not
     // always sent from the box (a rich editor's paragraphs send theirs).
     CancelToken nextInsertion() override;
+    std::optional<qint32> program() override { return pid() > 0 ? std::optional<qint32>(pid()) : std::nullopt; }
 
     AttributeRead role() override { return field_.role(); }
     AttributeRead subrole() override { return field_.subrole(); }

@@ -90,9 +90,9 @@ bool GeneralPasteboardStore::ownedHere()
     return clipboard_.ownedHere();
 }
 
-std::optional<qint64> GeneralPasteboardStore::takenCount()
+std::optional<qint64> GeneralPasteboardStore::takenCount(std::optional<qint32> program)
 {
-    return clipboard_.dataServed();
+    return program ? clipboard_.dataServedTo(*program) : clipboard_.dataServed();
 }
 
 } // namespace mendra

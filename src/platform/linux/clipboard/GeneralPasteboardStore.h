@@ -11,7 +11,8 @@ class X11Clipboard;
 // The clipboard routes' view of the desktop's clipboard. A write is one take of the selection with the plain
 // text, the custom data and the transient markers, and moves the change count by exactly one. The change of
 // owner that the count follows is a whole change (the owner serves what it offers from its take on), and each
-// change or take of this program's data is told as it comes. GUI thread only.
+// change or take of this program's data is told as it comes; a take is counted for the process behind the client
+// that made it, where the X server can name it. GUI thread only.
 class GeneralPasteboardStore final : public PasteboardStore {
 public:
     // The clipboard must outlive the store's use (the store itself may go after it).
@@ -22,8 +23,9 @@ public:
     bool restore(const PasteboardSnapshot& snapshot) override;
     bool write(const PastePayload& payload) override;
     std::optional<PastePayload> readPayload() override;
-    // The requests for data this program served, whatever it served.
-    std::optional<qint64> takenCount() override;
+    // The requests for data this program served, whatever it served: by `program` and by clients whose process
+    // the X server cannot name, or by anyone.
+    std::optional<qint64> takenCount(std::optional<qint32> program) override;
     CancelToken nextChange() override { return changes_->next; }
     bool changesAreWhole() const override { return true; }
     bool ownedHere() override;

@@ -50,7 +50,7 @@ PasteboardSnapshot::Form SelectionServer::Served::formOf(const QString& target) 
 }
 
 SelectionServer::SelectionServer(XcbConnection& connection, xcb_atom_t selection)
-    : connection_(connection), selection_(selection)
+    : connection_(connection), selection_(selection), processes_(connection)
 {
     sweep_.setInterval(1000);
     sweep_.callOnTimeout([this] { dropStale(); });
@@ -132,16 +132,49 @@ void SelectionServer::request(const xcb_selection_request_event_t& event)
     bool served = served_ && event.selection == selection_ && event.owner == connection_.window()
                   && (event.time == XCB_CURRENT_TIME || notEarlier(event.time, time_));
     if (served) {
+        Requestor requestor{event.requestor, std::nullopt};
         if (event.target == connection_.atom(QStringLiteral("MULTIPLE")))
-            served = event.property != XCB_NONE && serveMultiple(event.requestor, event.property);
+            served = event.property != XCB_NONE && serveMultiple(requestor, event.property);
         else
-            served = serve(event.requestor, event.target, property);
+            served = serve(requestor, event.target, property);
     }
     notify(event, served ? property : XCB_NONE);
 }
 
-bool SelectionServer::serve(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property)
+qint64 SelectionServer::dataServedTo(qint32 pid) const
 {
+    const QMutexLocker lock(&counted_);
+    return servedTo_.value(pid).count + servedUntold_;
+}
+
+void SelectionServer::countServed(Requestor& requestor)
+{
+    if (!requestor.process)
+        requestor.process = processes_.of(requestor.window);
+    {
+        const QMutexLocker lock(&counted_);
+        if (const std::optional<qint32> pid = *requestor.process) {
+            ProcessCount& counted = servedTo_[*pid];
+            ++counted.count;
+            counted.last = dataServed_.load();
+            if (servedTo_.size() > keptProcesses) {
+                auto oldest = servedTo_.begin();
+                for (auto it = servedTo_.begin(); it != servedTo_.end(); ++it) {
+                    if (it->last < oldest->last)
+                        oldest = it;
+                }
+                servedTo_.erase(oldest);
+            }
+        } else {
+            ++servedUntold_;
+        }
+    }
+    ++dataServed_;
+}
+
+bool SelectionServer::serve(Requestor& asking, xcb_atom_t target, xcb_atom_t property)
+{
+    const xcb_window_t requestor = asking.window;
     xcb_connection_t* c = connection_.get();
     if (target == connection_.atom(QStringLiteral("TARGETS"))) {
         QList<xcb_atom_t> targets{target, connection_.atom(QStringLiteral("TIMESTAMP")),
@@ -163,7 +196,7 @@ bool SelectionServer::serve(xcb_window_t requestor, xcb_atom_t target, xcb_atom_
     const xcb_atom_t type = connection_.atom(form.type);
     const QByteArray data = served_->offers.value(*name);
     const int unit = unitBytes(form.format, data);
-    ++dataServed_;
+    countServed(asking);
     if (data.size() <= incrementSize()) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, type, quint8(unit * 8),
                             quint32(data.size() / unit), data.constData());
@@ -182,8 +215,9 @@ bool SelectionServer::serve(xcb_window_t requestor, xcb_atom_t target, xcb_atom_
     return true;
 }
 
-bool SelectionServer::serveMultiple(xcb_window_t requestor, xcb_atom_t property)
+bool SelectionServer::serveMultiple(Requestor& asking, xcb_atom_t property)
 {
+    const xcb_window_t requestor = asking.window;
     xcb_connection_t* c = connection_.get();
     auto reply = xcbReply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x10000), nullptr));
@@ -192,7 +226,7 @@ bool SelectionServer::serveMultiple(xcb_window_t requestor, xcb_atom_t property)
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     QList<xcb_atom_t> pairs(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
     for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
-        if (pairs[i + 1] == XCB_NONE || !serve(requestor, pairs[i], pairs[i + 1]))
+        if (pairs[i + 1] == XCB_NONE || !serve(asking, pairs[i], pairs[i + 1]))
             pairs[i + 1] = XCB_NONE; // this pair failed
     }
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, reply->type, 32, quint32(pairs.size()),

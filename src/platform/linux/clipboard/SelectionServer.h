@@ -1,8 +1,10 @@
 #pragma once
 #include "capture/PasteboardSnapshot.h"
+#include "clipboard/ClientProcesses.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -20,9 +22,10 @@ class XcbConnection;
 
 // Owns a selection for this program and hands its data to whoever asks: the TARGETS list, TIMESTAMP,
 // MULTIPLE, and every offered target, large ones in increments (INCR) so that any size passes the server's
-// request limit. Transfers whose reader stops taking increments are dropped after a while. It runs on the
-// thread of its connection (SelectionServerThread); what it serves and how much it served may be read from
-// any thread.
+// request limit. Transfers whose reader stops taking increments are dropped after a while. Each request for data
+// is counted for the process the X server names for the client that asks (one round trip, asked every time: a
+// client's slot goes to the next client once it leaves). It runs on the thread of its connection
+// (SelectionServerThread); what it serves and how much it served may be read from any thread.
 class SelectionServer {
 public:
     // Target name to bytes, served exactly as given.
@@ -66,6 +69,12 @@ public:
     // Any thread: how many requests for an offered target (data, not the TARGETS list or the like) were served
     // so far.
     qint64 dataServed() const { return dataServed_.load(); }
+    // Any thread: those of them made by process `pid`, and by clients whose process could not be told. A count
+    // that only grows while `pid` reads.
+    qint64 dataServedTo(qint32 pid) const;
+    // How many processes' counts are kept: the longest unserved go first. A process whose count goes has read
+    // before, so a count that falls back only ever tells of a read that was made.
+    static constexpr int keptProcesses = 1024;
 
     void request(const xcb_selection_request_event_t& event);
     void cleared(const xcb_selection_clear_event_t& event);
@@ -84,9 +93,15 @@ private:
         QElapsedTimer idle;
     };
 
+    // The process behind the client that asks, asked of the server once per request.
+    struct Requestor {
+        xcb_window_t window;
+        std::optional<std::optional<qint32>> process;
+    };
     // Puts one target on the requestor's property; false when it is not offered.
-    bool serve(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
-    bool serveMultiple(xcb_window_t requestor, xcb_atom_t property);
+    bool serve(Requestor& requestor, xcb_atom_t target, xcb_atom_t property);
+    bool serveMultiple(Requestor& requestor, xcb_atom_t property);
+    void countServed(Requestor& requestor);
     void notify(const xcb_selection_request_event_t& event, xcb_atom_t property);
     void sendIncrement(Transfer& transfer);
     void dropStale();
@@ -104,6 +119,14 @@ private:
     QList<Transfer> transfers_;
     QTimer sweep_;
     std::atomic<qint64> dataServed_ = 0;
+    ClientProcesses processes_;
+    struct ProcessCount {
+        qint64 count = 0;
+        qint64 last = 0; // the total served at its last read
+    };
+    mutable QMutex counted_;
+    QHash<qint32, ProcessCount> servedTo_; // under counted_
+    qint64 servedUntold_ = 0;         // under counted_
 };
 
 } // namespace mendra

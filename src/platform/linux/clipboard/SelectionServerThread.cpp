@@ -151,6 +151,11 @@ qint64 SelectionServerThread::dataServed() const
     return thread_->server().dataServed();
 }
 
+qint64 SelectionServerThread::dataServedTo(qint32 pid) const
+{
+    return thread_->server().dataServedTo(pid);
+}
+
 void SelectionServerThread::onServed(std::function<void()> served)
 {
     thread_->setServed(std::move(served));

@@ -49,6 +49,8 @@ public:
     std::shared_ptr<const Served> served() const;
     // Any thread: the requests for an offered target served so far.
     qint64 dataServed() const;
+    // Any thread: those made by process `pid`, and by clients whose process could not be told.
+    qint64 dataServedTo(qint32 pid) const;
     // Calls `served` on the thread after each request it served data for; it must not block.
     void onServed(std::function<void()> served);
 

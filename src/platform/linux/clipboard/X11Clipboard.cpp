@@ -134,6 +134,11 @@ qint64 X11Clipboard::dataServed()
     return server_->dataServed();
 }
 
+qint64 X11Clipboard::dataServedTo(qint32 pid)
+{
+    return server_->dataServedTo(pid);
+}
+
 bool X11Clipboard::isMetaTarget(const QString& target)
 {
     // Targets about the selection or its owner, and requests with side effects.

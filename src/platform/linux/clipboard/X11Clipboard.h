@@ -49,6 +49,9 @@ public:
     qint64 changeCount();
     // How many requests for data this program served, what came in by now included.
     qint64 dataServed();
+    // Those made by process `pid`, as the X server names a local client's process, and by clients whose process
+    // it could not name (a client over the network, a server without the X-Resource extension).
+    qint64 dataServedTo(qint32 pid);
 
     // Targets that describe the selection rather than hold data, left out of snapshots.
     static bool isMetaTarget(const QString& target);

@@ -1,0 +1,47 @@
+#include "clipboard/ClientProcesses.h"
+
+#include "clipboard/XcbConnection.h"
+
+#include <cstring>
+#include <limits>
+
+#include <xcb/res.h>
+
+namespace mendra {
+
+bool ClientProcesses::usable()
+{
+    if (usable_)
+        return *usable_;
+    xcb_connection_t* c = connection_.get();
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_res_id);
+    usable_ = false;
+    if (!extension || !extension->present)
+        return false;
+    // Processes are named from version 1.2 on.
+    const auto version = xcbReply(xcb_res_query_version_reply(c, xcb_res_query_version(c, 1, 2), nullptr));
+    usable_ = version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
+    return *usable_;
+}
+
+std::optional<qint32> ClientProcesses::of(quint32 resource)
+{
+    if (!usable())
+        return std::nullopt;
+    xcb_connection_t* c = connection_.get();
+    const xcb_res_client_id_spec_t spec{resource, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    const auto reply = xcbReply(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
+    if (!reply)
+        return std::nullopt;
+    for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem; xcb_res_client_id_value_next(&it)) {
+        if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) || it.data->length != sizeof(quint32))
+            continue;
+        quint32 pid = 0;
+        std::memcpy(&pid, xcb_res_client_id_value_value(it.data), sizeof pid);
+        if (pid > 0 && pid <= quint32(std::numeric_limits<qint32>::max()))
+            return qint32(pid);
+    }
+    return std::nullopt;
+}
+
+} // namespace mendra

@@ -1,0 +1,30 @@
+#pragma once
+#include <QtGlobal>
+
+#include <optional>
+
+#include <xcb/xcb.h>
+
+namespace mendra {
+
+class XcbConnection;
+
+// Which process is behind another X client, as the X server knows it (the X-Resource extension): the server
+// reads it from the client's local socket. Asked afresh each time: a client's slot, and so its windows' ids, go to
+// the next client once it leaves. Thread of the connection only.
+class ClientProcesses {
+public:
+    explicit ClientProcesses(XcbConnection& connection) : connection_(connection) {}
+
+    // The process of the client that made `resource` (one of its windows), with one round trip; nothing where the
+    // server cannot tell: no such extension, a client over the network, or one that has gone.
+    std::optional<qint32> of(quint32 resource);
+
+private:
+    bool usable();
+
+    XcbConnection& connection_;
+    std::optional<bool> usable_; // the server has the extension, in a version that names processes
+};
+
+} // namespace mendra
