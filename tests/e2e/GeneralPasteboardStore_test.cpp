@@ -347,12 +347,28 @@ TEST_F(GeneralPasteboardStoreTest, AReadByAnotherProgramIsNoTakeByTheBoxsProgram
     const auto manager = rig::ClipboardManager::start(rig::ClipboardManager::Reads::everyCopy);
     ASSERT_TRUE(manager);
     const auto managerPid = qint32(manager->pid());
-    // The box's program: a reader whose process is known before it reads, as it waits for its cue.
+    // The box's program: a client of the X server from its start, as a program with a box in front is, that reads
+    // the clipboard on its cue.
     QProcess box;
-    box.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("read go && exec xclip -selection clipboard "
-                                                                          "-o -t UTF8_STRING")});
+    box.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral("-c"),
+               QStringLiteral("import sys, gi\n"
+                              "gi.require_version('Gtk', '3.0')\n"
+                              "from gi.repository import Gtk, Gdk\n"
+                              "board = Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD)\n"
+                              "print('ready', flush=True)\n"
+                              "sys.stdin.readline()\n"
+                              "print(board.wait_for_text(), end='', flush=True)\n")});
     ASSERT_TRUE(box.waitForStarted());
+    ASSERT_TRUE(box.waitForReadyRead(20000) && box.readLine().startsWith("ready")) << "the box's program did not start: " << box.readAllStandardError().constData();
     const auto boxPid = qint32(box.processId());
+    // A program the X server knows no client of, as one in a sandbox is known by another number on the bus than
+    // to the server: its takes cannot be told from others', and every take counts for it.
+    QProcess sandboxed;
+    sandboxed.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("read nothing")});
+    ASSERT_TRUE(sandboxed.waitForStarted());
+    const auto sandboxedPid = qint32(sandboxed.processId());
+    const std::optional<qint64> sandboxedBefore = store.takenCount(sandboxedPid);
 
     const std::optional<qint64> anyBefore = store.takenCount(std::nullopt);
     const std::optional<qint64> boxBefore = store.takenCount(boxPid);
@@ -366,23 +382,24 @@ TEST_F(GeneralPasteboardStoreTest, AReadByAnotherProgramIsNoTakeByTheBoxsProgram
     EXPECT_GT(store.takenCount(std::nullopt), anyBefore);
     EXPECT_GT(store.takenCount(managerPid), managerBefore);
     EXPECT_EQ(store.takenCount(boxPid), boxBefore) << "the manager's read was counted for the box's program";
+    EXPECT_GT(store.takenCount(sandboxedPid), sandboxedBefore);
+    sandboxed.closeWriteChannel();
+    sandboxed.waitForFinished(5000);
 
-    // A sync tool's reader that comes and goes: the next client to connect, the box's reader included, may be
-    // given the slot (and the window ids) it leaves.
+    // A sync tool's reader that comes and goes: the next client to connect may be given the slot (and the window
+    // ids) it leaves.
     QProcess sync;
     sync.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                          QStringLiteral("-o"), QStringLiteral("-t"), utf8});
     ASSERT_TRUE(sync.waitForStarted());
-    const auto syncPid = qint32(sync.processId());
     ASSERT_TRUE(sync.waitForFinished(20000)) << "xclip got no answer";
     EXPECT_EQ(sync.readAllStandardOutput(), fix.toUtf8());
-    EXPECT_EQ(store.takenCount(syncPid), *boxBefore + 1); // both counted the untold reads alone before
     EXPECT_EQ(store.takenCount(boxPid), boxBefore) << "the sync tool's read was counted for the box's program";
 
     box.write("go\n");
     box.closeWriteChannel();
     ASSERT_TRUE(box.waitForFinished(20000)) << "xclip got no answer";
-    EXPECT_EQ(box.readAllStandardOutput(), fix.toUtf8());
+    EXPECT_EQ(box.readAllStandardOutput().trimmed(), fix.toUtf8());
     EXPECT_EQ(store.takenCount(boxPid), *boxBefore + 1);
 }
 

@@ -24,24 +24,44 @@ bool ClientProcesses::usable()
     return *usable_;
 }
 
-std::optional<qint32> ClientProcesses::of(quint32 resource)
+namespace {
+
+// The process ids the server gives in its answer about some clients.
+QList<qint32> processesIn(const xcb_res_query_client_ids_reply_t& reply)
 {
-    if (!usable())
-        return std::nullopt;
-    xcb_connection_t* c = connection_.get();
-    const xcb_res_client_id_spec_t spec{resource, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    const auto reply = xcbReply(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
-    if (!reply)
-        return std::nullopt;
-    for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem; xcb_res_client_id_value_next(&it)) {
+    QList<qint32> found;
+    for (auto it = xcb_res_query_client_ids_ids_iterator(&reply); it.rem; xcb_res_client_id_value_next(&it)) {
         if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) || it.data->length != sizeof(quint32))
             continue;
         quint32 pid = 0;
         std::memcpy(&pid, xcb_res_client_id_value_value(it.data), sizeof pid);
         if (pid > 0 && pid <= quint32(std::numeric_limits<qint32>::max()))
-            return qint32(pid);
+            found.append(qint32(pid));
     }
-    return std::nullopt;
+    return found;
+}
+
+} // namespace
+
+std::optional<qint32> ClientProcesses::of(quint32 resource)
+{
+    const QList<qint32> found = ask(resource);
+    return found.isEmpty() ? std::nullopt : std::optional<qint32>(found.first());
+}
+
+bool ClientProcesses::anyClientIn(qint32 pid)
+{
+    return ask(0).contains(pid); // 0: every client
+}
+
+QList<qint32> ClientProcesses::ask(quint32 client)
+{
+    if (!usable())
+        return {};
+    xcb_connection_t* c = connection_.get();
+    const xcb_res_client_id_spec_t spec{client, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    const auto reply = xcbReply(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
+    return reply ? processesIn(*reply) : QList<qint32>();
 }
 
 } // namespace mendra

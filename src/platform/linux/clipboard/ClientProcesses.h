@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QtGlobal>
 
 #include <optional>
@@ -19,9 +20,14 @@ public:
     // The process of the client that made `resource` (one of its windows), with one round trip; nothing where the
     // server cannot tell: no such extension, a client over the network, or one that has gone.
     std::optional<qint32> of(quint32 resource);
+    // Whether some client of the server runs in process `pid`, with one round trip; false where the server cannot
+    // tell. A program in a sandbox or behind a proxy is known by another number on the bus than here.
+    bool anyClientIn(qint32 pid);
 
 private:
     bool usable();
+    // The processes of `client` (any of its resources), or of every client for 0.
+    QList<qint32> ask(quint32 client);
 
     XcbConnection& connection_;
     std::optional<bool> usable_; // the server has the extension, in a version that names processes

@@ -52,6 +52,7 @@ X11Clipboard::X11Clipboard(std::unique_ptr<XcbConnection> connection, std::uniqu
     , manager_(connection_->atom(QStringLiteral("CLIPBOARD_MANAGER")))
     , server_(std::move(server))
     , fetch_(*connection_, selection_)
+    , processes_(*connection_)
 {
     connection_->setHandler([this](const xcb_generic_event_t& event) { handle(event); });
     // Every change of owner, including a client that closes or loses the window it owned the clipboard with.
@@ -136,7 +137,15 @@ qint64 X11Clipboard::dataServed()
 
 qint64 X11Clipboard::dataServedTo(qint32 pid)
 {
-    return server_->dataServedTo(pid);
+    // Asked each poll of a paste: the server is asked once per process (a focused program is a client already).
+    auto known = clientProcesses_.constFind(pid);
+    if (known == clientProcesses_.cend()) {
+        Settle settle{*connection_};
+        if (clientProcesses_.size() > 256)
+            clientProcesses_.clear();
+        known = clientProcesses_.insert(pid, processes_.anyClientIn(pid));
+    }
+    return *known ? server_->dataServedTo(pid) : server_->dataServed();
 }
 
 bool X11Clipboard::isMetaTarget(const QString& target)

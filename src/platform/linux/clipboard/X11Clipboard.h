@@ -1,9 +1,11 @@
 #pragma once
 #include "capture/PasteboardSnapshot.h"
+#include "clipboard/ClientProcesses.h"
 #include "clipboard/SelectionFetch.h"
 #include "clipboard/SelectionServerThread.h"
 #include "clipboard/XcbConnection.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -50,7 +52,9 @@ public:
     // How many requests for data this program served, what came in by now included.
     qint64 dataServed();
     // Those made by process `pid`, as the X server names a local client's process, and by clients whose process
-    // it could not name (a client over the network, a server without the X-Resource extension).
+    // it could not name (a client over the network, a server without the X-Resource extension). Every request
+    // counts for a process the server knows no client of: a program in a sandbox or behind a proxy, named by
+    // another number where `pid` was found, cannot be told from other readers.
     qint64 dataServedTo(qint32 pid);
 
     // Targets that describe the selection rather than hold data, left out of snapshots.
@@ -148,6 +152,8 @@ private:
     QObject servedRelay_;
     std::unique_ptr<SelectionServerThread> server_;
     SelectionFetch fetch_;
+    ClientProcesses processes_;
+    QHash<qint32, bool> clientProcesses_; // whether the server knew a client in that process when first asked
     qint64 changes_ = 0;
     QMap<int, OwnerWatch> watches_;
     int nextWatch_ = 0;
