@@ -1,6 +1,8 @@
 // The clipboard store against the X server of the rig, with xclip and an application of our own as the other
 // clients: the change count, snapshots and their restore byte for byte, owners that never answer, and what
 // other clients see of a synthetic paste and take of it.
+#include "fakes/AwaitResult.h"
+#include "fakes/Unowned.h"
 #include "capture/ChromiumCustomData.h"
 #include "capture/PasteSnapshot.h"
 #include "clipboard/ClipboardTargets.h"
@@ -83,7 +85,7 @@ TEST_F(GeneralPasteboardStoreTest, EveryWriteByAnyoneMovesTheCountByOne)
     }
 
     // Our own writes are counted the moment they return, with nothing to wait for.
-    const PasteboardSnapshot held = store.snapshot();
+    const PasteboardSnapshot held = QCoro::waitFor(store.snapshot());
     const struct {
         const char* name;
         std::function<bool()> write;
@@ -145,7 +147,7 @@ TEST_F(GeneralPasteboardStoreTest, TextAndLargeImageSurviveSnapshotAndRestoreByt
         for (const QString& target : *listed)
             before.insert(target, rig::xclipRead(target).value_or("unreadable"));
 
-        const auto saved = PasteSnapshot::stable(roomyStore);
+        const auto saved = fakes::awaitResult(PasteSnapshot::stable(fakes::unowned(roomyStore)));
         ASSERT_TRUE(saved) << "snapshot failed";
         ASSERT_EQ(saved->items.size(), 1);
         EXPECT_EQ(saved->items.first(), before);
@@ -180,7 +182,7 @@ TEST_F(GeneralPasteboardStoreTest, OwnerThatNeverDeliversATypeGivesAnIncompleteS
 
     QElapsedTimer clock;
     clock.start();
-    const PasteboardSnapshot snapshot = store.snapshot();
+    const PasteboardSnapshot snapshot = QCoro::waitFor(store.snapshot());
     const qint64 elapsed = clock.elapsed();
     EXPECT_FALSE(snapshot.complete);
     ASSERT_EQ(snapshot.items.size(), 1);
@@ -192,7 +194,7 @@ TEST_F(GeneralPasteboardStoreTest, OwnerThatNeverDeliversATypeGivesAnIncompleteS
 
     // A hung owner now answers nothing at all: still bounded, and the routes refuse to go on.
     clock.restart();
-    EXPECT_EQ(PasteSnapshot::stable(store).error(), PasteCaptureError::incompleteSnapshot);
+    EXPECT_EQ(fakes::awaitResult(PasteSnapshot::stable(fakes::unowned(store))).error(), PasteCaptureError::incompleteSnapshot);
     EXPECT_LT(clock.elapsed(), X11Clipboard::Limits().silenceMs + 800);
 }
 
@@ -387,7 +389,7 @@ TEST_F(GeneralPasteboardStoreTest, EveryTargetComesBackWithItsTypeFormatAndPlace
         given.append({form.target, {form.type, form.format, form.data}});
     ASSERT_EQ(e2e::ClipboardReader().clipboard(), given) << "the owner answers as asked";
 
-    const auto saved = PasteSnapshot::stable(store);
+    const auto saved = fakes::awaitResult(PasteSnapshot::stable(fakes::unowned(store)));
     ASSERT_TRUE(saved);
     owner.reset();
     ASSERT_TRUE(rig::xclipWrite("something else"));

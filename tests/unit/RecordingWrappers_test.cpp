@@ -1,3 +1,4 @@
+#include <QCoroTask>
 #include "fakes/FakeBoxField.h"
 #include "fakes/FakeFocusSystem.h"
 #include "fakes/FakeKeyStroker.h"
@@ -165,14 +166,14 @@ TEST(RecordingPasteboard, RefusesWritesButRestoresAndKeepsTheLastCopyWithText)
 {
     auto inner = std::make_shared<FakePasteboardStore>();
     inner->otherWriterText(QStringLiteral("user's"));
-    const PasteboardSnapshot users = inner->snapshot();
+    const PasteboardSnapshot users = QCoro::waitFor(inner->snapshot());
     RecordingPasteboard pasteboard(inner);
 
     EXPECT_FALSE(pasteboard.write(PastePayload{QStringLiteral("fix"), {}, CopyFormat::plain}));
     EXPECT_FALSE(pasteboard.write(PastePayload{}));
     EXPECT_EQ(pasteboard.writes, 2);
     EXPECT_TRUE(inner->written.empty());
-    EXPECT_EQ(inner->snapshot(), users);
+    EXPECT_EQ(QCoro::waitFor(inner->snapshot()), users);
 
     inner->otherWriter({{{FakePasteboardStore::plainType, QByteArray("copied")},
                          {QStringLiteral("public.html"), QByteArray("<b>copied</b>")}}});
@@ -181,7 +182,10 @@ TEST(RecordingPasteboard, RefusesWritesButRestoresAndKeepsTheLastCopyWithText)
     ASSERT_TRUE(pasteboard.readPayload());
     ASSERT_TRUE(pasteboard.copied);
     EXPECT_EQ(pasteboard.copied->plain, QStringLiteral("copied"));
-    EXPECT_EQ(pasteboard.shape, inner->snapshot());
+    ASSERT_TRUE(pasteboard.shape);
+    ASSERT_EQ(pasteboard.shape->items.size(), 1);
+    EXPECT_EQ(pasteboard.shape->items.first().value(QStringLiteral("UTF8_STRING")), "copied");
+    EXPECT_EQ(pasteboard.shape->items.first().value(QStringLiteral("text/html")), "<b>copied</b>");
 
     inner->otherWriter({{{FakePasteboardStore::plainType, QByteArray()}}});
     ASSERT_TRUE(pasteboard.readPayload()) << "the answer is passed on";
@@ -189,5 +193,5 @@ TEST(RecordingPasteboard, RefusesWritesButRestoresAndKeepsTheLastCopyWithText)
     EXPECT_EQ(pasteboard.shape->items.first().size(), 2);
 
     EXPECT_TRUE(pasteboard.restore(users));
-    EXPECT_EQ(inner->snapshot(), users);
+    EXPECT_EQ(QCoro::waitFor(inner->snapshot()), users);
 }

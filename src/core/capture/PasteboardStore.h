@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <QCoroTask>
+
 #include <optional>
 
 namespace mendra {
@@ -20,8 +22,9 @@ public:
     Q_DISABLE_COPY_MOVE(PasteboardStore)
 
     virtual qint64 changeCount() = 0;
-    // Every item with every type that could be read.
-    virtual PasteboardSnapshot snapshot() = 0;
+    // Every item with every type that could be read. Awaited: a large clipboard takes its owner a while to give,
+    // and the program goes on meanwhile.
+    virtual QCoro::Task<PasteboardSnapshot> snapshot() = 0;
     // Replaces the contents by the snapshot's items, every type byte for byte; true on success.
     virtual bool restore(const PasteboardSnapshot& snapshot) = 0;
     // Replaces the contents by one item made from the payload, marked as transient; true on success.

@@ -8,13 +8,13 @@ namespace mendra {
 
 // The clipboard of one probe run: refuses and counts every write, passes snapshots and restores on (so the
 // user's clipboard really is put back), and keeps the last payload read that held text, with a snapshot of the
-// whole clipboard taken right after it.
+// clipboard as that payload tells it.
 class RecordingPasteboard final : public PasteboardStore {
 public:
     explicit RecordingPasteboard(std::shared_ptr<PasteboardStore> inner);
 
     qint64 changeCount() override;
-    PasteboardSnapshot snapshot() override;
+    QCoro::Task<PasteboardSnapshot> snapshot() override;
     bool restore(const PasteboardSnapshot& snapshot) override;
     bool write(const PastePayload& payload) override;
     std::optional<PastePayload> readPayload() override;
