@@ -180,15 +180,14 @@ TEST(RecordingPasteboard, RefusesWritesButRestoresAndKeepsTheLastCopyWithText)
     const qint64 count = inner->changeCount();
     EXPECT_EQ(pasteboard.changeCount(), count);
     ASSERT_TRUE(pasteboard.readPayload());
+    QCoro::waitFor(pasteboard.copyRead());
     ASSERT_TRUE(pasteboard.copied);
     EXPECT_EQ(pasteboard.copied->plain, QStringLiteral("copied"));
-    ASSERT_TRUE(pasteboard.shape);
-    ASSERT_EQ(pasteboard.shape->items.size(), 1);
-    EXPECT_EQ(pasteboard.shape->items.first().value(QStringLiteral("UTF8_STRING")), "copied");
-    EXPECT_EQ(pasteboard.shape->items.first().value(QStringLiteral("text/html")), "<b>copied</b>");
+    EXPECT_EQ(pasteboard.shape, QCoro::waitFor(inner->snapshot()));
 
     inner->otherWriter({{{FakePasteboardStore::plainType, QByteArray()}}});
     ASSERT_TRUE(pasteboard.readPayload()) << "the answer is passed on";
+    QCoro::waitFor(pasteboard.copyRead());
     EXPECT_EQ(pasteboard.copied->plain, QStringLiteral("copied")) << "an empty copy replaces nothing";
     EXPECT_EQ(pasteboard.shape->items.first().size(), 2);
 

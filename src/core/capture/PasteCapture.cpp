@@ -112,6 +112,7 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
     }
 
     std::optional<PastePayload> payload = pasteboard->readPayload();
+    co_await pasteboard->copyRead();
     if (keeper)
         keeper->release(loan);
     if (pasteboard->changeCount() != readFrom)

@@ -31,6 +31,9 @@ public:
     virtual bool write(const PastePayload& payload) = 0;
     // Nothing when the clipboard holds no plain text.
     virtual std::optional<PastePayload> readPayload() = 0;
+    // A copy's payload has just been read and the clipboard still holds the copy; the user's clipboard goes back
+    // once this is done. Nothing here: a store that records copies takes the whole copy now.
+    virtual QCoro::Task<void> copyRead() { co_return; }
     // How many times another program has taken data this program put on the clipboard, as a count that only
     // grows; nothing where that cannot be told. A paste waits for a take before it reads the box.
     virtual std::optional<qint64> takenCount() { return std::nullopt; }

@@ -40,8 +40,9 @@ public:
         // What a snapshot may hold: far above a picture of a 4K screen that does not compress.
         qint64 snapshotBytes = qint64(512) * 1024 * 1024;
         // Everything a snapshot may take: an owner that never stops giving is not waited on for ever. A Qt
-        // program holding a 4K screenshot gives it in all of its formats in about TOTAL_FIGURE here.
-        int snapshotTotalMs = 20000;
+        // program holding a 4K screenshot gives every format it can in 2 to 4.5 s on a loaded machine
+        // (scripts/bench-snapshot); this leaves room for a slower owner or link.
+        int snapshotTotalMs = 15000;
     };
 
     // Nothing without an X server or without its XFixes extension.
