@@ -1,6 +1,8 @@
 // The clipboard store against the X server of the rig, with xclip and an application of our own as the other
 // clients: the change count, snapshots and their restore byte for byte, owners that never answer, and what
 // other clients see of a synthetic paste and take of it.
+#include "fakes/AwaitResult.h"
+#include "fakes/Unowned.h"
 #include "capture/ChromiumCustomData.h"
 #include "capture/PasteSnapshot.h"
 #include "clipboard/ClipboardTargets.h"
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -83,7 +86,7 @@ TEST_F(GeneralPasteboardStoreTest, EveryWriteByAnyoneMovesTheCountByOne)
     }
 
     // Our own writes are counted the moment they return, with nothing to wait for.
-    const PasteboardSnapshot held = store.snapshot();
+    const PasteboardSnapshot held = QCoro::waitFor(store.snapshot());
     const struct {
         const char* name;
         std::function<bool()> write;
@@ -145,7 +148,7 @@ TEST_F(GeneralPasteboardStoreTest, TextAndLargeImageSurviveSnapshotAndRestoreByt
         for (const QString& target : *listed)
             before.insert(target, rig::xclipRead(target).value_or("unreadable"));
 
-        const auto saved = PasteSnapshot::stable(roomyStore);
+        const auto saved = fakes::awaitResult(PasteSnapshot::stable(fakes::unowned(roomyStore)));
         ASSERT_TRUE(saved) << "snapshot failed";
         ASSERT_EQ(saved->items.size(), 1);
         EXPECT_EQ(saved->items.first(), before);
@@ -180,7 +183,7 @@ TEST_F(GeneralPasteboardStoreTest, OwnerThatNeverDeliversATypeGivesAnIncompleteS
 
     QElapsedTimer clock;
     clock.start();
-    const PasteboardSnapshot snapshot = store.snapshot();
+    const PasteboardSnapshot snapshot = QCoro::waitFor(store.snapshot());
     const qint64 elapsed = clock.elapsed();
     EXPECT_FALSE(snapshot.complete);
     ASSERT_EQ(snapshot.items.size(), 1);
@@ -192,8 +195,87 @@ TEST_F(GeneralPasteboardStoreTest, OwnerThatNeverDeliversATypeGivesAnIncompleteS
 
     // A hung owner now answers nothing at all: still bounded, and the routes refuse to go on.
     clock.restart();
-    EXPECT_EQ(PasteSnapshot::stable(store).error(), PasteCaptureError::incompleteSnapshot);
+    EXPECT_EQ(fakes::awaitResult(PasteSnapshot::stable(fakes::unowned(store))).error(), PasteCaptureError::incompleteSnapshot);
     EXPECT_LT(clock.elapsed(), X11Clipboard::Limits().silenceMs + 800);
+}
+
+// A picture that does not compress, larger than any owner gives in one piece.
+QByteArray noise(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    random.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
+
+// A large picture from an owner slow to give it is saved off this thread: its timers keep their pace all the
+// while, and the picture comes byte for byte.
+TEST_F(GeneralPasteboardStoreTest, TimersKeepFiringWhileASlowOwnerGivesALargePicture)
+{
+    const QByteArray picture = noise(8 * 1024 * 1024);
+    // 32 increments, each 40 ms after we took the last.
+    const auto owner = rig::ClipboardOwner::startWithForms({{png, png, 8, picture}}, 40);
+    ASSERT_TRUE(owner);
+
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    QElapsedTimer clock;
+    clock.start();
+    const auto saved = fakes::awaitResult(PasteSnapshot::stable(fakes::unowned(store)));
+    const qint64 elapsed = clock.elapsed();
+    timer.stop();
+
+    ASSERT_TRUE(saved) << "snapshot failed";
+    ASSERT_EQ(saved->items.size(), 1);
+    EXPECT_EQ(saved->items.first().value(png), picture);
+    // Not a time limit: the ticks that came against those the time taken allows, with room for a loaded rig.
+    EXPECT_GE(ticks, elapsed / 10 / 3) << ticks << " ticks in " << elapsed << " ms";
+}
+
+// An owner that never stops giving, a piece at a time within the silence allowed, is not waited on for ever:
+// past the snapshot's total it is incomplete, what came whole kept, and the routes refuse to go on.
+TEST_F(GeneralPasteboardStoreTest, AnOwnerThatNeverStopsGivingEndsAtTheTotalAsIncomplete)
+{
+    // Eight increments 1.5 s apart: twelve seconds to give it all.
+    const auto owner = rig::ClipboardOwner::startWithForms(
+        {{utf8, utf8, 8, QByteArray("the text")}, {png, png, 8, noise(2 * 1024 * 1024)}}, 1500);
+    ASSERT_TRUE(owner);
+    const auto bounded = X11Clipboard::open({.silenceMs = 5000, .snapshotTotalMs = 3000});
+    ASSERT_TRUE(bounded);
+    const auto boundedStore = std::make_shared<GeneralPasteboardStore>(*bounded);
+
+    const PasteboardSnapshot snapshot = QCoro::waitFor(boundedStore->snapshot());
+    EXPECT_FALSE(snapshot.complete);
+    ASSERT_EQ(snapshot.items.size(), 1);
+    EXPECT_EQ(snapshot.items.first().value(utf8), "the text");
+    EXPECT_FALSE(snapshot.items.first().contains(png));
+    EXPECT_EQ(fakes::awaitResult(PasteSnapshot::stable(boundedStore)).error(), PasteCaptureError::incompleteSnapshot);
+}
+
+// The clipboard may go while a snapshot is under way (the program quits): the read is cut short, the clipboard
+// goes at once, and whoever awaited the snapshot is not resumed into what went with it.
+TEST_F(GeneralPasteboardStoreTest, AClipboardThatGoesDuringASnapshotLeavesItsAwaiterAlone)
+{
+    const auto owner = rig::ClipboardOwner::startWithForms({{png, png, 8, noise(2 * 1024 * 1024)}}, 1500);
+    ASSERT_TRUE(owner);
+    auto going = X11Clipboard::open({.silenceMs = 5000});
+    ASSERT_TRUE(going);
+    const auto goingStore = std::make_shared<GeneralPasteboardStore>(*going);
+    const auto resumed = std::make_shared<bool>(false);
+    const auto awaiting = [](std::shared_ptr<PasteboardStore> saving,
+                             std::shared_ptr<bool> after) -> QCoro::Task<void> {
+        co_await saving->snapshot();
+        *after = true;
+    };
+    const QCoro::Task<void> task = awaiting(goingStore, resumed);
+    rig::waitUntil([] { return false; }, 500); // the read is under way
+    going.reset();
+    rig::waitUntil([] { return false; }, 500);
+    EXPECT_FALSE(*resumed);
+    EXPECT_FALSE(task.isReady());
 }
 
 TEST_F(GeneralPasteboardStoreTest, SyntheticPasteListsItsTypesAndMarkersToOtherClients)
@@ -450,7 +532,7 @@ TEST_F(GeneralPasteboardStoreTest, EveryTargetComesBackWithItsTypeFormatAndPlace
         given.append({form.target, {form.type, form.format, form.data}});
     ASSERT_EQ(e2e::ClipboardReader().clipboard(), given) << "the owner answers as asked";
 
-    const auto saved = PasteSnapshot::stable(store);
+    const auto saved = fakes::awaitResult(PasteSnapshot::stable(fakes::unowned(store)));
     ASSERT_TRUE(saved);
     owner.reset();
     ASSERT_TRUE(rig::xclipWrite("something else"));

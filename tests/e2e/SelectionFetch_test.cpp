@@ -1,6 +1,8 @@
 // Reading another client's clipboard with every target asked for at once, against an owner of the test's own
 // on the rig's X server that answers out of order, refuses, never answers, or gives the clipboard to another
 // window half way through a snapshot.
+#include "fakes/AwaitResult.h"
+#include "fakes/Unowned.h"
 #include "capture/PasteSnapshot.h"
 #include "clipboard/GeneralPasteboardStore.h"
 #include "clipboard/X11Clipboard.h"
@@ -230,7 +232,7 @@ TEST_F(SelectionFetchTest, EveryTargetIsAskedAtOnceAndTakenInTheOrderItComes)
     ScriptedOwner owner(offered);
     ASSERT_TRUE(owner.owns());
 
-    const auto saved = PasteSnapshot::stable(store);
+    const auto saved = fakes::awaitResult(PasteSnapshot::stable(fakes::unowned(store)));
     ASSERT_TRUE(saved) << "snapshot failed";
     ASSERT_EQ(saved->items.size(), 1);
     EXPECT_EQ(saved->items.first(), dataOf(offered));
@@ -259,13 +261,13 @@ TEST_F(SelectionFetchTest, ARefusedOrUnansweredTargetLeavesTheSnapshotIncomplete
         });
         ASSERT_TRUE(owner.owns());
 
-        const PasteboardSnapshot snapshot = bounded->snapshot();
+        const PasteboardSnapshot snapshot = QCoro::waitFor(bounded->snapshot());
         EXPECT_FALSE(snapshot.complete);
         ASSERT_EQ(snapshot.items.size(), 1);
         EXPECT_FALSE(snapshot.items.first().contains(QStringLiteral("image/png")));
         EXPECT_EQ(snapshot.items.first().value(QStringLiteral("UTF8_STRING")), "the text");
         EXPECT_EQ(snapshot.items.first().value(QStringLiteral("text/html")), "<i>late</i>");
-        EXPECT_EQ(PasteSnapshot::stable(boundedStore).error(), PasteCaptureError::incompleteSnapshot);
+        EXPECT_EQ(fakes::awaitResult(PasteSnapshot::stable(fakes::unowned(boundedStore))).error(), PasteCaptureError::incompleteSnapshot);
 
         // What a copy holds is still read: its text came.
         const auto payload = boundedStore.readPayload();
@@ -284,14 +286,14 @@ TEST_F(SelectionFetchTest, AnOwnerChangeDuringTheSnapshotIsSeenByTheCountAfterIt
     ASSERT_TRUE(owner.owns());
 
     const qint64 before = store.changeCount();
-    const PasteboardSnapshot first = store.snapshot();
+    const PasteboardSnapshot first = QCoro::waitFor(store.snapshot());
     EXPECT_EQ(store.changeCount(), before + 1);
     EXPECT_EQ(first.items.first(), dataOf(offered));
 
     // Taken whole only on the second attempt, from the window that took the clipboard.
     ScriptedOwner again(offered);
     ASSERT_TRUE(again.owns());
-    const auto saved = PasteSnapshot::stable(store);
+    const auto saved = fakes::awaitResult(PasteSnapshot::stable(fakes::unowned(store)));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->items.first(), dataOf(offered));
     EXPECT_EQ(again.listsAsked(), 2);

@@ -14,7 +14,7 @@ qint64 FakePasteboardStore::changeCount()
     return now;
 }
 
-PasteboardSnapshot FakePasteboardStore::snapshot()
+QCoro::Task<PasteboardSnapshot> FakePasteboardStore::snapshot()
 {
     PasteboardSnapshot snap;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -27,7 +27,7 @@ PasteboardSnapshot FakePasteboardStore::snapshot()
         snap.items.append(item);
     }
     called(Op::snapshot);
-    return snap;
+    co_return snap;
 }
 
 bool FakePasteboardStore::restore(const PasteboardSnapshot& snapshot)

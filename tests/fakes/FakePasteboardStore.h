@@ -21,7 +21,7 @@ public:
     static inline const QString plainType = QStringLiteral("public.utf8-plain-text");
 
     qint64 changeCount() override;
-    PasteboardSnapshot snapshot() override;
+    QCoro::Task<PasteboardSnapshot> snapshot() override;
     bool restore(const PasteboardSnapshot& snapshot) override;
     bool write(const PastePayload& payload) override;
     std::optional<PastePayload> readPayload() override;

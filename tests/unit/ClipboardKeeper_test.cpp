@@ -1,3 +1,5 @@
+#include "fakes/AwaitResult.h"
+#include "fakes/Unowned.h"
 #include "capture/ClipboardKeeper.h"
 #include "capture/PasteSnapshot.h"
 #include "fakes/FakePasteboardStore.h"
@@ -18,7 +20,7 @@ struct Lent {
     Lent()
     {
         store.otherWriter(users);
-        const auto saved = PasteSnapshot::counted(store);
+        const auto saved = awaitResult(PasteSnapshot::counted(unowned(store)));
         store.write({QStringLiteral("the fix"), {}, CopyFormat::other});
         loan = keeper.hold(saved->snapshot, store.changeCount());
     }
@@ -61,14 +63,14 @@ TEST(ClipboardKeeper, GivesBackOnlyOverWhatWasPutOverTheUsersClipboard)
 TEST(ClipboardKeeper, ASaveOverWhatWasPutThereSavesTheUsersClipboard)
 {
     Lent lent;
-    const auto saved = PasteSnapshot::counted(lent.store);
+    const auto saved = awaitResult(PasteSnapshot::counted(unowned(lent.store)));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->snapshot.items, users);
     EXPECT_EQ(saved->count, lent.store.changeCount());
     EXPECT_TRUE(lent.keeper.holds(lent.loan)) << "held until the route that saved it holds it";
 
     lent.store.otherWriterText(QStringLiteral("theirs"));
-    const auto theirs = PasteSnapshot::counted(lent.store);
+    const auto theirs = awaitResult(PasteSnapshot::counted(unowned(lent.store)));
     ASSERT_TRUE(theirs);
     EXPECT_EQ(theirs->snapshot.items, lent.store.items);
 }
@@ -120,15 +122,15 @@ TEST(ClipboardKeeper, ALoanTakenOverAnotherCarriesItsDebtOn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Lent lent;
-        const auto saved = PasteSnapshot::counted(lent.store);
+        const auto saved = awaitResult(PasteSnapshot::counted(unowned(lent.store)));
         ASSERT_TRUE(saved);
         ASSERT_EQ(saved->owedBy, lent.loan);
         const int later = lent.keeper.hold(saved->snapshot, saved->count + 1, saved->owedBy);
         EXPECT_TRUE(lent.keeper.owes(lent.loan));
         EXPECT_FALSE(lent.keeper.holds(lent.loan));
         // A save meanwhile still finds the user's clipboard owed.
-        ASSERT_TRUE(PasteSnapshot::counted(lent.store));
-        EXPECT_EQ(PasteSnapshot::counted(lent.store)->snapshot.items, users);
+        ASSERT_TRUE(awaitResult(PasteSnapshot::counted(unowned(lent.store))));
+        EXPECT_EQ(awaitResult(PasteSnapshot::counted(unowned(lent.store)))->snapshot.items, users);
 
         EXPECT_EQ(c.then(lent, later), c.expected);
         EXPECT_EQ(lent.keeper.holds(lent.loan), c.firstHeld);

@@ -318,7 +318,7 @@ TEST(ClipboardPasteTargetTakes, AFixLeftForAProgramThatLeftStaysOwedOnceItsWaitE
         if (quits) {
             EXPECT_EQ(rig.store->keeper()->giveBack(rig.log()), ClipboardKeeper::GiveBack::restored);
         } else {
-            EXPECT_EQ(PasteSnapshot::counted(*rig.store)->snapshot.items, rig.userClipboard);
+            EXPECT_EQ(awaitResult(PasteSnapshot::counted(rig.store))->snapshot.items, rig.userClipboard);
         }
         if (quits)
             EXPECT_TRUE(rig.holdsUsersClipboard());

@@ -1,3 +1,4 @@
+#include "fakes/Unowned.h"
 #include "capture/BoundPasteFocus.h"
 #include "capture/ClipboardKeeper.h"
 #include "capture/PasteCapture.h"
@@ -60,7 +61,7 @@ protected:
 TEST(PasteSnapshot, TakesTheClipboardBetweenTwoEqualCounts)
 {
     FakePasteboardStore store;
-    const auto empty = PasteSnapshot::stable(store);
+    const auto empty = awaitResult(PasteSnapshot::stable(unowned(store)));
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->items.isEmpty());
     EXPECT_TRUE(empty->complete);
@@ -70,7 +71,7 @@ TEST(PasteSnapshot, TakesTheClipboardBetweenTwoEqualCounts)
 
     // A writer during the first attempt: the second one counts.
     store.after(Op::snapshot, 1, [&] { store.otherWriterText(QStringLiteral("newer")); });
-    const auto retried = PasteSnapshot::stable(store);
+    const auto retried = awaitResult(PasteSnapshot::stable(unowned(store)));
     ASSERT_TRUE(retried);
     EXPECT_EQ(store.calls(Op::snapshot), 2);
     EXPECT_EQ(retried->items, store.items);
@@ -81,7 +82,7 @@ TEST(PasteSnapshot, RefusesAClipboardThatMovesTwiceOrHoldsPromisedData)
     FakePasteboardStore moving;
     moving.after(Op::snapshot, 1, [&] { moving.otherWriterText(QStringLiteral("a")); });
     moving.after(Op::snapshot, 2, [&] { moving.otherWriterText(QStringLiteral("b")); });
-    const auto changed = PasteSnapshot::stable(moving);
+    const auto changed = awaitResult(PasteSnapshot::stable(unowned(moving)));
     ASSERT_FALSE(changed);
     EXPECT_EQ(changed.error(), PasteCaptureError::clipboardChanged);
     EXPECT_EQ(moving.writesAndRestores(), 0);
@@ -89,14 +90,14 @@ TEST(PasteSnapshot, RefusesAClipboardThatMovesTwiceOrHoldsPromisedData)
     // Promised data fails at once, without a second attempt.
     FakePasteboardStore promising;
     promising.otherWriter({{{QStringLiteral("public.utf8-plain-text"), "a"}}}, {{QStringLiteral("public.tiff")}});
-    const auto incomplete = PasteSnapshot::stable(promising);
+    const auto incomplete = awaitResult(PasteSnapshot::stable(unowned(promising)));
     ASSERT_FALSE(incomplete);
     EXPECT_EQ(incomplete.error(), PasteCaptureError::incompleteSnapshot);
     EXPECT_EQ(promising.calls(Op::snapshot), 1);
 
     // Still promised on the retry after a move.
     promising.after(Op::snapshot, 2, [&] { ++promising.count; });
-    const auto retried = PasteSnapshot::stable(promising);
+    const auto retried = awaitResult(PasteSnapshot::stable(unowned(promising)));
     ASSERT_FALSE(retried);
     EXPECT_EQ(retried.error(), PasteCaptureError::incompleteSnapshot);
 }
@@ -295,7 +296,7 @@ TEST(PasteCaptureLate, ACopyThatLandsLateIsUndone)
         EXPECT_EQ(rig.holdsUsersClipboard(), c.undone);
         EXPECT_EQ(rig.store->text(), c.undone ? QStringLiteral("user's text") : c.lands);
         // What is on the clipboard now is what the next route saves: the user's own copy, never the older one.
-        const auto next = PasteSnapshot::counted(*rig.store);
+        const auto next = awaitResult(PasteSnapshot::counted(rig.store));
         ASSERT_TRUE(next);
         EXPECT_EQ(next->snapshot.items, rig.store->items);
     }

@@ -1,3 +1,4 @@
+#include <QCoroTask>
 #include "fakes/FakeBoxField.h"
 #include "fakes/FakeFocusSystem.h"
 #include "fakes/FakeKeyStroker.h"
@@ -165,29 +166,31 @@ TEST(RecordingPasteboard, RefusesWritesButRestoresAndKeepsTheLastCopyWithText)
 {
     auto inner = std::make_shared<FakePasteboardStore>();
     inner->otherWriterText(QStringLiteral("user's"));
-    const PasteboardSnapshot users = inner->snapshot();
+    const PasteboardSnapshot users = QCoro::waitFor(inner->snapshot());
     RecordingPasteboard pasteboard(inner);
 
     EXPECT_FALSE(pasteboard.write(PastePayload{QStringLiteral("fix"), {}, CopyFormat::plain}));
     EXPECT_FALSE(pasteboard.write(PastePayload{}));
     EXPECT_EQ(pasteboard.writes, 2);
     EXPECT_TRUE(inner->written.empty());
-    EXPECT_EQ(inner->snapshot(), users);
+    EXPECT_EQ(QCoro::waitFor(inner->snapshot()), users);
 
     inner->otherWriter({{{FakePasteboardStore::plainType, QByteArray("copied")},
                          {QStringLiteral("public.html"), QByteArray("<b>copied</b>")}}});
     const qint64 count = inner->changeCount();
     EXPECT_EQ(pasteboard.changeCount(), count);
     ASSERT_TRUE(pasteboard.readPayload());
+    QCoro::waitFor(pasteboard.copyRead());
     ASSERT_TRUE(pasteboard.copied);
     EXPECT_EQ(pasteboard.copied->plain, QStringLiteral("copied"));
-    EXPECT_EQ(pasteboard.shape, inner->snapshot());
+    EXPECT_EQ(pasteboard.shape, QCoro::waitFor(inner->snapshot()));
 
     inner->otherWriter({{{FakePasteboardStore::plainType, QByteArray()}}});
     ASSERT_TRUE(pasteboard.readPayload()) << "the answer is passed on";
+    QCoro::waitFor(pasteboard.copyRead());
     EXPECT_EQ(pasteboard.copied->plain, QStringLiteral("copied")) << "an empty copy replaces nothing";
     EXPECT_EQ(pasteboard.shape->items.first().size(), 2);
 
     EXPECT_TRUE(pasteboard.restore(users));
-    EXPECT_EQ(inner->snapshot(), users);
+    EXPECT_EQ(QCoro::waitFor(inner->snapshot()), users);
 }

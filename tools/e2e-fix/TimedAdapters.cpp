@@ -222,6 +222,13 @@ private:
     StepClock& clock_;
 };
 
+// The save's time runs to the end of its await, while the loop goes on.
+QCoro::Task<PasteboardSnapshot> timedSave(std::shared_ptr<PasteboardStore> inner, StepClock& clock)
+{
+    StepClock::Scope scope(clock, "save");
+    co_return co_await inner->snapshot();
+}
+
 class TimedPasteboard final : public PasteboardStore {
 public:
     TimedPasteboard(std::shared_ptr<PasteboardStore> inner, StepClock& clock) : inner_(std::move(inner)), clock_(clock)
@@ -229,7 +236,7 @@ public:
     }
 
     qint64 changeCount() override { return timed(clock_, "count", [&] { return inner_->changeCount(); }); }
-    PasteboardSnapshot snapshot() override { return timed(clock_, "save", [&] { return inner_->snapshot(); }); }
+    QCoro::Task<PasteboardSnapshot> snapshot() override { return timedSave(inner_, clock_); }
     bool restore(const PasteboardSnapshot& snapshot) override
     {
         return timed(clock_, "restore", [&] { return inner_->restore(snapshot); });

@@ -233,7 +233,7 @@ QCoro::Task<PasteWriteResult> ClipboardPasteTarget::paste(Fields route, QString 
         co_return PasteWriteResult::notWritten(QStringLiteral("copy"));
     }
 
-    const auto saved = PasteSnapshot::counted(pasteboard);
+    const auto saved = co_await PasteSnapshot::counted(route.pasteboard);
     if (!saved)
         co_return fromCaptureError(saved.error());
     const auto restore = [&](PasteWriteResult otherwise) {

@@ -154,7 +154,7 @@ QCoro::Task<SelectionRead> read(std::shared_ptr<BoxField> field, std::shared_ptr
     if (value->contains(CaretPolicy::objectReplacement))
         co_return refuse(SelectionReadError::formattedField);
 
-    if (const auto saveable = PasteSnapshot::stable(*pasteboard); !saveable)
+    if (const auto saveable = co_await PasteSnapshot::stable(pasteboard); !saveable)
         co_return refuse(saveable.error() == PasteCaptureError::incompleteSnapshot
                              ? SelectionReadError::clipboardNotSaveable
                              : SelectionReadError::clipboardChanged);

@@ -66,7 +66,7 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
                                  std::shared_ptr<PasteFocus> focus, PasteCapture::Expect expect,
                                  std::optional<QString> asked)
 {
-    const auto taken = PasteSnapshot::counted(*pasteboard);
+    const auto taken = co_await PasteSnapshot::counted(pasteboard);
     if (!taken)
         co_return CopyResult::failure(taken.error());
     const PasteboardSnapshot& saved = taken->snapshot;
@@ -112,6 +112,7 @@ QCoro::Task<CopyResult> copyInto(std::shared_ptr<PasteboardStore> pasteboard, st
     }
 
     std::optional<PastePayload> payload = pasteboard->readPayload();
+    co_await pasteboard->copyRead();
     if (keeper)
         keeper->release(loan);
     if (pasteboard->changeCount() != readFrom)

@@ -5,31 +5,32 @@
 
 namespace mendra::PasteSnapshot {
 
-Result<Counted, PasteCaptureError> counted(PasteboardStore& pasteboard)
+// The store is held for the time of the await: the caller may let go of it meanwhile.
+QCoro::Task<Result<Counted, PasteCaptureError>> counted(std::shared_ptr<PasteboardStore> pasteboard)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const qint64 before = pasteboard.changeCount();
+        const qint64 before = pasteboard->changeCount();
         // What a route of ours left over the user's clipboard is no clipboard of theirs: theirs is saved.
-        if (const ClipboardKeeper* keeper = pasteboard.keeper()) {
+        if (const ClipboardKeeper* keeper = pasteboard->keeper()) {
             if (auto owed = keeper->owed(before))
-                return Counted{std::move(owed->users), before, owed->loan};
+                co_return Counted{std::move(owed->users), before, owed->loan};
         }
-        PasteboardSnapshot snapshot = pasteboard.snapshot();
-        if (pasteboard.changeCount() != before)
+        PasteboardSnapshot snapshot = co_await pasteboard->snapshot();
+        if (pasteboard->changeCount() != before)
             continue;
         if (!snapshot.complete)
-            return Result<Counted, PasteCaptureError>::failure(PasteCaptureError::incompleteSnapshot);
-        return Counted{std::move(snapshot), before};
+            co_return Result<Counted, PasteCaptureError>::failure(PasteCaptureError::incompleteSnapshot);
+        co_return Counted{std::move(snapshot), before};
     }
-    return Result<Counted, PasteCaptureError>::failure(PasteCaptureError::clipboardChanged);
+    co_return Result<Counted, PasteCaptureError>::failure(PasteCaptureError::clipboardChanged);
 }
 
-Result<PasteboardSnapshot, PasteCaptureError> stable(PasteboardStore& pasteboard)
+QCoro::Task<Result<PasteboardSnapshot, PasteCaptureError>> stable(std::shared_ptr<PasteboardStore> pasteboard)
 {
-    auto taken = counted(pasteboard);
+    auto taken = co_await counted(std::move(pasteboard));
     if (!taken)
-        return Result<PasteboardSnapshot, PasteCaptureError>::failure(taken.error());
-    return taken->snapshot;
+        co_return Result<PasteboardSnapshot, PasteCaptureError>::failure(taken.error());
+    co_return taken->snapshot;
 }
 
 PasteCaptureError restoreFailed(const Logger& log)

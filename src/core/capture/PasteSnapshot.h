@@ -4,6 +4,10 @@
 #include "support/Logger.h"
 #include "support/Result.h"
 
+#include <QCoroTask>
+
+#include <memory>
+
 namespace mendra {
 
 class PasteboardStore;
@@ -20,7 +24,7 @@ inline Logger log(LogSink& sink)
 // A snapshot nobody wrote over while it was taken: taken between two equal change counts, with one retry.
 // Fails with clipboardChanged when the count moved both times, incompleteSnapshot when data is only promised.
 // While the clipboard holds what a route of ours put over the user's clipboard, the user's is given instead.
-Result<PasteboardSnapshot, PasteCaptureError> stable(PasteboardStore& pasteboard);
+QCoro::Task<Result<PasteboardSnapshot, PasteCaptureError>> stable(std::shared_ptr<PasteboardStore> pasteboard);
 
 // The same with the count it was taken at, the count after it included: a caller that goes on at once
 // needs no count of its own. A snapshot of the user's clipboard held for a route before names the loan it is
@@ -30,7 +34,7 @@ struct Counted {
     qint64 count = 0;
     int owedBy = 0;
 };
-Result<Counted, PasteCaptureError> counted(PasteboardStore& pasteboard);
+QCoro::Task<Result<Counted, PasteCaptureError>> counted(std::shared_ptr<PasteboardStore> pasteboard);
 
 // Logs that the user's clipboard could not be put back; gives restoreFailed.
 PasteCaptureError restoreFailed(const Logger& log);

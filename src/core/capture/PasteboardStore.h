@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <QCoroTask>
+
 #include <optional>
 
 namespace mendra {
@@ -20,14 +22,18 @@ public:
     Q_DISABLE_COPY_MOVE(PasteboardStore)
 
     virtual qint64 changeCount() = 0;
-    // Every item with every type that could be read.
-    virtual PasteboardSnapshot snapshot() = 0;
+    // Every item with every type that could be read. Awaited: a large clipboard takes its owner a while to give,
+    // and the program goes on meanwhile.
+    virtual QCoro::Task<PasteboardSnapshot> snapshot() = 0;
     // Replaces the contents by the snapshot's items, every type byte for byte; true on success.
     virtual bool restore(const PasteboardSnapshot& snapshot) = 0;
     // Replaces the contents by one item made from the payload, marked as transient; true on success.
     virtual bool write(const PastePayload& payload) = 0;
     // Nothing when the clipboard holds no plain text.
     virtual std::optional<PastePayload> readPayload() = 0;
+    // A copy's payload has just been read and the clipboard still holds the copy; the user's clipboard goes back
+    // once this is done. Nothing here: a store that records copies takes the whole copy now.
+    virtual QCoro::Task<void> copyRead() { co_return; }
     // How many times another program has taken data this program put on the clipboard, as a count that only
     // grows; nothing where that cannot be told. With a `program` (a process id), only its takes count, and those
     // whose taker cannot be told: a clipboard manager or a sync tool that reads every new clipboard at once is no

@@ -67,7 +67,7 @@ QCoro::Task<ProbeCopyResult> probeCopy(std::shared_ptr<RecordingBoxField> box, A
     if (caret->length != 0)
         co_return ProbeCopyResult{ProbeCopySkip::textSelected, std::nullopt};
     // Only a test that the user's clipboard can be put back: the copy capture takes its own snapshot.
-    if (const auto saveable = PasteSnapshot::stable(*pasteboard); !saveable)
+    if (const auto saveable = co_await PasteSnapshot::stable(pasteboard); !saveable)
         co_return ProbeCopyResult{saveable.error() == PasteCaptureError::incompleteSnapshot
                                       ? ProbeCopySkip::clipboardNotSaveable
                                       : ProbeCopySkip::clipboardChanged,

@@ -120,7 +120,7 @@ QCoro::Task<ProbeReport> run(ProbeRig rig)
     if (recordingBox->focusCheck() != FocusCheck::same)
         co_return focusMoved;
 
-    const PasteboardSnapshot clipboardBefore = rig.pasteboard->snapshot();
+    const PasteboardSnapshot clipboardBefore = co_await rig.pasteboard->snapshot();
     const double readMark = rig.clock();
     if (capturedRange && capturedRange->length > 0) {
         report.verdict = ProbeVerdict::selectionInstead;
@@ -169,7 +169,8 @@ QCoro::Task<ProbeReport> run(ProbeRig rig)
     report.keys = keys->counts;
 
     ProbeRestore restore;
-    restore.clipboard = clipboardCheck(clipboardBefore, rig.pasteboard->snapshot());
+    const PasteboardSnapshot clipboardAfter = co_await rig.pasteboard->snapshot();
+    restore.clipboard = clipboardCheck(clipboardBefore, clipboardAfter);
     restore.caret = caretCheck(caret, box->selectedRange());
     restore.caretBack = caretBack;
     restore.pasteboardWrites = pasteboard->writes;

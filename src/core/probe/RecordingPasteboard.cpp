@@ -1,5 +1,7 @@
 #include "probe/RecordingPasteboard.h"
 
+#include <utility>
+
 namespace mendra {
 
 RecordingPasteboard::RecordingPasteboard(std::shared_ptr<PasteboardStore> inner) : inner_(std::move(inner)) {}
@@ -9,7 +11,7 @@ qint64 RecordingPasteboard::changeCount()
     return inner_->changeCount();
 }
 
-PasteboardSnapshot RecordingPasteboard::snapshot()
+QCoro::Task<PasteboardSnapshot> RecordingPasteboard::snapshot()
 {
     return inner_->snapshot();
 }
@@ -30,9 +32,16 @@ std::optional<PastePayload> RecordingPasteboard::readPayload()
     std::optional<PastePayload> answer = inner_->readPayload();
     if (answer && !answer->plain.isEmpty()) {
         copied = answer;
-        shape = inner_->snapshot();
+        shapeDue_ = true;
     }
     return answer;
+}
+
+QCoro::Task<void> RecordingPasteboard::copyRead()
+{
+    if (!std::exchange(shapeDue_, false))
+        co_return;
+    shape = co_await inner_->snapshot();
 }
 
 } // namespace mendra

@@ -23,7 +23,7 @@ public:
 class UnavailablePasteboardStore final : public PasteboardStore {
 public:
     qint64 changeCount() override { return 0; }
-    PasteboardSnapshot snapshot() override { return {{}, false}; }
+    QCoro::Task<PasteboardSnapshot> snapshot() override { co_return PasteboardSnapshot{{}, false}; }
     bool restore(const PasteboardSnapshot&) override { return false; }
     bool write(const PastePayload&) override { return false; }
     std::optional<PastePayload> readPayload() override { return std::nullopt; }

@@ -31,7 +31,7 @@ qint64 GeneralPasteboardStore::changeCount()
     return clipboard_.changeCount();
 }
 
-PasteboardSnapshot GeneralPasteboardStore::snapshot()
+QCoro::Task<PasteboardSnapshot> GeneralPasteboardStore::snapshot()
 {
     return clipboard_.snapshot();
 }

@@ -19,7 +19,7 @@ public:
     explicit GeneralPasteboardStore(X11Clipboard& clipboard);
 
     qint64 changeCount() override;
-    PasteboardSnapshot snapshot() override;
+    QCoro::Task<PasteboardSnapshot> snapshot() override;
     bool restore(const PasteboardSnapshot& snapshot) override;
     bool write(const PastePayload& payload) override;
     std::optional<PastePayload> readPayload() override;

@@ -61,7 +61,7 @@ bool GeneralPasteboardWriter::writeImage(const QByteArray& png)
 
 PasteboardSnapshot GeneralPasteboardWriter::snapshot()
 {
-    return clipboard_.snapshot();
+    return clipboard_.snapshotHere();
 }
 
 bool GeneralPasteboardWriter::restore(const PasteboardSnapshot& snapshot)

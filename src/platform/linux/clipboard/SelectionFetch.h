@@ -17,7 +17,8 @@ class XcbConnection;
 // of following one another; each answer is taken as it comes. Every wait bounds how long the owner may go
 // without moving any request on; an owner that refuses a target, never answers it or stops half way gives
 // nothing for it, and what it did give is kept. Properties come from a ring at least twice as large as any
-// batch, so a late answer to an abandoned request cannot pass for the answer to a later one. GUI thread only.
+// batch, so a late answer to an abandoned request cannot pass for the answer to a later one. The thread of its
+// connection only.
 class SelectionFetch {
 public:
     struct Answer {

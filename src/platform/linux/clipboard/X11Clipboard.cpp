@@ -17,6 +17,130 @@ struct Settle {
     ~Settle() { connection.dispatch(); }
 };
 
+using Contents = X11Clipboard::Contents;
+
+// The owner now and a server time taken just after it was asked, with one round trip for both; nothing when
+// the time did not come.
+struct Moment {
+    xcb_window_t owner = XCB_NONE;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+};
+
+std::optional<Moment> ownerAndTime(XcbConnection& connection, xcb_atom_t selection, int waitMs)
+{
+    xcb_connection_t* c = connection.get();
+    const auto asked = xcb_get_selection_owner(c, selection);
+    const auto time = connection.serverTime(QDeadlineTimer(waitMs)); // its wait brings the owner's answer in too
+    auto reply = xcbReply(xcb_get_selection_owner_reply(c, asked, nullptr));
+    if (!time)
+        return std::nullopt;
+    return Moment{reply ? reply->owner : xcb_window_t(XCB_NONE), *time};
+}
+
+// How long each wait may be, everything may take, and how much may come.
+struct Bounds {
+    int stepMs;
+    QDeadlineTimer total;
+    qint64 maxBytes;
+};
+
+std::optional<QStringList> listed(XcbConnection& connection, SelectionFetch& fetch, xcb_timestamp_t time,
+                                  const Bounds& bounds)
+{
+    const auto answer = fetch.fetch(connection.atom(QStringLiteral("TARGETS")), time, bounds.stepMs, bounds.total);
+    if (!answer || answer->format != 32)
+        return std::nullopt;
+    const auto* atoms = reinterpret_cast<const xcb_atom_t*>(answer->data.constData());
+    const QList<xcb_atom_t> atomList(atoms, atoms + answer->data.size() / 4);
+    QStringList names;
+    for (const auto& name : connection.atomNames(atomList)) {
+        if (name && !X11Clipboard::isMetaTarget(*name) && !names.contains(*name))
+            names.append(*name);
+    }
+    return names;
+}
+
+// Another client's targets and the data of those picked, asked at `time`; nothing when it did not give the list.
+std::optional<Contents> ownersContents(XcbConnection& connection, SelectionFetch& fetch, xcb_timestamp_t time,
+                                       const X11Clipboard::Pick& pick, const Bounds& bounds)
+{
+    Contents read{true, {}, {}, {}};
+    auto targets = listed(connection, fetch, time, bounds);
+    if (!targets)
+        return std::nullopt;
+    read.targets = std::move(*targets);
+    QStringList picked;
+    for (const QString& target : pick(read.targets)) {
+        if (read.targets.contains(target) && !picked.contains(target))
+            picked.append(target);
+    }
+    const auto answers =
+        fetch.fetchAll(connection.atoms(picked), time, bounds.stepMs, bounds.total, bounds.maxBytes);
+    QList<xcb_atom_t> types;
+    for (const auto& answer : answers)
+        types.append(answer ? answer->type : xcb_atom_t(XCB_NONE));
+    const auto typeNames = connection.atomNames(types);
+    for (qsizetype i = 0; i < picked.size(); ++i) {
+        if (!answers[i])
+            continue;
+        read.data.insert(picked[i], answers[i]->data);
+        read.forms.append({picked[i], typeNames[i].value_or(picked[i]), answers[i]->format});
+    }
+    return read;
+}
+
+// What this program serves, read from what it serves.
+Contents servedContents(const SelectionServer::Served& served, const X11Clipboard::Pick& pick)
+{
+    Contents read{true, served.targets(), {}, {}};
+    for (const QString& target : pick(read.targets)) {
+        if (const auto found = served.offers.constFind(target); found != served.offers.cend()) {
+            read.data.insert(target, *found);
+            read.forms.append(served.formOf(target));
+        }
+    }
+    return read;
+}
+
+QStringList everything(const QStringList& listed)
+{
+    return listed;
+}
+
+PasteboardSnapshot snapshotOf(const Contents& read, qint64 maxBytes)
+{
+    if (!read.owned)
+        return {};
+    qint64 bytes = 0;
+    for (const QByteArray& data : read.data)
+        bytes += data.size();
+    const bool complete = read.data.size() == read.targets.size() && bytes <= maxBytes;
+    return {{read.data}, complete, {read.forms}};
+}
+
+// A whole snapshot of whoever owns the selection, on `connection`: bounded by the owner going silent, by size
+// and by a total, so that a large picture gets what time it needs but an owner that never stops does not.
+PasteboardSnapshot ownersSnapshot(XcbConnection& connection, SelectionFetch& fetch, xcb_atom_t selection,
+                                  X11Clipboard::Limits limits)
+{
+    Settle settle{connection};
+    const Bounds bounds{limits.silenceMs, QDeadlineTimer(limits.snapshotTotalMs), limits.snapshotBytes};
+    const auto now = ownerAndTime(connection, selection, limits.targetMs);
+    if (!now)
+        return {{{}}, false};
+    if (now->owner == XCB_NONE)
+        return {};
+    const auto read = ownersContents(connection, fetch, now->time, everything, bounds);
+    if (!read)
+        return {{{}}, false};
+    return snapshotOf(*read, limits.snapshotBytes);
+}
+
+QCoro::Task<PasteboardSnapshot> given(PasteboardSnapshot snapshot)
+{
+    co_return snapshot;
+}
+
 } // namespace
 
 std::unique_ptr<X11Clipboard> X11Clipboard::open()
@@ -39,18 +163,22 @@ std::unique_ptr<X11Clipboard> X11Clipboard::open(Limits limits)
     auto server = SelectionServerThread::start(QStringLiteral("CLIPBOARD"));
     if (!server)
         return nullptr;
-    return std::unique_ptr<X11Clipboard>(
-        new X11Clipboard(std::move(connection), std::move(server), limits, fixes->first_event));
+    auto snapshots = SelectionSnapshotThread::start(QStringLiteral("CLIPBOARD"));
+    if (!snapshots)
+        return nullptr;
+    return std::unique_ptr<X11Clipboard>(new X11Clipboard(std::move(connection), std::move(server),
+                                                          std::move(snapshots), limits, fixes->first_event));
 }
 
 X11Clipboard::X11Clipboard(std::unique_ptr<XcbConnection> connection, std::unique_ptr<SelectionServerThread> server,
-                           Limits limits, quint8 fixesEvent)
+                           std::unique_ptr<SelectionSnapshotThread> snapshots, Limits limits, quint8 fixesEvent)
     : connection_(std::move(connection))
     , limits_(limits)
     , fixesEvent_(fixesEvent)
     , selection_(connection_->atom(QStringLiteral("CLIPBOARD")))
     , manager_(connection_->atom(QStringLiteral("CLIPBOARD_MANAGER")))
     , server_(std::move(server))
+    , snapshots_(std::move(snapshots))
     , fetch_(*connection_, selection_)
     , processes_(*connection_)
 {
@@ -180,32 +308,6 @@ std::optional<xcb_timestamp_t> X11Clipboard::freshTime()
     return connection_->serverTime(QDeadlineTimer(limits_.targetMs));
 }
 
-std::optional<X11Clipboard::Moment> X11Clipboard::ownerAndTime()
-{
-    xcb_connection_t* c = connection_->get();
-    const auto asked = xcb_get_selection_owner(c, selection_);
-    const auto time = freshTime(); // its wait brings the owner's answer in too
-    auto reply = xcbReply(xcb_get_selection_owner_reply(c, asked, nullptr));
-    if (!time)
-        return std::nullopt;
-    return Moment{reply ? reply->owner : xcb_window_t(XCB_NONE), *time};
-}
-
-std::optional<QStringList> X11Clipboard::targets(xcb_timestamp_t time, int stepMs, QDeadlineTimer total)
-{
-    const auto answer = fetch_.fetch(connection_->atom(QStringLiteral("TARGETS")), time, stepMs, total);
-    if (!answer || answer->format != 32)
-        return std::nullopt;
-    const auto* atoms = reinterpret_cast<const xcb_atom_t*>(answer->data.constData());
-    const QList<xcb_atom_t> listed(atoms, atoms + answer->data.size() / 4);
-    QStringList names;
-    for (const auto& name : connection_->atomNames(listed)) {
-        if (name && !isMetaTarget(*name) && !names.contains(*name))
-            names.append(*name);
-    }
-    return names;
-}
-
 std::optional<QStringList> X11Clipboard::targets()
 {
     const auto read = contents([](const QStringList&) { return QStringList(); });
@@ -216,7 +318,7 @@ std::optional<QByteArray> X11Clipboard::read(const QString& target)
 {
     Settle settle{*connection_};
     const auto served = server_->offers();
-    const auto now = ownerAndTime();
+    const auto now = ownerAndTime(*connection_, selection_, limits_.targetMs);
     if (!now || now->owner == XCB_NONE)
         return std::nullopt;
     if (now->owner == server_->window() && served) {
@@ -228,69 +330,48 @@ std::optional<QByteArray> X11Clipboard::read(const QString& target)
     return answer ? std::optional<QByteArray>(answer->data) : std::nullopt;
 }
 
-PasteboardSnapshot X11Clipboard::snapshot()
+std::optional<PasteboardSnapshot> X11Clipboard::servedSnapshot()
 {
-    // Bounded by the owner going silent and by size, not by a total: a large picture takes what it takes.
-    const Bounds bounds{limits_.silenceMs, QDeadlineTimer(QDeadlineTimer::Forever), limits_.snapshotBytes};
-    const auto read = contents([](const QStringList& listed) { return listed; }, bounds);
-    if (!read)
-        return {{{}}, false};
-    if (!read->owned)
-        return {};
-    qint64 bytes = 0;
-    for (const QByteArray& data : read->data)
-        bytes += data.size();
-    const bool complete = read->data.size() == read->targets.size() && bytes <= limits_.snapshotBytes;
-    return {{read->data}, complete, {read->forms}};
+    Settle settle{*connection_};
+    const auto served = server_->served();
+    if (!served || owner() != server_->window())
+        return std::nullopt;
+    return snapshotOf(servedContents(*served, everything), limits_.snapshotBytes);
+}
+
+QCoro::Task<PasteboardSnapshot> X11Clipboard::snapshot()
+{
+    // Not a coroutine itself: nothing of this object is touched once the read is under way, so it may go
+    // meanwhile.
+    if (auto served = servedSnapshot())
+        return given(std::move(*served));
+    const xcb_atom_t selection = selection_;
+    const Limits limits = limits_;
+    return snapshots_->take([selection, limits](XcbConnection& connection, SelectionFetch& fetch) {
+        return ownersSnapshot(connection, fetch, selection, limits);
+    });
+}
+
+PasteboardSnapshot X11Clipboard::snapshotHere()
+{
+    if (auto served = servedSnapshot())
+        return *served;
+    return ownersSnapshot(*connection_, fetch_, selection_, limits_);
 }
 
 std::optional<X11Clipboard::Contents> X11Clipboard::contents(const Pick& pick)
 {
-    return contents(pick, {limits_.targetMs, QDeadlineTimer(limits_.totalMs), std::numeric_limits<qint64>::max()});
-}
-
-std::optional<X11Clipboard::Contents> X11Clipboard::contents(const Pick& pick, const Bounds& bounds)
-{
     Settle settle{*connection_};
     const auto served = server_->served();
-    const auto now = ownerAndTime();
+    const auto now = ownerAndTime(*connection_, selection_, limits_.targetMs);
     if (!now)
         return std::nullopt;
     if (now->owner == XCB_NONE)
         return Contents();
-    Contents read{true, {}, {}, {}};
-    if (now->owner == server_->window() && served) {
-        read.targets = served->targets();
-        for (const QString& target : pick(read.targets)) {
-            if (const auto found = served->offers.constFind(target); found != served->offers.cend()) {
-                read.data.insert(target, *found);
-                read.forms.append(served->formOf(target));
-            }
-        }
-        return read;
-    }
-    auto listed = targets(now->time, bounds.stepMs, bounds.total);
-    if (!listed)
-        return std::nullopt;
-    read.targets = std::move(*listed);
-    QStringList picked;
-    for (const QString& target : pick(read.targets)) {
-        if (read.targets.contains(target) && !picked.contains(target))
-            picked.append(target);
-    }
-    const auto answers = fetch_.fetchAll(connection_->atoms(picked), now->time, bounds.stepMs, bounds.total,
-                                         bounds.maxBytes);
-    QList<xcb_atom_t> types;
-    for (const auto& answer : answers)
-        types.append(answer ? answer->type : xcb_atom_t(XCB_NONE));
-    const auto typeNames = connection_->atomNames(types);
-    for (qsizetype i = 0; i < picked.size(); ++i) {
-        if (!answers[i])
-            continue;
-        read.data.insert(picked[i], answers[i]->data);
-        read.forms.append({picked[i], typeNames[i].value_or(picked[i]), answers[i]->format});
-    }
-    return read;
+    if (now->owner == server_->window() && served)
+        return servedContents(*served, pick);
+    return ownersContents(*connection_, fetch_, now->time, pick,
+                          {limits_.targetMs, QDeadlineTimer(limits_.totalMs), std::numeric_limits<qint64>::max()});
 }
 
 bool X11Clipboard::own(const SelectionServer::Offers& offers, const SelectionServer::Forms& forms)

@@ -3,6 +3,7 @@
 #include "clipboard/ClientProcesses.h"
 #include "clipboard/SelectionFetch.h"
 #include "clipboard/SelectionServerThread.h"
+#include "clipboard/SelectionSnapshotThread.h"
 #include "clipboard/XcbConnection.h"
 
 #include <QHash>
@@ -10,6 +11,8 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -38,6 +41,10 @@ public:
         int silenceMs = 2000;
         // What a snapshot may hold: far above a picture of a 4K screen that does not compress.
         qint64 snapshotBytes = qint64(512) * 1024 * 1024;
+        // Everything a snapshot may take: an owner that never stops giving is not waited on for ever. A Qt
+        // program holding a 4K screenshot gives every format it can in 2 to 4.5 s on a loaded machine
+        // (scripts/bench-snapshot); this leaves room for a slower owner or link.
+        int snapshotTotalMs = 15000;
     };
 
     // Nothing without an X server or without its XFixes extension.
@@ -65,8 +72,13 @@ public:
     std::optional<QStringList> targets();
     // The owner's data for one target; nothing when it was refused or did not come in time.
     std::optional<QByteArray> read(const QString& target);
-    // No owner: no items. Otherwise one item with every target the owner lists; complete when all came.
-    PasteboardSnapshot snapshot();
+    // No owner: no items. Otherwise one item with every target the owner lists; complete when all came. What
+    // this program serves is read from what it serves; another owner's clipboard is read on the snapshot thread
+    // while this thread goes on. One snapshot at a time: a second waits for the first.
+    QCoro::Task<PasteboardSnapshot> snapshot();
+    // The same, read on this thread and waited for here, within the same bounds: for the copies that stay on
+    // the clipboard, whose callers cannot await it yet.
+    PasteboardSnapshot snapshotHere();
 
     // What one look at the clipboard gives: the targets its owner lists (as targets() gives them) and the data
     // of those a reader picked.
@@ -121,25 +133,12 @@ public:
 
 private:
     X11Clipboard(std::unique_ptr<XcbConnection> connection, std::unique_ptr<SelectionServerThread> server,
-                 Limits limits, quint8 fixesEvent);
+                 std::unique_ptr<SelectionSnapshotThread> snapshots, Limits limits, quint8 fixesEvent);
     void handle(const xcb_generic_event_t& event);
     xcb_window_t owner();
     std::optional<xcb_timestamp_t> freshTime();
-    // The owner now and a server time taken just after it was asked, with one round trip for both; nothing
-    // when the time did not come.
-    struct Moment {
-        xcb_window_t owner = XCB_NONE;
-        xcb_timestamp_t time = XCB_CURRENT_TIME;
-    };
-    std::optional<Moment> ownerAndTime();
-    std::optional<QStringList> targets(xcb_timestamp_t time, int stepMs, QDeadlineTimer total);
-    // How long each wait may be, everything may take, and how much may come.
-    struct Bounds {
-        int stepMs;
-        QDeadlineTimer total;
-        qint64 maxBytes;
-    };
-    std::optional<Contents> contents(const Pick& pick, const Bounds& bounds);
+    // What this program serves, as a snapshot; nothing when it does not own the clipboard.
+    std::optional<PasteboardSnapshot> servedSnapshot();
 
     std::unique_ptr<XcbConnection> connection_;
     Limits limits_;
@@ -151,6 +150,7 @@ private:
     // Where the server's thread tells of data it served, on this object's thread; it outlives that thread.
     QObject servedRelay_;
     std::unique_ptr<SelectionServerThread> server_;
+    std::unique_ptr<SelectionSnapshotThread> snapshots_;
     SelectionFetch fetch_;
     ClientProcesses processes_;
     QHash<qint32, bool> clientProcesses_; // whether the server knew a client in that process when first asked

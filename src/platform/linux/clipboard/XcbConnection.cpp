@@ -3,6 +3,8 @@
 #include <QSocketNotifier>
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +38,7 @@ XcbConnection::XcbConnection(xcb_connection_t* connection, xcb_window_t root)
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
     stampAtom_ = atom(QStringLiteral("_MENDRA_TIMESTAMP"));
+    wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { dispatch(); });
 }
@@ -43,6 +46,8 @@ XcbConnection::XcbConnection(xcb_connection_t* connection, xcb_window_t root)
 XcbConnection::~XcbConnection()
 {
     notifier_.reset();
+    if (wake_ >= 0)
+        close(wake_);
     xcb_destroy_window(connection_, window_);
     xcb_flush(connection_);
     xcb_disconnect(connection_);
@@ -159,11 +164,20 @@ bool XcbConnection::waitUntil(const std::function<bool()>& done, QDeadlineTimer 
         dispatch();
         if (done())
             return true;
-        if (broken() || deadline.hasExpired())
+        if (broken() || interrupted_ || deadline.hasExpired())
             return false;
-        pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        pollfd fds[] = {{xcb_get_file_descriptor(connection_), POLLIN, 0}, {wake_, POLLIN, 0}};
         const qint64 left = deadline.isForever() ? 1000 : std::clamp<qint64>(deadline.remainingTime(), 0, 1000);
-        poll(&socket, 1, int(left));
+        poll(fds, wake_ >= 0 ? 2 : 1, int(left));
+    }
+}
+
+void XcbConnection::interrupt()
+{
+    interrupted_ = true;
+    if (wake_ >= 0) {
+        const quint64 one = 1;
+        [[maybe_unused]] const auto written = write(wake_, &one, sizeof one);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,9 @@ public:
     void dispatch();
     // Reads and hands on events until `done` holds or the deadline passes; true when it held.
     bool waitUntil(const std::function<bool()>& done, QDeadlineTimer deadline);
+    // Any thread: ends the wait under way, and every later one, at once. For a connection whose thread is to
+    // stop in the middle of a long read.
+    void interrupt();
 
 private:
     XcbConnection(xcb_connection_t* connection, xcb_window_t root);
@@ -66,6 +70,8 @@ private:
     std::optional<xcb_timestamp_t> stamp_;
     Handler handler_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    int wake_ = -1; // an eventfd that interrupt() writes to, beside the socket in every wait
+    std::atomic<bool> interrupted_ = false;
     QHash<QString, xcb_atom_t> atoms_;
     QHash<xcb_atom_t, QString> names_;
 };
