@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 #include <xcb/xfixes.h>
@@ -107,15 +108,52 @@ QStringList everything(const QStringList& listed)
     return listed;
 }
 
+qint64 bytesIn(const Contents& read)
+{
+    qint64 bytes = 0;
+    for (const QByteArray& data : read.data)
+        bytes += data.size();
+    return bytes;
+}
+
 PasteboardSnapshot snapshotOf(const Contents& read, qint64 maxBytes)
 {
     if (!read.owned)
         return {};
-    qint64 bytes = 0;
-    for (const QByteArray& data : read.data)
-        bytes += data.size();
-    const bool complete = read.data.size() == read.targets.size() && bytes <= maxBytes;
+    const bool complete = read.data.size() == read.targets.size() && bytesIn(read) <= maxBytes;
     return {{read.data}, complete, {read.forms}};
+}
+
+// An owner asked for a large picture in every format at once encodes them one after another, and gives up on a
+// transfer in increments that waited meanwhile (Qt does, past a few seconds): when a picture came, what did not
+// come is asked again one target at a time, in the owner's order, within the same bounds, until one goes
+// unanswered. A small clipboard with a type its owner never gives is not waited on twice.
+void retryOneByOne(XcbConnection& connection, SelectionFetch& fetch, xcb_timestamp_t time, const Bounds& bounds,
+                   Contents& read)
+{
+    constexpr qint64 pictureBytes = 1024 * 1024;
+    if (bytesIn(read) < pictureBytes || read.data.size() == read.targets.size())
+        return;
+    for (const QString& target : std::as_const(read.targets)) {
+        if (read.data.contains(target))
+            continue;
+        if (bounds.total.hasExpired())
+            return;
+        const qint64 held = bytesIn(read);
+        const auto answer =
+            fetch.fetchAll({connection.atom(target)}, time, bounds.stepMs, bounds.total, bounds.maxBytes - held)
+                .constFirst();
+        if (!answer)
+            return;
+        read.data.insert(target, answer->data);
+        read.forms.append({target, connection.atomNames({answer->type}).constFirst().value_or(target),
+                           answer->format});
+    }
+    // Back in the owner's order, as each goes back so.
+    std::sort(read.forms.begin(), read.forms.end(),
+              [&](const PasteboardSnapshot::Form& a, const PasteboardSnapshot::Form& b) {
+                  return read.targets.indexOf(a.target) < read.targets.indexOf(b.target);
+              });
 }
 
 // A whole snapshot of whoever owns the selection, on `connection`: bounded by the owner going silent, by size
@@ -130,9 +168,10 @@ PasteboardSnapshot ownersSnapshot(XcbConnection& connection, SelectionFetch& fet
         return {{{}}, false};
     if (now->owner == XCB_NONE)
         return {};
-    const auto read = ownersContents(connection, fetch, now->time, everything, bounds);
+    auto read = ownersContents(connection, fetch, now->time, everything, bounds);
     if (!read)
         return {{{}}, false};
+    retryOneByOne(connection, fetch, now->time, bounds, *read);
     return snapshotOf(*read, limits.snapshotBytes);
 }
 

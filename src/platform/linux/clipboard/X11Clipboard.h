@@ -36,14 +36,14 @@ public:
     struct Limits {
         int targetMs = 300; // each wait for the owner on a read
         int totalMs = 1200; // everything one read may wait
-        // How long an owner may go without giving anything while a snapshot is taken: making a picture of a
-        // whole screen takes an owner a second or so before its first byte.
-        int silenceMs = 2000;
+        // How long an owner may go without giving anything while a snapshot is taken: a Qt program asked for a 4K
+        // screenshot as XPM takes seconds before its first byte.
+        int silenceMs = 5000;
         // What a snapshot may hold: far above a picture of a 4K screen that does not compress.
         qint64 snapshotBytes = qint64(512) * 1024 * 1024;
         // Everything a snapshot may take: an owner that never stops giving is not waited on for ever. A Qt
-        // program holding a 4K screenshot gives every format it can in 2 to 4.5 s on a loaded machine
-        // (scripts/bench-snapshot); this leaves room for a slower owner or link.
+        // program holding a 4K screenshot gives all 14 formats it offers (112 MiB) in about 8 s on an idle
+        // machine (scripts/bench-snapshot); this leaves room for a slower owner or link.
         int snapshotTotalMs = 15000;
     };
 
