@@ -27,7 +27,7 @@ bool ClientProcesses::usable()
 namespace {
 
 // The process ids the server gives in its answer about some clients.
-QList<qint32> processesIn(const xcb_res_query_client_ids_reply_t& reply)
+QList<qint32> processesInReply(const xcb_res_query_client_ids_reply_t& reply)
 {
     QList<qint32> found;
     for (auto it = xcb_res_query_client_ids_ids_iterator(&reply); it.rem; xcb_res_client_id_value_next(&it)) {
@@ -45,23 +45,46 @@ QList<qint32> processesIn(const xcb_res_query_client_ids_reply_t& reply)
 
 std::optional<qint32> ClientProcesses::of(quint32 resource)
 {
-    const QList<qint32> found = ask(resource);
-    return found.isEmpty() ? std::nullopt : std::optional<qint32>(found.first());
+    return answer(ask(resource));
 }
 
 bool ClientProcesses::anyClientIn(qint32 pid)
 {
-    return ask(0).contains(pid); // 0: every client
+    return processesOf(0).contains(pid); // 0: every client
 }
 
-QList<qint32> ClientProcesses::ask(quint32 client)
+ClientProcesses::Question ClientProcesses::ask(quint32 resource)
 {
     if (!usable())
         return {};
-    xcb_connection_t* c = connection_.get();
-    const xcb_res_client_id_spec_t spec{client, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    const auto reply = xcbReply(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
-    return reply ? processesIn(*reply) : QList<qint32>();
+    const xcb_res_client_id_spec_t spec{resource, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    return {true, xcb_res_query_client_ids(connection_.get(), 1, &spec).sequence};
+}
+
+std::optional<qint32> ClientProcesses::answer(Question question)
+{
+    const QList<qint32> found = processesIn(question);
+    return found.isEmpty() ? std::nullopt : std::optional<qint32>(found.first());
+}
+
+void ClientProcesses::forget(Question question)
+{
+    if (question.sent)
+        xcb_discard_reply(connection_.get(), question.sequence);
+}
+
+QList<qint32> ClientProcesses::processesOf(quint32 client)
+{
+    return processesIn(ask(client));
+}
+
+QList<qint32> ClientProcesses::processesIn(Question question)
+{
+    if (!question.sent)
+        return {};
+    const auto reply = xcbReply(
+        xcb_res_query_client_ids_reply(connection_.get(), xcb_res_query_client_ids_cookie_t{question.sequence}, nullptr));
+    return reply ? processesInReply(*reply) : QList<qint32>();
 }
 
 } // namespace mendra

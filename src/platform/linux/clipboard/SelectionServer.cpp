@@ -131,14 +131,24 @@ void SelectionServer::request(const xcb_selection_request_event_t& event)
     const xcb_atom_t property = event.property == XCB_NONE ? event.target : event.property; // older clients
     bool served = served_ && event.selection == selection_ && event.owner == connection_.window()
                   && (event.time == XCB_CURRENT_TIME || notEarlier(event.time, time_));
-    if (served) {
-        Requestor requestor{event.requestor, std::nullopt};
-        if (event.target == connection_.atom(QStringLiteral("MULTIPLE")))
-            served = event.property != XCB_NONE && serveMultiple(requestor, event.property);
-        else
-            served = serve(requestor, event.target, property);
+    if (!served) {
+        notify(event, XCB_NONE);
+        return;
     }
+    // The reader is named by the server before it has its answer (it may leave at once after), and the answer
+    // goes out without waiting for the name.
+    const ClientProcesses::Question naming = processes_.ask(event.requestor);
+    Requestor requestor{event.requestor};
+    if (event.target == connection_.atom(QStringLiteral("MULTIPLE")))
+        served = event.property != XCB_NONE && serveMultiple(requestor, event.property);
+    else
+        served = serve(requestor, event.target, property);
     notify(event, served ? property : XCB_NONE);
+    if (requestor.dataServed == 0) {
+        processes_.forget(naming);
+        return;
+    }
+    countServed(requestor, processes_.answer(naming));
 }
 
 qint64 SelectionServer::dataServedTo(qint32 pid) const
@@ -147,15 +157,13 @@ qint64 SelectionServer::dataServedTo(qint32 pid) const
     return servedTo_.value(pid).count + servedUntold_;
 }
 
-void SelectionServer::countServed(Requestor& requestor)
+void SelectionServer::countServed(const Requestor& requestor, std::optional<qint32> process)
 {
-    if (!requestor.process)
-        requestor.process = processes_.of(requestor.window);
     {
         const QMutexLocker lock(&counted_);
-        if (const std::optional<qint32> pid = *requestor.process) {
-            ProcessCount& counted = servedTo_[*pid];
-            ++counted.count;
+        if (process) {
+            ProcessCount& counted = servedTo_[*process];
+            counted.count += requestor.dataServed;
             counted.last = dataServed_.load();
             if (servedTo_.size() > keptProcesses) {
                 auto oldest = servedTo_.begin();
@@ -166,10 +174,10 @@ void SelectionServer::countServed(Requestor& requestor)
                 servedTo_.erase(oldest);
             }
         } else {
-            ++servedUntold_;
+            servedUntold_ += requestor.dataServed;
         }
     }
-    ++dataServed_;
+    dataServed_ += requestor.dataServed;
 }
 
 bool SelectionServer::serve(Requestor& asking, xcb_atom_t target, xcb_atom_t property)
@@ -196,7 +204,7 @@ bool SelectionServer::serve(Requestor& asking, xcb_atom_t target, xcb_atom_t pro
     const xcb_atom_t type = connection_.atom(form.type);
     const QByteArray data = served_->offers.value(*name);
     const int unit = unitBytes(form.format, data);
-    countServed(asking);
+    ++asking.dataServed;
     if (data.size() <= incrementSize()) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, type, quint8(unit * 8),
                             quint32(data.size() / unit), data.constData());

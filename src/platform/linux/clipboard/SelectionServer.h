@@ -93,15 +93,16 @@ private:
         QElapsedTimer idle;
     };
 
-    // The process behind the client that asks, asked of the server once per request.
+    // The client that asks, and how many targets' data it was given by one request.
     struct Requestor {
         xcb_window_t window;
-        std::optional<std::optional<qint32>> process;
+        int dataServed = 0;
     };
     // Puts one target on the requestor's property; false when it is not offered.
     bool serve(Requestor& requestor, xcb_atom_t target, xcb_atom_t property);
     bool serveMultiple(Requestor& requestor, xcb_atom_t property);
-    void countServed(Requestor& requestor);
+    // Counts what one request was served for the process the server named, nothing when it could not.
+    void countServed(const Requestor& requestor, std::optional<qint32> process);
     void notify(const xcb_selection_request_event_t& event, xcb_atom_t property);
     void sendIncrement(Transfer& transfer);
     void dropStale();
