@@ -178,6 +178,20 @@ QList<std::optional<SelectionFetch::Answer>> SelectionFetch::take(const QList<xc
     return answers;
 }
 
+void SelectionFetch::handle(const xcb_generic_event_t& event)
+{
+    switch (event.response_type & 0x7f) {
+    case XCB_SELECTION_NOTIFY:
+        notified(reinterpret_cast<const xcb_selection_notify_event_t&>(event));
+        break;
+    case XCB_PROPERTY_NOTIFY:
+        propertyChanged(reinterpret_cast<const xcb_property_notify_event_t&>(event));
+        break;
+    default:
+        break;
+    }
+}
+
 void SelectionFetch::notified(const xcb_selection_notify_event_t& event)
 {
     if (event.requestor != connection_.window() || event.selection != selection_)

@@ -42,6 +42,8 @@ public:
 
     void notified(const xcb_selection_notify_event_t& event);
     void propertyChanged(const xcb_property_notify_event_t& event);
+    // Hands an event of the connection to whichever of the two it is; others are left alone.
+    void handle(const xcb_generic_event_t& event);
 
 private:
     struct Pending {

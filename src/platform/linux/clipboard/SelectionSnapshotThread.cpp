@@ -60,18 +60,7 @@ protected:
             return;
         }
         SelectionFetch fetch(*connection, connection->atom(selection_));
-        connection->setHandler([&fetch](const xcb_generic_event_t& event) {
-            switch (event.response_type & 0x7f) {
-            case XCB_SELECTION_NOTIFY:
-                fetch.notified(reinterpret_cast<const xcb_selection_notify_event_t&>(event));
-                break;
-            case XCB_PROPERTY_NOTIFY:
-                fetch.propertyChanged(reinterpret_cast<const xcb_property_notify_event_t&>(event));
-                break;
-            default:
-                break;
-            }
-        });
+        connection->setHandler([&fetch](const xcb_generic_event_t& event) { fetch.handle(event); });
         QObject context;
         context_ = &context;
         fetch_ = &fetch;

@@ -260,21 +260,14 @@ void X11Clipboard::handle(const xcb_generic_event_t& event)
             watch(notice.owner);
         return;
     }
-    switch (type) {
-    case XCB_SELECTION_NOTIFY: {
+    if (type == XCB_SELECTION_NOTIFY) {
         const auto& notice = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
-        if (notice.selection == manager_ && notice.requestor == connection_->window())
+        if (notice.selection == manager_ && notice.requestor == connection_->window()) {
             managerAnswer_ = notice.property;
-        else
-            fetch_.notified(notice);
-        break;
+            return;
+        }
     }
-    case XCB_PROPERTY_NOTIFY:
-        fetch_.propertyChanged(reinterpret_cast<const xcb_property_notify_event_t&>(event));
-        break;
-    default:
-        break;
-    }
+    fetch_.handle(event);
 }
 
 qint64 X11Clipboard::changeCount()
